@@ -1,0 +1,26 @@
+// Logging: printf-style lines to stderr and to every registered sink.
+// The game's diagnostics are plain fixed lines ("banner:26"); engine failures use
+// logWarning with a category ("IMAGE: cannot decode a.png"). Hosts register a sink
+// that writes each line into their event log.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning };
+
+using LogSink = std::function<void(LogLevel level, const std::string& line)>;
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarning(const char* category, const char* format, ...)
+    __attribute__((format(printf, 2, 3)));
+
+// Returns an id for removeLogSink.
+int addLogSink(LogSink sink);
+void removeLogSink(int id);
+// Echo to stderr (on by default); tests and the script driver turn it off.
+void setLogToStderr(bool enabled);
+
+}  // namespace engine
