@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace engine {
@@ -12,6 +13,7 @@ struct LogState {
     std::map<int, LogSink> sinks;
     int nextId = 1;
     bool toStderr = true;
+    std::set<std::string> warnedOnce;
 };
 
 LogState& state() {
@@ -56,6 +58,17 @@ void logWarning(const char* category, const char* format, ...) {
     va_end(args);
     emit(LogLevel::Warning, line);
 }
+
+void logWarningOnce(const char* category, const std::string& key, const char* format, ...) {
+    if (!state().warnedOnce.insert(std::string(category) + '\n' + key).second) return;
+    va_list args;
+    va_start(args, format);
+    std::string line = std::string(category) + ": " + formatLine(format, args);
+    va_end(args);
+    emit(LogLevel::Warning, line);
+}
+
+void resetWarningsOnce() { state().warnedOnce.clear(); }
 
 int addLogSink(LogSink sink) {
     LogState& s = state();

@@ -17,6 +17,13 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWarning(const char* category, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
 
+// Logs only the first warning for each (category, key) pair, e.g. one line per missing
+// file however often it is asked for.
+void logWarningOnce(const char* category, const std::string& key, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
+// Forgets which warnings were logged (tests start afresh).
+void resetWarningsOnce();
+
 // Returns an id for removeLogSink.
 int addLogSink(LogSink sink);
 void removeLogSink(int id);

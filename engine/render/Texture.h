@@ -1,0 +1,48 @@
+// A picture ready for drawing, made from an Image. The renderer keeps its own copy of the
+// pixels (premultiplied, in whatever order it draws fastest); updateWithImage() refreshes
+// that copy after the game changed the image's bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture : public Object {
+public:
+    static Texture* createWithImage(const Image* image);
+    bool init(const Image* image);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size{static_cast<float>(width_), static_cast<float>(height_)}; }
+
+    // Replaces the pixels with the image's (sizes may differ). False for a null image.
+    bool updateWithImage(const Image* image);
+    // Refreshes only the rectangle (x, y from the top-left, in pixels) from an image of the
+    // texture's size.
+    bool updateRegionFromImage(const Image* image, int x, int y, int width, int height);
+
+    // Cache key / file name, for dumps and script paths; empty for made textures.
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    // Premultiplied RGBA8, rows top first (renderer's copy).
+    const uint32_t* getPremultipliedPixels() const { return premultiplied_.data(); }
+    // Bumped by every update, so cached derived data can tell it is stale.
+    uint64_t getVersion() const { return version_; }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<uint32_t> premultiplied_;
+    std::string name_;
+    uint64_t version_ = 0;
+};
+
+}  // namespace engine
