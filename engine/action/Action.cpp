@@ -19,7 +19,7 @@ void Action::update(float) {}
 bool ActionInterval::initWithDuration(float duration) {
     // A zero duration would divide by zero; it behaves as the shortest possible action.
     duration_ = duration > 0.f ? duration : 0.f;
-    elapsed_ = 0.f;
+    elapsed_ = 0.0;
     firstTick_ = true;
     done_ = false;
     return true;
@@ -29,7 +29,7 @@ bool ActionInterval::isDone() const { return done_; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
-    elapsed_ = 0.f;
+    elapsed_ = 0.0;
     firstTick_ = true;
     done_ = false;
 }
@@ -37,12 +37,14 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     if (firstTick_) {
         firstTick_ = false;
-        elapsed_ = 0.f;
+        elapsed_ = 0.0;
     }
     elapsed_ += dt;
-    float t = duration_ > 0.f ? std::clamp(elapsed_ / duration_, 0.f, 1.f) : 1.f;
+    float t = duration_ > 0.f
+                  ? static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0))
+                  : 1.f;
     // Within a millionth of the end counts as the end, so float sums of frames land on it.
-    if (duration_ > 0.f && elapsed_ + 1e-6f >= duration_) t = 1.f;
+    if (duration_ > 0.f && elapsed_ + 1e-6 >= duration_) t = 1.f;
     update(t);
     done_ = t >= 1.f;
 }

@@ -58,11 +58,14 @@ public:
     bool isDone() const override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
-    float getElapsed() const { return elapsed_; }
+    // Seconds since the action started. Kept in double so that thousands of frames of
+    // 1/60 s still land on the frame where the duration is reached.
+    double getElapsed() const { return elapsed_; }
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
 protected:
-    float elapsed_ = 0.f;
+    double elapsed_ = 0.0;
     bool firstTick_ = true;
     bool done_ = false;
 };
@@ -74,6 +77,7 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
 
 protected:
     bool done_ = false;
