@@ -142,7 +142,7 @@ void Spawn::update(float t) {
         FiniteTimeAction* child = actions_[i].get();
         const double d = child->getDuration();
         if (time + eps < d) {
-            child->update(static_cast<float>(time / d));
+            child->update(static_cast<float>(std::clamp(time / d, 0.0, 1.0)));
             continue;
         }
         child->update(1.f);
@@ -200,7 +200,8 @@ void Repeat::update(float t) {
     while (target_ && loop_ < times_) {
         const double loopStart = loop_ * loopDuration;
         if (time + eps < loopStart + loopDuration) {
-            inner_->update(static_cast<float>((time - loopStart) / loopDuration));
+            inner_->update(
+                static_cast<float>(std::clamp((time - loopStart) / loopDuration, 0.0, 1.0)));
             return;
         }
         // This loop is over (maybe several in one frame): finish it, start the next.

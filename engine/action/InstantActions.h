@@ -1,4 +1,4 @@
-// Actions that happen at once: visibility, placing, removing the target from its parent and
+// Actions that happen at once: visibility, placing, flipping, removing the target from its parent and
 // calling a function. Run alone they act on the first frame after runAction; inside a
 // sequence they act when the sequence reaches them, in order, once per pass.
 #pragma once
@@ -47,6 +47,32 @@ public:
 
 private:
     Vec2 position_;
+};
+
+// Mirrors a sprite's picture (its scale is left alone); on any other node it is skipped
+// with a warning.
+class FlipX : public ActionInstant {
+public:
+    static FlipX* create(bool flipped);
+    bool init(bool flipped);
+    FlipX* clone() const override;
+    FlipX* reverse() const override;
+    void update(float t) override;
+
+private:
+    bool flipped_ = false;
+};
+
+class FlipY : public ActionInstant {
+public:
+    static FlipY* create(bool flipped);
+    bool init(bool flipped);
+    FlipY* clone() const override;
+    FlipY* reverse() const override;
+    void update(float t) override;
+
+private:
+    bool flipped_ = false;
 };
 
 // Removes the target from its parent; with cleanup (the default) its actions and
