@@ -9,41 +9,19 @@
 #include "engine/base/Random.h"
 #include "engine/content/ContentResolver.h"
 #include "engine/content/PropertyList.h"
-#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
-constexpr int kDotSide = 16;
-
 float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
 uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
 
-// The picture drawn when a system has no texture: white, fading smoothly from the centre,
-// so an untextured effect still reads as soft sparks rather than squares.
-Texture* defaultDot() {
-    static RefPtr<Texture> dot;
-    if (dot) return dot.get();
-    Image* image = Image::create(kDotSide, kDotSide);
-    const float centre = kDotSide / 2.f;
-    for (int y = 0; y < kDotSide; ++y) {
-        for (int x = 0; x < kDotSide; ++x) {
-            float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre) / centre;
-            float t = clamp01(1.f - d);
-            uint8_t* px = image->pixelAt(x, y);
-            px[0] = px[1] = px[2] = 255;
-            px[3] = toByte(t * t * (3.f - 2.f * t));
-        }
-    }
-    dot = Texture::createWithImage(image);
-    return dot.get();
-}
-
-// Reads typed keys of a particle file, keeping the default (and logging once per file and
-// key) when a value is of the wrong type or out of range.
+// Reads typed keys of a particle file. A value of the wrong type or out of range keeps its
+// default; every problem of one file is gathered into a single log line, so a broken file
+// is reported once however many keys it gets wrong.
 class SettingsReader {
 public:
     SettingsReader(const PlistValue& root, const std::string& source) : root_(root), source_(source) {}
@@ -53,9 +31,13 @@ public:
         return root_.find(key);
     }
 
-    void warn(const char* key, const char* problem) {
-        logWarningOnce("PARTICLE", source_ + "/" + key, "'%s': key '%s' %s; using the default",
-                       source_.c_str(), key, problem);
+    // A key whose absence the file's author most likely did not mean.
+    void require(const char* key) {
+        if (!root_.find(key)) missing_.push_back(key);
+    }
+
+    void problem(const char* key, const char* what) {
+        problems_.push_back(std::string("'") + key + "' " + what);
     }
 
     bool number(const char* key, float& out,
@@ -63,13 +45,13 @@ public:
                 float max = std::numeric_limits<float>::max()) {
         const PlistValue* v = find(key);
         if (!v) return false;
-        double d = v->asDouble(std::numeric_limits<double>::quiet_NaN());
+        double d = toNumber(*v);
         if (!std::isfinite(d)) {
-            warn(key, "is not a number");
+            problem(key, "is not a number");
             return false;
         }
         if (d < min || d > max) {
-            warn(key, "is out of range");
+            problem(key, "is out of range");
             return false;
         }
         out = static_cast<float>(d);
@@ -82,7 +64,7 @@ public:
         // A value that converts gives the same answer whatever the fallback.
         bool a = v->asBool(false), b = v->asBool(true);
         if (a != b) {
-            warn(key, "is not a boolean");
+            problem(key, "is not a boolean");
             return;
         }
         out = a;
@@ -93,14 +75,15 @@ public:
         if (!v) return false;
         const auto& items = v->items();
         if (!v->isArray() || items.size() < minCount || items.size() > maxCount) {
-            warn(key, "is not an array of the right length");
+            problem(key, minCount == maxCount ? "is not an array of 2 numbers"
+                                              : "is not an array of 3 or 4 numbers");
             return false;
         }
         float parsed[4] = {};
         for (size_t i = 0; i < items.size(); ++i) {
-            double d = items[i].asDouble(std::numeric_limits<double>::quiet_NaN());
+            double d = toNumber(items[i]);
             if (!std::isfinite(d)) {
-                warn(key, "holds something that is not a number");
+                problem(key, "holds something that is not a number");
                 return false;
             }
             parsed[i] = static_cast<float>(d);
@@ -114,7 +97,7 @@ public:
         if (numbers(key, v, 2, 2)) out = Vec2{v[0], v[1]};
     }
 
-    // [r g b] or [r g b a], each 0 to 1; a missing alpha is 1.
+    // [r g b] or [r g b a], each 0 to 1; a missing alpha is `defaultAlpha`.
     void color(const char* key, Color4F& out, float defaultAlpha) {
         float v[4] = {0.f, 0.f, 0.f, defaultAlpha};
         if (numbers(key, v, 3, 4)) out = Color4F{v[0], v[1], v[2], v[3]};
@@ -131,32 +114,50 @@ public:
                 return;
             }
         }
-        warn(key, "has an unknown value");
+        problem(key, "has an unknown value");
     }
 
     void string(const char* key, std::string& out) {
         const PlistValue* v = find(key);
         if (!v) return;
         if (v->getType() != PlistValue::Type::String) {
-            warn(key, "is not a string");
+            problem(key, "is not a string");
             return;
         }
         out = v->asString();
     }
 
-    // Every key the reader was not asked about is most likely a misspelt one.
-    void warnUnknownKeys() {
+    // Logs what was wrong with the file, if anything. Keys the reader was not asked about
+    // are most likely misspelt ones.
+    void finish() {
         for (const auto& [key, value] : root_.entries()) {
-            if (std::find(known_.begin(), known_.end(), key) != known_.end()) continue;
-            logWarningOnce("PARTICLE", source_ + "/" + key, "'%s': unknown key '%s' ignored",
-                           source_.c_str(), key.c_str());
+            if (std::find(known_.begin(), known_.end(), key) == known_.end())
+                problems_.push_back("unknown key '" + key + "' ignored");
         }
+        if (!missing_.empty()) {
+            std::string list;
+            for (const std::string& key : missing_) list += (list.empty() ? "" : ", ") + key;
+            problems_.insert(problems_.begin(), "missing " + list);
+        }
+        if (problems_.empty()) return;
+        std::string line;
+        for (const std::string& p : problems_) line += (line.empty() ? "" : "; ") + p;
+        logWarningOnce("PARTICLE", source_, "'%s': %s; using the defaults", source_.c_str(),
+                       line.c_str());
     }
 
 private:
+    // Numbers and strings holding numbers; a boolean is not a number here.
+    static double toNumber(const PlistValue& v) {
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        return v.getType() == PlistValue::Type::Bool ? kNaN : v.asDouble(kNaN);
+    }
+
     const PlistValue& root_;
     const std::string& source_;
     std::vector<std::string> known_;
+    std::vector<std::string> missing_;
+    std::vector<std::string> problems_;
 };
 
 constexpr float kAny = std::numeric_limits<float>::max();
@@ -171,9 +172,8 @@ ParticleSettings ParticleSystem::settingsFromPropertyList(const PlistValue& root
     float total = static_cast<float>(s.totalParticles);
     if (r.number("totalParticles", total, 0.f, kAny)) {
         if (total > kMaxTotalParticles) {
-            logWarningOnce("PARTICLE", sourceName + "/totalParticles",
-                           "'%s': totalParticles %g is more than %d; using %d", sourceName.c_str(),
-                           total, kMaxTotalParticles, kMaxTotalParticles);
+            r.problem("totalParticles",
+                      ("is above the limit of " + std::to_string(kMaxTotalParticles)).c_str());
             total = kMaxTotalParticles;
         }
     }
@@ -227,7 +227,11 @@ ParticleSettings ParticleSystem::settingsFromPropertyList(const PlistValue& root
              {std::pair{"normal", BlendMode::Normal}, std::pair{"additive", BlendMode::Additive}});
     r.string("texture", s.texture);
 
-    r.warnUnknownKeys();
+    for (const char* key : {"totalParticles", "duration", "life", "angle", "startSize",
+                            "startColor", "endColor", "texture"})
+        r.require(key);
+    r.require(s.emitterMode == ParticleEmitterMode::Gravity ? "speed" : "startRadius");
+    r.finish();
     return s;
 }
 
@@ -305,12 +309,12 @@ void ParticleSystem::setTexture(Texture* texture) {
 }
 
 void ParticleSystem::setTexture(const std::string& file) {
-    // The picture loader logs a missing file once; the default dot stands in for it.
+    // The picture loader logs a missing file once; the particles then live unseen.
     texture_ = TextureCache::getInstance().addImage(file);
     settings_.texture = file;
 }
 
-Texture* ParticleSystem::getTexture() const { return texture_ ? texture_.get() : defaultDot(); }
+Texture* ParticleSystem::getTexture() const { return texture_.get(); }
 
 std::string ParticleSystem::getPictureName() const { return texture_ ? texture_->getName() : ""; }
 
@@ -440,8 +444,9 @@ void ParticleSystem::update(float dt) {
             return Vec2{};
         };
         if (duration == 0.f) {
-            // An instant burst: everything at once, on the first update after a reset.
-            if (elapsed_ == 0.f) emit(settings_.totalParticles, origin(), 0.f, 0.f);
+            // An instant burst: everything at once, at the start of the first update after
+            // a reset, so by its end they have lived the whole frame.
+            if (elapsed_ == 0.f) emit(settings_.totalParticles, origin(), dt, 0.f);
         } else if (settings_.emissionRate > 0.f && !isFull()) {
             // Emit only over the part of this frame that lies within the duration.
             float emitTime = duration > 0.f ? std::clamp(duration - elapsed_, 0.f, dt) : dt;

@@ -85,7 +85,7 @@ struct ParticleSettings {
 
     ParticlePositionType positionType = ParticlePositionType::Free;
     BlendMode blend = BlendMode::Normal;
-    // Content picture; empty or missing: a small soft white dot.
+    // Content picture; empty or missing: the particles live but draw nothing.
     std::string texture;
 };
 
@@ -104,9 +104,9 @@ public:
     bool initWithFile(const std::string& file);
     bool initWithSettings(const ParticleSettings& settings);
 
-    // Reads the keys of a particle file's root dictionary. A missing key keeps its
-    // default; a key of the wrong type or out of range keeps its default and logs one line
-    // naming `sourceName` and the key.
+    // Reads the keys of a particle file's root dictionary. A missing key, or one of the
+    // wrong type or out of range, keeps its default; whatever was wrong with the file goes
+    // into one log line naming `sourceName` (once per name).
     static ParticleSettings settingsFromPropertyList(const PlistValue& root,
                                                      const std::string& sourceName);
 
@@ -217,13 +217,14 @@ public:
     float getRotatePerSecondVar() const { return settings_.rotatePerSecondVariance; }
 
     // Texture --------------------------------------------------------------------------
-    // Null draws the default dot.
+    // Replaces the picture of every particle, live ones included. Null draws nothing.
     void setTexture(Texture* texture);
-    // A content picture by file name; a missing one draws the default dot.
+    // A content picture by file name; a missing one draws nothing (the picture loader
+    // logs it once).
     void setTexture(const std::string& file);
-    // The texture drawn (the default dot when none was given or it was missing).
+    // Null when none was given or it was missing.
     Texture* getTexture() const;
-    // The particle picture's file name ("" for the default dot).
+    // The particle picture's name ("" when there is none).
     std::string getPictureName() const override;
 
     // Live particles -------------------------------------------------------------------
