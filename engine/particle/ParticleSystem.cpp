@@ -1,0 +1,551 @@
+#include "engine/particle/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/content/ContentResolver.h"
+#include "engine/content/PropertyList.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
+
+// Reads typed keys of a particle file. A value of the wrong type or out of range keeps its
+// default; every problem of one file is gathered into a single log line, so a broken file
+// is reported once however many keys it gets wrong.
+class SettingsReader {
+public:
+    SettingsReader(const PlistValue& root, const std::string& source) : root_(root), source_(source) {}
+
+    const PlistValue* find(const char* key) {
+        known_.push_back(key);
+        return root_.find(key);
+    }
+
+    // A key whose absence the file's author most likely did not mean.
+    void require(const char* key) {
+        if (!root_.find(key)) missing_.push_back(key);
+    }
+
+    void problem(const char* key, const char* what) {
+        problems_.push_back(std::string("'") + key + "' " + what);
+    }
+
+    bool number(const char* key, float& out,
+                float min = -std::numeric_limits<float>::max(),
+                float max = std::numeric_limits<float>::max()) {
+        const PlistValue* v = find(key);
+        if (!v) return false;
+        double d = toNumber(*v);
+        if (!std::isfinite(d)) {
+            problem(key, "is not a number");
+            return false;
+        }
+        if (d < min || d > max) {
+            problem(key, "is out of range");
+            return false;
+        }
+        out = static_cast<float>(d);
+        return true;
+    }
+
+    void boolean(const char* key, bool& out) {
+        const PlistValue* v = find(key);
+        if (!v) return;
+        // A value that converts gives the same answer whatever the fallback.
+        bool a = v->asBool(false), b = v->asBool(true);
+        if (a != b) {
+            problem(key, "is not a boolean");
+            return;
+        }
+        out = a;
+    }
+
+    bool numbers(const char* key, float* out, size_t minCount, size_t maxCount) {
+        const PlistValue* v = find(key);
+        if (!v) return false;
+        const auto& items = v->items();
+        if (!v->isArray() || items.size() < minCount || items.size() > maxCount) {
+            problem(key, minCount == maxCount ? "is not an array of 2 numbers"
+                                              : "is not an array of 3 or 4 numbers");
+            return false;
+        }
+        float parsed[4] = {};
+        for (size_t i = 0; i < items.size(); ++i) {
+            double d = toNumber(items[i]);
+            if (!std::isfinite(d)) {
+                problem(key, "holds something that is not a number");
+                return false;
+            }
+            parsed[i] = static_cast<float>(d);
+        }
+        std::copy(parsed, parsed + items.size(), out);
+        return true;
+    }
+
+    void vec2(const char* key, Vec2& out) {
+        float v[2];
+        if (numbers(key, v, 2, 2)) out = Vec2{v[0], v[1]};
+    }
+
+    // [r g b] or [r g b a], each 0 to 1; a missing alpha is `defaultAlpha`.
+    void color(const char* key, Color4F& out, float defaultAlpha) {
+        float v[4] = {0.f, 0.f, 0.f, defaultAlpha};
+        if (numbers(key, v, 3, 4)) out = Color4F{v[0], v[1], v[2], v[3]};
+    }
+
+    template <class E, size_t N>
+    void choice(const char* key, E& out, const std::pair<const char*, E> (&names)[N]) {
+        const PlistValue* v = find(key);
+        if (!v) return;
+        std::string s = v->asString();
+        for (const auto& [name, value] : names) {
+            if (s == name) {
+                out = value;
+                return;
+            }
+        }
+        problem(key, "has an unknown value");
+    }
+
+    void string(const char* key, std::string& out) {
+        const PlistValue* v = find(key);
+        if (!v) return;
+        if (v->getType() != PlistValue::Type::String) {
+            problem(key, "is not a string");
+            return;
+        }
+        out = v->asString();
+    }
+
+    // Logs what was wrong with the file, if anything. Keys the reader was not asked about
+    // are most likely misspelt ones.
+    void finish() {
+        for (const auto& [key, value] : root_.entries()) {
+            if (std::find(known_.begin(), known_.end(), key) == known_.end())
+                problems_.push_back("unknown key '" + key + "' ignored");
+        }
+        if (!missing_.empty()) {
+            std::string list;
+            for (const std::string& key : missing_) list += (list.empty() ? "" : ", ") + key;
+            problems_.insert(problems_.begin(), "missing " + list);
+        }
+        if (problems_.empty()) return;
+        std::string line;
+        for (const std::string& p : problems_) line += (line.empty() ? "" : "; ") + p;
+        logWarningOnce("PARTICLE", source_, "'%s': %s; using the defaults", source_.c_str(),
+                       line.c_str());
+    }
+
+private:
+    // Numbers and strings holding numbers; a boolean is not a number here.
+    static double toNumber(const PlistValue& v) {
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        return v.getType() == PlistValue::Type::Bool ? kNaN : v.asDouble(kNaN);
+    }
+
+    const PlistValue& root_;
+    const std::string& source_;
+    std::vector<std::string> known_;
+    std::vector<std::string> missing_;
+    std::vector<std::string> problems_;
+};
+
+constexpr float kAny = std::numeric_limits<float>::max();
+
+}  // namespace
+
+ParticleSettings ParticleSystem::settingsFromPropertyList(const PlistValue& root,
+                                                          const std::string& sourceName) {
+    ParticleSettings s;
+    SettingsReader r(root, sourceName);
+
+    float total = static_cast<float>(s.totalParticles);
+    if (r.number("totalParticles", total, 0.f, kAny)) {
+        if (total > kMaxTotalParticles) {
+            r.problem("totalParticles",
+                      ("is above the limit of " + std::to_string(kMaxTotalParticles)).c_str());
+            total = kMaxTotalParticles;
+        }
+    }
+    s.totalParticles = static_cast<int>(total);
+    r.number("duration", s.duration);
+    r.number("life", s.life, 0.f, kAny);
+    r.number("lifeVariance", s.lifeVariance);
+    // Without a rate the system keeps itself full: as many per second as die per second.
+    if (!r.number("emissionRate", s.emissionRate, 0.f, kAny))
+        s.emissionRate = s.life > 0.f ? s.totalParticles / s.life : 0.f;
+    r.number("angle", s.angle);
+    r.number("angleVariance", s.angleVariance);
+    r.vec2("sourcePositionVariance", s.sourcePositionVariance);
+
+    r.number("startSize", s.startSize, 0.f, kAny);
+    r.number("startSizeVariance", s.startSizeVariance);
+    r.number("endSize", s.endSize);
+    r.number("endSizeVariance", s.endSizeVariance);
+    r.color("startColor", s.startColor, 1.f);
+    r.color("startColorVariance", s.startColorVariance, 0.f);
+    r.color("endColor", s.endColor, 1.f);
+    r.color("endColorVariance", s.endColorVariance, 0.f);
+    r.number("startSpin", s.startSpin);
+    r.number("startSpinVariance", s.startSpinVariance);
+    r.number("endSpin", s.endSpin);
+    r.number("endSpinVariance", s.endSpinVariance);
+
+    r.choice("emitterMode", s.emitterMode,
+             {std::pair{"gravity", ParticleEmitterMode::Gravity},
+              std::pair{"radius", ParticleEmitterMode::Radius}});
+    r.vec2("gravity", s.gravity);
+    r.number("speed", s.speed);
+    r.number("speedVariance", s.speedVariance);
+    r.number("radialAcceleration", s.radialAcceleration);
+    r.number("radialAccelerationVariance", s.radialAccelerationVariance);
+    r.number("tangentialAcceleration", s.tangentialAcceleration);
+    r.number("tangentialAccelerationVariance", s.tangentialAccelerationVariance);
+    r.boolean("rotationIsDirection", s.rotationIsDirection);
+    r.number("startRadius", s.startRadius);
+    r.number("startRadiusVariance", s.startRadiusVariance);
+    r.number("endRadius", s.endRadius);
+    r.number("endRadiusVariance", s.endRadiusVariance);
+    r.number("rotatePerSecond", s.rotatePerSecond);
+    r.number("rotatePerSecondVariance", s.rotatePerSecondVariance);
+
+    r.choice("positionType", s.positionType,
+             {std::pair{"free", ParticlePositionType::Free},
+              std::pair{"relative", ParticlePositionType::Relative},
+              std::pair{"grouped", ParticlePositionType::Grouped}});
+    r.choice("blend", s.blend,
+             {std::pair{"normal", BlendMode::Normal}, std::pair{"additive", BlendMode::Additive}});
+    r.string("texture", s.texture);
+
+    for (const char* key : {"totalParticles", "duration", "life", "angle", "startSize",
+                            "startColor", "endColor", "texture"})
+        r.require(key);
+    r.require(s.emitterMode == ParticleEmitterMode::Gravity ? "speed" : "startRadius");
+    r.finish();
+    return s;
+}
+
+ParticleSystem* ParticleSystem::create() { return createAutoreleased<ParticleSystem>(); }
+
+ParticleSystem* ParticleSystem::create(const std::string& file) {
+    ParticleSystem* system = create();
+    if (system) system->initWithFile(file);
+    return system;
+}
+
+ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
+    ParticleSystem* system = create();
+    if (system) system->initWithSettings(settings);
+    return system;
+}
+
+bool ParticleSystem::init() {
+    setAnchorPoint(Vec2{0.5f, 0.5f});
+    return Node::init();
+}
+
+bool ParticleSystem::initWithFile(const std::string& file) {
+    fileName_ = file;
+    std::optional<PlistValue> root;
+    if (ContentResolver::getInstance().exists(file)) {
+        root = loadPropertyList(file);  // logs its own line when the file is broken
+    } else if (ContentResolver::isSafeName(file)) {
+        logWarningOnce("PARTICLE", file, "missing particle file '%s'; it emits nothing",
+                       file.c_str());
+    }
+    if (root && !root->isDict()) {
+        logWarningOnce("PARTICLE", file, "'%s' is not a dictionary of particle keys; it emits nothing",
+                       file.c_str());
+        root.reset();
+    }
+    if (!root) {
+        // An empty, finished system: the game's steps on it still work, nothing shows.
+        ParticleSettings empty;
+        empty.totalParticles = 0;
+        empty.emissionRate = 0.f;
+        setSettings(empty);
+        active_ = false;
+        return true;
+    }
+    setSettings(settingsFromPropertyList(*root, file));
+    return true;
+}
+
+bool ParticleSystem::initWithSettings(const ParticleSettings& settings) {
+    setSettings(settings);
+    return true;
+}
+
+void ParticleSystem::setSettings(const ParticleSettings& settings) {
+    settings_ = settings;
+    settings_.totalParticles = std::clamp(settings.totalParticles, 0, kMaxTotalParticles);
+    settings_.emissionRate = std::max(settings.emissionRate, 0.f);
+    setTotalParticles(settings_.totalParticles);
+    if (settings_.texture.empty())
+        texture_ = nullptr;
+    else
+        setTexture(settings_.texture);
+}
+
+void ParticleSystem::setTotalParticles(int total) {
+    settings_.totalParticles = std::clamp(total, 0, kMaxTotalParticles);
+    if (particles_.size() > static_cast<size_t>(settings_.totalParticles))
+        particles_.resize(static_cast<size_t>(settings_.totalParticles));
+}
+
+void ParticleSystem::setTexture(Texture* texture) {
+    texture_ = texture;
+    settings_.texture = texture ? texture->getName() : std::string();
+}
+
+void ParticleSystem::setTexture(const std::string& file) {
+    // The picture loader logs a missing file once; the particles then live unseen.
+    texture_ = TextureCache::getInstance().addImage(file);
+    settings_.texture = file;
+}
+
+Texture* ParticleSystem::getTexture() const { return texture_.get(); }
+
+std::string ParticleSystem::getPictureName() const { return texture_ ? texture_->getName() : ""; }
+
+void ParticleSystem::stopSystem() {
+    active_ = false;
+    emitOwed_ = 0.0;
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0.f;
+    emitOwed_ = 0.0;
+    particles_.clear();
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // Scheduled here rather than in init: cleanup on removal unschedules it, and a system
+    // added again must run again.
+    scheduleUpdate();
+}
+
+void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, float spacing) {
+    const ParticleSettings& s = settings_;
+    for (int i = 0; i < count && !isFull(); ++i) {
+        Particle p;
+        p.origin = origin;
+        // The order of the draws is fixed so that a seed replays the same particles.
+        float life = std::max(s.life + s.lifeVariance * randomMinus1To1(), 0.f);
+        p.timeToLive = life;
+        p.pos = Vec2{s.sourcePositionVariance.x * randomMinus1To1(),
+                     s.sourcePositionVariance.y * randomMinus1To1()};
+
+        auto vary = [](float base, float variance) { return base + variance * randomMinus1To1(); };
+        Color4F start{clamp01(vary(s.startColor.r, s.startColorVariance.r)),
+                      clamp01(vary(s.startColor.g, s.startColorVariance.g)),
+                      clamp01(vary(s.startColor.b, s.startColorVariance.b)),
+                      clamp01(vary(s.startColor.a, s.startColorVariance.a))};
+        Color4F end{clamp01(vary(s.endColor.r, s.endColorVariance.r)),
+                    clamp01(vary(s.endColor.g, s.endColorVariance.g)),
+                    clamp01(vary(s.endColor.b, s.endColorVariance.b)),
+                    clamp01(vary(s.endColor.a, s.endColorVariance.a))};
+        float startSize = std::max(vary(s.startSize, s.startSizeVariance), 0.f);
+        float endSize = vary(s.endSize, s.endSizeVariance);
+        endSize = s.endSize < 0.f ? startSize : std::max(endSize, 0.f);
+        float startSpin = vary(s.startSpin, s.startSpinVariance);
+        float endSpin = vary(s.endSpin, s.endSpinVariance);
+        float angle = vary(s.angle, s.angleVariance);
+
+        // Rates of change per second of life; a zero life dies before it is drawn.
+        float perSecond = life > 0.f ? 1.f / life : 0.f;
+        p.color = start;
+        p.deltaColor = Color4F{(end.r - start.r) * perSecond, (end.g - start.g) * perSecond,
+                               (end.b - start.b) * perSecond, (end.a - start.a) * perSecond};
+        p.size = startSize;
+        p.deltaSize = (endSize - startSize) * perSecond;
+        p.rotation = startSpin;
+        p.deltaRotation = (endSpin - startSpin) * perSecond;
+
+        if (s.emitterMode == ParticleEmitterMode::Gravity) {
+            float speed = vary(s.speed, s.speedVariance);
+            float rad = angle * kDegToRad;
+            p.direction = Vec2{std::cos(rad) * speed, std::sin(rad) * speed};
+            p.radialAccel = vary(s.radialAcceleration, s.radialAccelerationVariance);
+            p.tangentialAccel = vary(s.tangentialAcceleration, s.tangentialAccelerationVariance);
+            if (s.rotationIsDirection) p.rotation = -angle;
+        } else {
+            float startRadius = vary(s.startRadius, s.startRadiusVariance);
+            float endRadius = vary(s.endRadius, s.endRadiusVariance);
+            if (s.endRadius < 0.f) endRadius = startRadius;
+            p.centre = p.pos;
+            p.radius = startRadius;
+            p.deltaRadius = (endRadius - startRadius) * perSecond;
+            p.radiusAngle = angle;
+            p.degreesPerSecond = vary(s.rotatePerSecond, s.rotatePerSecondVariance);
+            float rad = angle * kDegToRad;
+            p.pos = p.centre + Vec2{std::cos(rad), std::sin(rad)} * startRadius;
+        }
+
+        // A particle due earlier in the frame has already lived part of it.
+        float lived = std::max(firstAdvance - spacing * static_cast<float>(i), 0.f);
+        particles_.push_back(p);
+        if (lived > 0.f) advance(particles_.back(), lived);
+    }
+}
+
+void ParticleSystem::advance(Particle& p, float dt) const {
+    p.timeToLive -= dt;
+    if (p.timeToLive <= 0.f) return;
+    if (settings_.emitterMode == ParticleEmitterMode::Gravity) {
+        Vec2 radial = p.pos.normalized();
+        Vec2 tangential{-radial.y, radial.x};  // positive tangential turns counter-clockwise
+        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + settings_.gravity;
+        p.direction += accel * dt;
+        p.pos += p.direction * dt;
+        if (settings_.rotationIsDirection && p.direction.lengthSquared() > 0.f)
+            p.rotation = -p.direction.angle() / kDegToRad;
+    } else {
+        p.radiusAngle += p.degreesPerSecond * dt;
+        p.radius += p.deltaRadius * dt;
+        float rad = p.radiusAngle * kDegToRad;
+        p.pos = p.centre + Vec2{std::cos(rad), std::sin(rad)} * p.radius;
+    }
+    p.color.r += p.deltaColor.r * dt;
+    p.color.g += p.deltaColor.g * dt;
+    p.color.b += p.deltaColor.b * dt;
+    p.color.a += p.deltaColor.a * dt;
+    p.size = std::max(p.size + p.deltaSize * dt, 0.f);
+    if (!settings_.rotationIsDirection || settings_.emitterMode != ParticleEmitterMode::Gravity)
+        p.rotation += p.deltaRotation * dt;
+}
+
+void ParticleSystem::update(float dt) {
+    if (!(dt >= 0.f) || !std::isfinite(dt)) dt = 0.f;
+    const size_t oldCount = particles_.size();
+
+    if (active_) {
+        const float duration = settings_.duration;
+        // The emitter point now, in the space the particles stay attached to.
+        auto origin = [&] {
+            Vec2 anchor = getAnchorPointInPoints();
+            switch (settings_.positionType) {
+                case ParticlePositionType::Free: return getNodeToWorldTransform().apply(anchor);
+                case ParticlePositionType::Relative: return getNodeToParentTransform().apply(anchor);
+                case ParticlePositionType::Grouped: break;
+            }
+            return Vec2{};
+        };
+        if (duration == 0.f) {
+            // An instant burst: everything at once, at the start of the first update after
+            // a reset, so by its end they have lived the whole frame.
+            if (elapsed_ == 0.f) emit(settings_.totalParticles, origin(), dt, 0.f);
+        } else if (settings_.emissionRate > 0.f && !isFull()) {
+            // Emit only over the part of this frame that lies within the duration.
+            float emitTime = duration > 0.f ? std::clamp(duration - elapsed_, 0.f, dt) : dt;
+            emitOwed_ += static_cast<double>(emitTime) * settings_.emissionRate;
+            int due = static_cast<int>(std::min(std::floor(emitOwed_), 1e9));
+            if (due > 0) {
+                emitOwed_ -= due;
+                // The last one became due emitOwed_ / rate before the end of the emission time.
+                float spacing = 1.f / settings_.emissionRate;
+                float lastAge = static_cast<float>(emitOwed_) * spacing + (dt - emitTime);
+                float firstAge = std::min(lastAge + spacing * static_cast<float>(due - 1), dt);
+                emit(due, origin(), firstAge, spacing);
+            }
+            // A full system waits a whole interval after a particle dies.
+            if (isFull()) emitOwed_ = 0.0;
+        } else if (isFull()) {
+            emitOwed_ = 0.0;
+        }
+        elapsed_ += dt;
+        if (duration >= 0.f && elapsed_ >= duration) stopSystem();
+    }
+
+    // Advance the particles that were alive before this frame, then drop the dead, keeping
+    // the order of birth (which is also the order of drawing).
+    size_t kept = 0;
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle& p = particles_[i];
+        if (i < oldCount) advance(p, dt);
+        if (p.timeToLive <= 0.f) continue;
+        if (kept != i) particles_[kept] = p;
+        ++kept;
+    }
+    particles_.resize(kept);
+
+    if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
+        // Kept alive until the frame's pool drains, since the scheduler is still in our call.
+        retain();
+        removeFromParent();
+        autorelease();
+    }
+}
+
+AffineTransform ParticleSystem::particleBase(const Particle& p, const AffineTransform& nodeToWorld,
+                                             const AffineTransform& parentToWorld) const {
+    Vec2 originWorld;
+    switch (settings_.positionType) {
+        case ParticlePositionType::Free: originWorld = p.origin; break;
+        case ParticlePositionType::Relative: originWorld = parentToWorld.apply(p.origin); break;
+        case ParticlePositionType::Grouped:
+            originWorld = nodeToWorld.apply(getAnchorPointInPoints());
+            break;
+    }
+    AffineTransform base = nodeToWorld;
+    base.tx = originWorld.x;
+    base.ty = originWorld.y;
+    return base;
+}
+
+Vec2 ParticleSystem::getParticleWorldPosition(size_t index) const {
+    if (index >= particles_.size()) return {};
+    Node* parent = getParent();
+    AffineTransform parentToWorld = parent ? parent->getNodeToWorldTransform() : AffineTransform{};
+    AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    const Particle& p = particles_[index];
+    return particleBase(p, nodeToWorld, parentToWorld).apply(p.pos);
+}
+
+void ParticleSystem::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                           float parentOpacity) {
+    visitParentToWorld_ = parentToWorld;
+    Node::visit(renderer, parentToWorld, parentOpacity);
+}
+
+void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
+    if (particles_.empty() || opacity <= 0.f) return;
+    Texture* texture = getTexture();
+    if (!texture) return;
+    const Size textureSize = texture->getContentSize();
+    if (textureSize.empty()) return;
+    const Rect source{0.f, 0.f, textureSize.width, textureSize.height};
+    // The particle's size is its quad's longer side; the picture keeps its proportions.
+    const float longer = std::max(textureSize.width, textureSize.height);
+    const float unitW = textureSize.width / longer, unitH = textureSize.height / longer;
+    const float opacityUnit = opacity / 255.f;
+
+    for (const Particle& p : particles_) {
+        if (p.size <= 0.f) continue;
+        uint8_t alpha = toByte(p.color.a * opacityUnit);
+        if (alpha == 0) continue;
+        const Size quad{p.size * unitW, p.size * unitH};
+        // quad -> particle: centre the quad, spin it clockwise, move it to the particle.
+        float rad = -p.rotation * kDegToRad;
+        float cs = std::cos(rad), sn = std::sin(rad);
+        float hx = -quad.width / 2.f, hy = -quad.height / 2.f;
+        AffineTransform local{cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
+        AffineTransform quadToWorld = particleBase(p, nodeToWorld, visitParentToWorld_) * local;
+        Color4B tint{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), alpha};
+        renderer.drawTexture(*texture, source, false, quadToWorld, quad, tint, settings_.blend);
+    }
+}
+
+}  // namespace engine
