@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/director/Director.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 
 using engine::Director;
 using engine::Node;
@@ -145,4 +146,56 @@ std::string GameOther::getPlatformPlist(const std::string& name) { return name +
 int GameOther::getStrNumber(const std::string& str, const std::string& prefix) {
     if (str.size() <= prefix.size()) return 0;
     return std::atoi(str.c_str() + prefix.size());
+}
+
+bool GameOther::getIsSkeletonkNode(engine::SkeletonAnimation* skeleton, const Vec2& p) {
+    if (!passesVisibilityGuard(skeleton)) return false;
+    Rect box = skeleton->getSkeletonBounds();
+    return Rect{Vec2{}, box.size}.containsPoint(skeleton->convertToNodeSpace(p));
+}
+
+bool GameOther::getIsSkeletonkNode2(engine::SkeletonAnimation* skeleton, const Vec2& p) {
+    if (!passesVisibilityGuard(skeleton)) return false;
+    return Rect{-187, -450, 394, 901}.containsPoint(skeleton->convertToNodeSpace(p));
+}
+
+bool GameOther::getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnimation* armature, const Vec2& p,
+                                       int s) {
+    // Our bones carry no visibility of their own; the armature's stands for them.
+    if (!bone || !armature || !armature->isVisible() || armature->getOpacity() == 0) return false;
+    // The bone's drawn box: the attachments of the slots it holds, in skeleton space.
+    bool any = false;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    engine::Skeleton* skeleton = armature->getSkeleton();
+    for (const engine::Slot& slot : skeleton->getSlots()) {
+        if (&slot.getBone() != bone) continue;
+        Vec2 corners[4];
+        if (!skeleton->getAttachmentCorners(slot, corners)) continue;
+        for (const Vec2& c : corners) {
+            if (!any) {
+                minX = maxX = c.x;
+                minY = maxY = c.y;
+                any = true;
+            }
+            minX = std::min(minX, c.x);
+            maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y);
+            maxY = std::max(maxY, c.y);
+        }
+    }
+    if (!any) return false;
+    float small = getWindowSmallScale();
+    Vec2 origin = armature->convertToWorldSpace(Vec2{minX, minY});
+    Rect box{origin, Size{(maxX - minX) * small, (maxY - minY) * small}};
+    float half = static_cast<float>(s / 2);
+    Rect square{p.x - half, p.y - half, static_cast<float>(s), static_cast<float>(s)};
+    return square.intersectsRect(box);
+}
+
+bool GameOther::getIsSkeletonAttachmentNode(engine::SkeletonAnimation* skeleton, const Vec2& centre,
+                                            const engine::RegionAttachment* attachment, const Vec2& p) {
+    if (!skeleton || !attachment) return false;
+    Rect area{centre.x - attachment->width / 2, centre.y - attachment->height / 2, attachment->width,
+              attachment->height};
+    return area.containsPoint(skeleton->convertToNodeSpace(p));
 }
