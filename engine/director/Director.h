@@ -16,6 +16,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/director/View.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -44,6 +45,17 @@ public:
     const Size& getWinSize() const { return winSize_; }
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
+
+    // The surface attributes the library asks for, set before the view exists.
+    void setContextAttributes(const ContextAttributes& attributes) { contextAttributes_ = attributes; }
+    const ContextAttributes& getContextAttributes() const { return contextAttributes_; }
+    // The view is created by the library at launch when the host has not made one.
+    bool hasView() const { return hasView_; }
+    void setView(const View& view) {
+        view_ = view;
+        hasView_ = true;
+    }
+    const View& getView() const { return view_; }
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -96,6 +108,9 @@ private:
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;
     Size winSize_{768.f, 1024.f};
+    ContextAttributes contextAttributes_;
+    View view_;
+    bool hasView_ = false;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool displayStats_ = false;

@@ -1,0 +1,41 @@
+#include "game/app/AppDelegate.h"
+
+#include <ctime>
+
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/host/HostBridge.h"
+#include "game/app/ADManager.h"
+#include "game/app/GameSoundManager.h"
+#include "game/app/HostClasses.h"
+#include "game/app/LogoMediator.h"
+
+void AppDelegate::initGLContextAttrs() {
+    engine::Director::getInstance().setContextAttributes(engine::ContextAttributes{8, 8, 8, 8, 24, 8});
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = engine::Director::getInstance();
+    if (!director.hasView()) director.setView(engine::View{"My Game", director.getWinSize()});
+
+    // Seeds srand48 and the engine's generator alike; a host that wants a repeatable run
+    // reseeds after this.
+    engine::seedRandom(static_cast<uint64_t>(std::time(nullptr)));
+
+    engine::HostBridge::getInstance().registerCallback(hostclasses::kBannerCallback,
+                                                       [] { ADManager::bannerCallBack(); });
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.runWithScene(LogoMediator::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance().stopAnimation();
+    GameSoundManager::getInstance()->DidEnterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance().startAnimation();
+    GameSoundManager::getInstance()->WillEnterForeground();
+}

@@ -1,0 +1,216 @@
+#include "game/app/GameScene.h"
+
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Sprite.h"
+#include "game/app/ADManager.h"
+#include "game/app/GameBGLayer.h"
+#include "game/app/GameEffectLayer.h"
+#include "game/app/GameMain.h"
+#include "game/app/GameSoundManager.h"
+#include "game/app/MenuLayer.h"
+#include "game/app/StartScene.h"
+#include "game/mediators/GameOther.h"
+#include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeBag.h"
+#include "game/rooms/MakeUpMediator.h"
+#include "game/rooms/MaskMediator.h"
+#include "game/rooms/ShowMediator.h"
+#include "game/street/ChahuaLayer.h"
+#include "game/street/SelectScene.h"
+
+using namespace engine;
+
+GameScene* GameScene::gameScene = nullptr;
+houseType GameScene::_houseIndex = HOUSE_DRESSUP;
+int GameScene::selectHouseLastIndex = 0;
+bool GameScene::backIsEnterStreet = false;
+float GameScene::menuOffY = 0.f;
+
+namespace {
+struct RoomInfo {
+    const char* music;
+    int pageMaxNum;
+};
+
+RoomInfo roomInfo(houseType house) {
+    switch (house) {
+        case HOUSE_DRESSUP: return {"dress.mp3", 1};
+        case HOUSE_SHOW: return {"show.mp3", 1};
+        case HOUSE_STREET: return {"select.mp3", 1};
+        case HOUSE_SPA: return {"dress.mp3", 5};
+        case HOUSE_MAKEUP: return {"dress.mp3", 10};
+        case HOUSE_PURSE: return {"dress.mp3", 1};
+    }
+    return {"dress.mp3", 1};
+}
+
+// Every room takes its page count and the girl node the same way; the street takes the
+// (empty) girl node as its reader node instead.
+template <class Room>
+Node* makeRoom(int pageMaxNum, Node* girlNode) {
+    Room* room = Room::create();
+    if (!room) return nullptr;
+    room->setPageMaxNum(pageMaxNum);
+    room->setPlayerNode(girlNode);
+    return room;
+}
+
+Node* createRoom(houseType house, Node* girlNode) {
+    int pages = roomInfo(house).pageMaxNum;
+    switch (house) {
+        case HOUSE_DRESSUP: return makeRoom<DressUpMediator>(pages, girlNode);
+        case HOUSE_SHOW: return makeRoom<ShowMediator>(pages, girlNode);
+        case HOUSE_SPA: return makeRoom<MaskMediator>(pages, girlNode);
+        case HOUSE_MAKEUP: return makeRoom<MakeUpMediator>(pages, girlNode);
+        case HOUSE_PURSE: return makeRoom<MakeBag>(pages, girlNode);
+        case HOUSE_STREET: {
+            SelectScene* street = SelectScene::create();
+            if (!street) return nullptr;
+            street->setPageMaxNum(pages);
+            street->setReaderUINode(girlNode);
+            return street;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+Scene* GameScene::createScene(houseType house) {
+    _houseIndex = house;
+    Scene* scene = Scene::create();
+    if (GameScene* host = GameScene::create()) scene->addChild(host);
+    return scene;
+}
+
+GameScene* GameScene::create() { return createAutoreleased<GameScene>(); }
+
+GameScene::~GameScene() {
+    if (gameScene == this) gameScene = nullptr;
+}
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    savedBags_.clear();
+    streetHouseSlot = 1;
+    selectHouseLastIndex = -1;
+    initRoomContent();
+    return true;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event*) { onKeyReleased(static_cast<int>(key)); };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+void GameScene::onKeyReleased(int key) {
+    if (static_cast<KeyCode>(key) != KeyCode::Back) return;
+    if (_houseIndex == HOUSE_STREET) {
+        Director::getInstance().replaceScene(StartScene::createScene(true));
+        return;
+    }
+    // A story layer left from the street keeps the player where they are.
+    if (getChildByTag(kTagModal)) return;
+    setLoading(gameScene, HOUSE_STREET, 0.f);
+}
+
+void GameScene::initRoomContent() {
+    const houseType house = _houseIndex;
+
+    bgLayer = GameBGLayer::create(house);
+    if (bgLayer) addChild(bgLayer, 0, kTagBackdrop);
+
+    GameMain* girlLayer = GameMain::create();
+    if (girlLayer) addChild(girlLayer, 1, kTagGirlLayer);
+    Node* girlNode = girlLayer ? girlLayer->girlNode : nullptr;
+
+    GameSoundManager::getInstance()->playBgSound(roomInfo(house).music);
+    Node* room = createRoom(house, girlNode);
+    if (room) room->setTag(kTagRoom);
+
+    runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([house] {
+        ADManager::showBanner();
+        if (house == HOUSE_MAKEUP)
+            ADManager::showAmobInterstial();
+        else
+            ADManager::showCBInterstial();
+    })));
+
+    if (house == HOUSE_STREET && GameOther::isplayChahua) {
+        if (ChahuaLayer* story = ChahuaLayer::create()) addChild(story, 20, kTagModal);
+    }
+
+    const bool inRoom = house != HOUSE_STREET;
+    createMenuLayer(inRoom, inRoom);
+
+    GameEffectLayer::_s_instance = nullptr;
+    addChild(GameEffectLayer::getInstance(), 11, kTagEffects);
+
+    if (room) addChild(room, 2);
+    gameScene = this;
+}
+
+void GameScene::createMenuLayer(bool flag, bool hasBack) {
+    menuFlag = flag;
+    menuHasBack = hasBack;
+    menuLayer = MenuLayer::create();
+    if (!menuLayer) return;
+    addChild(menuLayer, 10, kTagMenu);
+    menuLayer->menuButton(nullptr, false, flag, hasBack);
+}
+
+void GameScene::setMenuButtonVisiable(bool visible) {
+    if (menuLayer) menuLayer->setVisible(visible);
+}
+
+void GameScene::setLoading(Node* parent, houseType house, float delay) {
+    if (!gameScene) {
+        logWarning("GAME", "room switch to %d without a room host; skipped", static_cast<int>(house));
+        return;
+    }
+    selectHouseLastIndex = backIsEnterStreet ? -1 : static_cast<int>(_houseIndex);
+    GameScene* host = gameScene;
+    host->schedule([host](float elapsed) { host->delayUpdate(elapsed); }, delay, "delayUpdate");
+    _houseIndex = house;
+    host->loadingParent = parent;
+}
+
+void GameScene::delayUpdate(float) {
+    setMenuButtonVisiable(false);
+    unschedule("delayUpdate");
+    ADManager::hideBanner();
+
+    if (loadingParent) {
+        Size win = Director::getInstance().getWinSize();
+        Sprite* loading = Sprite::create("loading.png");
+        loading->setName("setloading");
+        loading->setPosition(win.width / 2, win.height / 2);
+        loading->setScale(GameOther::getWindowBigScale());
+        loadingParent->addChild(loading, 100);
+        loading->runAction(Sequence::create(DelayTime::create(0.2f), RemoveSelf::create()));
+    }
+    schedule([this](float elapsed) { replaceUpdate(elapsed); }, 0.2f, "replaceUpdate");
+}
+
+void GameScene::replaceUpdate(float) {
+    unschedule("replaceUpdate");
+    replaceLayer();
+}
+
+void GameScene::replaceLayer() {
+    GameSoundManager::getInstance()->stopAllEffect();
+    for (int tag : {kTagBackdrop, kTagRoom, kTagGirlLayer, kTagMenu, kTagEffects}) {
+        if (Node* child = getChildByTag(tag)) removeChild(child);
+    }
+    bgLayer = nullptr;
+    menuLayer = nullptr;
+    initRoomContent();
+}

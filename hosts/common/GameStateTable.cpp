@@ -1,0 +1,255 @@
+#include "hosts/common/GameStateTable.h"
+
+#include <functional>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/director/Director.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/scene/Scene.h"
+#include "game/app/GameScene.h"
+#include "game/app/GameSoundManager.h"
+#include "game/app/StartScene.h"
+#include "game/mediators/GameOther.h"
+#include "game/state/GameData.h"
+
+using nlohmann::json;
+
+namespace gamestate {
+namespace {
+
+struct Entry {
+    std::string key;
+    std::function<json()> get;
+    // Null for values that cannot be set. Arrays take (index, value).
+    std::function<bool(const json&)> set;
+    std::function<bool(size_t, const json&)> setElement;
+};
+
+template <class T>
+std::function<bool(const json&)> setter(T& target) {
+    return [&target](const json& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean() && !v.is_number()) return false;
+            target = v.is_boolean() ? v.get<bool>() : v.get<double>() != 0;
+        } else {
+            if (!v.is_number()) return false;
+            target = static_cast<T>(v.get<double>());
+        }
+        return true;
+    };
+}
+
+template <class T, size_t N>
+Entry arrayEntry(const std::string& key, T (&array)[N]) {
+    return {key,
+            [&array] {
+                json out = json::array();
+                for (size_t i = 0; i < N; ++i) out.push_back(array[i]);
+                return out;
+            },
+            nullptr,
+            [&array](size_t i, const json& v) {
+                if (i >= N || !v.is_number()) return false;
+                array[i] = static_cast<T>(v.get<double>());
+                return true;
+            }};
+}
+
+template <class T>
+Entry valueEntry(const std::string& key, T& value) {
+    return {key, [&value] { return json(value); }, setter(value), nullptr};
+}
+
+using IntGetter = int (GameData::*)() const;
+using IntSetter = void (GameData::*)(int);
+Entry dataEntry(const std::string& member, IntGetter get, IntSetter set) {
+    return {"GameData." + member, [get] { return json((GameData::getInstance()->*get)()); },
+            [set](const json& v) {
+                if (!v.is_number()) return false;
+                (GameData::getInstance()->*set)(static_cast<int>(v.get<double>()));
+                return true;
+            },
+            nullptr};
+}
+
+std::string firstChildClass(engine::Node* node) {
+    if (!node || node->getChildren().empty()) return {};
+    return node->getChildren().front()->getTypeName();
+}
+
+engine::AudioEngine& audio() { return engine::AudioEngine::getInstance(); }
+
+json orNull(const std::string& s) { return s.empty() ? json(nullptr) : json(s); }
+
+template <class T>
+std::function<json()> hostField(T GameScene::*member) {
+    return [member]() -> json {
+        if (!GameScene::gameScene) return nullptr;
+        return GameScene::gameScene->*member;
+    };
+}
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> table = [] {
+        std::vector<Entry> t;
+        t.push_back({"GameData.makeUpRender",
+                     []() -> json {
+                         engine::RenderTexture* face = GameData::getInstance()->getMakeUpRender();
+                         if (!face) return nullptr;
+                         return json::array({face->getWidth(), face->getHeight()});
+                     },
+                     nullptr, nullptr});
+        t.push_back(dataEntry("hairIndex", &GameData::getHairIndex, &GameData::setHairIndex));
+        t.push_back(dataEntry("necklaceIndex", &GameData::getNecklaceIndex, &GameData::setNecklaceIndex));
+        t.push_back(dataEntry("earringIndex", &GameData::getEarringIndex, &GameData::setEarringIndex));
+        t.push_back(dataEntry("dressIndex", &GameData::getDressIndex, &GameData::setDressIndex));
+        t.push_back(dataEntry("bagIndex", &GameData::getBagIndex, &GameData::setBagIndex));
+        t.push_back(dataEntry("xiegengIndex", &GameData::getXiegengIndex, &GameData::setXiegengIndex));
+        t.push_back(dataEntry("xiejianIndex", &GameData::getXiejianIndex, &GameData::setXiejianIndex));
+        t.push_back(dataEntry("messionHairIndex", &GameData::getMessionHairIndex, &GameData::setMessionHairIndex));
+        t.push_back(dataEntry("messionNeckIndex", &GameData::getMessionNeckIndex, &GameData::setMessionNeckIndex));
+        t.push_back(dataEntry("messionEarringIndex", &GameData::getMessionEarringIndex,
+                              &GameData::setMessionEarringIndex));
+        t.push_back(dataEntry("messionDressIndex", &GameData::getMessionDressIndex, &GameData::setMessionDressIndex));
+
+        t.push_back(arrayEntry("GameOther.messions", GameOther::messions));
+        t.push_back(arrayEntry("GameOther.machedata", GameOther::machedata));
+        t.push_back(arrayEntry("GameOther.giftdata", GameOther::giftdata));
+        t.push_back(valueEntry("GameOther._isShowGirl", GameOther::_isShowGirl));
+        t.push_back(valueEntry("GameOther.isMessionAllOver", GameOther::isMessionAllOver));
+        t.push_back(valueEntry("GameOther.hasMession", GameOther::hasMession));
+        t.push_back(valueEntry("GameOther.isMession", GameOther::isMession));
+        t.push_back(valueEntry("GameOther.isMustShow", GameOther::isMustShow));
+        t.push_back(valueEntry("GameOther.islastMakeup", GameOther::islastMakeup));
+        t.push_back(valueEntry("GameOther.isplayChahua", GameOther::isplayChahua));
+        t.push_back(valueEntry("GameOther.jiejingPosx", GameOther::jiejingPosx));
+        t.push_back(valueEntry("GameOther.zhuangshiImageIndex", GameOther::zhuangshiImageIndex));
+
+        t.push_back({"GameScene._houseIndex", [] { return json(static_cast<int>(GameScene::_houseIndex)); },
+                     [](const json& v) {
+                         if (!v.is_number()) return false;
+                         int house = v.get<int>();
+                         if (house < HOUSE_DRESSUP || house > HOUSE_PURSE) return false;
+                         GameScene::_houseIndex = static_cast<houseType>(house);
+                         return true;
+                     },
+                     nullptr});
+        t.push_back(valueEntry("GameScene.selectHouseLastIndex", GameScene::selectHouseLastIndex));
+        t.push_back(valueEntry("GameScene.backIsEnterStreet", GameScene::backIsEnterStreet));
+        t.push_back(valueEntry("GameScene.menuOffY", GameScene::menuOffY));
+        t.push_back({"GameScene.gameScene", [] { return json(GameScene::gameScene != nullptr); }, nullptr, nullptr});
+        t.push_back({"GameScene.streetHouseSlot", hostField(&GameScene::streetHouseSlot),
+                     [](const json& v) {
+                         if (!GameScene::gameScene || !v.is_number()) return false;
+                         GameScene::gameScene->streetHouseSlot = v.get<int>();
+                         return true;
+                     },
+                     nullptr});
+        t.push_back({"GameScene.menuFlag", hostField(&GameScene::menuFlag), nullptr, nullptr});
+        t.push_back({"GameScene.menuHasBack", hostField(&GameScene::menuHasBack), nullptr, nullptr});
+        t.push_back({"GameScene.savedBags",
+                     []() -> json {
+                         if (!GameScene::gameScene) return nullptr;
+                         return GameScene::gameScene->getSavedBags().size();
+                     },
+                     nullptr, nullptr});
+
+        t.push_back(valueEntry("StartScene.isSound", StartScene::isSound));
+        t.push_back(valueEntry("StartScene._isNoStart", StartScene::_isNoStart));
+        t.push_back({"GameSoundManager.loops", [] { return json(GameSoundManager::getInstance()->getLoopNames()); },
+                     nullptr, nullptr});
+
+        t.push_back({"audio.music", [] { return orNull(audio().getBackgroundMusic()); }, nullptr, nullptr});
+        t.push_back({"audio.musicVolume", [] { return json(audio().getBackgroundMusicVolume()); }, nullptr,
+                     nullptr});
+        t.push_back({"audio.effectsVolume", [] { return json(audio().getEffectsVolume()); }, nullptr,
+                     nullptr});
+        t.push_back({"audio.musicPaused", [] { return json(audio().isBackgroundMusicPaused()); }, nullptr,
+                     nullptr});
+
+        t.push_back({"director.timeScale", [] { return json(engine::Director::getInstance().getTimeScale()); },
+                     [](const json& v) {
+                         if (!v.is_number()) return false;
+                         engine::Director::getInstance().setTimeScale(v.get<float>());
+                         return true;
+                     },
+                     nullptr});
+        t.push_back({"director.scene",
+                     [] { return orNull(firstChildClass(engine::Director::getInstance().getRunningScene())); },
+                     nullptr, nullptr});
+        t.push_back({"room",
+                     []() -> json {
+                         if (!GameScene::gameScene) return nullptr;
+                         engine::Node* room = GameScene::gameScene->getChildByTag(kTagRoom);
+                         return room ? json(room->getTypeName()) : json(nullptr);
+                     },
+                     nullptr, nullptr});
+        return t;
+    }();
+    return table;
+}
+
+// "Name[3]" -> ("Name", 3); "Name" -> ("Name", none).
+bool splitIndex(const std::string& key, std::string* base, std::optional<size_t>* index) {
+    size_t open = key.find('[');
+    if (open == std::string::npos) {
+        *base = key;
+        index->reset();
+        return true;
+    }
+    if (key.back() != ']' || open + 2 > key.size() - 1) return false;
+    std::string digits = key.substr(open + 1, key.size() - open - 2);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    *base = key.substr(0, open);
+    *index = std::stoul(digits);
+    return true;
+}
+
+const Entry* findEntry(const std::string& key) {
+    for (const Entry& entry : entries())
+        if (entry.key == key) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+json dump() {
+    json out = json::object();
+    for (const Entry& entry : entries()) out[entry.key] = entry.get();
+    return out;
+}
+
+std::optional<json> read(const std::string& key) {
+    std::string base;
+    std::optional<size_t> index;
+    if (!splitIndex(key, &base, &index)) return std::nullopt;
+    const Entry* entry = findEntry(base);
+    if (!entry) return std::nullopt;
+    json value = entry->get();
+    if (!index) return value;
+    if (!value.is_array() || *index >= value.size()) return std::nullopt;
+    return value[*index];
+}
+
+bool set(const std::string& key, const json& value, std::string* error) {
+    std::string base;
+    std::optional<size_t> index;
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    if (!splitIndex(key, &base, &index)) return fail("malformed key " + key);
+    const Entry* entry = findEntry(base);
+    if (!entry) return fail("unknown state key " + base);
+    if (index) {
+        if (!entry->setElement) return fail(base + " is not an array");
+        if (!entry->setElement(*index, value)) return fail("cannot set " + key + " to " + value.dump());
+        return true;
+    }
+    if (!entry->set) return fail(base + " cannot be set");
+    if (!entry->set(value)) return fail("cannot set " + key + " to " + value.dump());
+    return true;
+}
+
+}  // namespace gamestate

@@ -1,0 +1,73 @@
+// Fixture for game tests: the whole game launched headless on the greybox content, with
+// the virtual clock, touches, keys and the host's records at hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/render/Sprite.h"
+#include "game/app/GameScene.h"
+#include "game/app/StartScene.h"
+#include "hosts/common/HeadlessApp.h"
+
+namespace game::testing {
+
+class GameAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HeadlessOptions options;
+        options.contentRoot = MAKEOVER_CONTENT_DIR;
+        options.outDir = ::testing::TempDir();
+        app_ = std::make_unique<HeadlessApp>(options);
+        ASSERT_TRUE(app_->contentFound());
+    }
+    void TearDown() override { app_.reset(); }
+
+    HeadlessApp& app() { return *app_; }
+
+    // Launches and waits on the title until its start button has finished turning.
+    void launchToTitle() {
+        app().launch();
+        app().advance(1.6f);
+    }
+    // The title layer of the running scene, or null.
+    StartScene* title() {
+        engine::Scene* scene = app().scene();
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* start = dynamic_cast<StartScene*>(child)) return start;
+        return nullptr;
+    }
+    void waitForStartButton() {
+        for (int i = 0; i < 60 * 30; ++i) {
+            engine::Node* top = title() ? title()->getButtonTop() : nullptr;
+            if (top && top->getNumberOfRunningActions() == 0) return;
+            app().frame();
+        }
+        FAIL() << "the start button never appeared";
+    }
+    // From launch to a built street.
+    void launchToStreet() {
+        launchToTitle();
+        waitForStartButton();
+        app().tap(startButtonCentre());
+        app().advance(0.7f);
+        ASSERT_NE(GameScene::gameScene, nullptr);
+    }
+    engine::Vec2 startButtonCentre() {
+        engine::Node* top = title() ? title()->getButtonTop() : nullptr;
+        return top ? top->convertToWorldSpace(top->getAnchorPointInPoints()) : engine::Vec2{};
+    }
+    // Switches rooms the way every caller does and lets the switch finish.
+    void switchTo(houseType house) {
+        GameScene::setLoading(GameScene::gameScene, house, 0.f);
+        app().advance(0.3f);
+    }
+
+    std::unique_ptr<HeadlessApp> app_;
+};
+
+}  // namespace game::testing
