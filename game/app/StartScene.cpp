@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/action/CompositeActions.h"
-#include "engine/action/Easing.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"

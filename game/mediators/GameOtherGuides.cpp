@@ -10,7 +10,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
-#include "engine/skeleton/SkeletonAnimation.h"
 #include "game/mediators/GameOther.h"
 
 using namespace engine;

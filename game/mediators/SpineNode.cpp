@@ -4,22 +4,15 @@
 
 using namespace engine;
 
-namespace {
-template <class... Args>
-SpineNode* make(bool (SpineNode::*init)(Args...), Args... args) {
+SpineNode* SpineNode::createWithData(SkeletonData* skeletonData) {
+    if (!skeletonData) return nullptr;
     auto* node = new SpineNode();
-    if (!(node->*init)(args...)) {
+    if (!node->initWithData(skeletonData)) {
         delete node;
         return nullptr;
     }
     node->autorelease();
     return node;
-}
-}  // namespace
-
-SpineNode* SpineNode::createWithData(SkeletonData* skeletonData) {
-    if (!skeletonData) return nullptr;
-    return make<SkeletonData*>(&SpineNode::initWithData, skeletonData);
 }
 
 SpineNode* SpineNode::createWithFile(const std::string& skeletonFile, Atlas* atlas, float scale) {
