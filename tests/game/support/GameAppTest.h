@@ -11,22 +11,22 @@
 #include "engine/render/Sprite.h"
 #include "game/app/GameScene.h"
 #include "game/app/StartScene.h"
-#include "hosts/common/HeadlessApp.h"
+#include "hosts/common/GameSession.h"
 
 namespace game::testing {
 
 class GameAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        HeadlessOptions options;
+        GameSessionOptions options;
         options.contentRoot = MAKEOVER_CONTENT_DIR;
         options.outDir = ::testing::TempDir();
-        app_ = std::make_unique<HeadlessApp>(options);
+        app_ = std::make_unique<GameSession>(std::move(options));
         ASSERT_TRUE(app_->contentFound());
     }
     void TearDown() override { app_.reset(); }
 
-    HeadlessApp& app() { return *app_; }
+    GameSession& app() { return *app_; }
 
     // Launches and waits on the title until its start button has finished turning.
     void launchToTitle() {
@@ -67,7 +67,7 @@ protected:
         app().advance(0.3f);
     }
 
-    std::unique_ptr<HeadlessApp> app_;
+    std::unique_ptr<GameSession> app_;
 };
 
 }  // namespace game::testing

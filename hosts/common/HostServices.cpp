@@ -1,0 +1,163 @@
+#include "hosts/common/HostServices.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/host/HostBridge.h"
+#include "engine/input/EventDispatcher.h"
+#include "game/app/HostClasses.h"
+
+namespace fs = std::filesystem;
+using engine::HostBridge;
+using engine::HostValue;
+
+namespace {
+using Args = std::vector<HostValue>;
+
+std::string base64(const std::vector<unsigned char>& bytes) {
+    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 57 * 2);
+    size_t lineLength = 0;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        unsigned v = bytes[i] << 16;
+        if (i + 1 < bytes.size()) v |= bytes[i + 1] << 8;
+        if (i + 2 < bytes.size()) v |= bytes[i + 2];
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? alphabet[v & 63] : '=';
+        lineLength += 4;
+        if (lineLength == 76) {  // MIME lines stay short
+            out += "\r\n";
+            lineLength = 0;
+        }
+    }
+    if (lineLength) out += "\r\n";
+    return out;
+}
+
+bool ensureFolder(const std::string& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) engine::logWarning("HOST", "cannot create folder %s: %s", folder.c_str(), error.message().c_str());
+    return !error;
+}
+
+std::string uniquePath(const std::string& folder, const std::string& stem, const std::string& extension) {
+    for (int n = 1;; ++n) {
+        fs::path path = fs::path(folder) / (stem + std::to_string(n) + extension);
+        if (!fs::exists(path)) return path.string();
+    }
+}
+}  // namespace
+
+void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
+    folders_ = std::move(folders);
+    callbacks_ = std::move(callbacks);
+    auto& bridge = HostBridge::getInstance();
+    const char* helper = hostclasses::kHelper;
+    auto voidCall = [&bridge, helper](const char* method, std::function<void()> action) {
+        bridge.registerMethod(helper, method, "()V", [action](const Args&) {
+            action();
+            return HostValue{};
+        });
+    };
+    voidCall("showAdmobJNI", [this] {
+        bannerShown_ = true;
+        if (callbacks_.bannerVisible) callbacks_.bannerVisible(true);
+    });
+    voidCall("hideAdmobJNI", [this] {
+        bannerShown_ = false;
+        if (callbacks_.bannerVisible) callbacks_.bannerVisible(false);
+    });
+    voidCall("showChartBoostJNI", [this] {
+        if (callbacks_.interstitial) callbacks_.interstitial("chartboost");
+    });
+    voidCall("showAdmobInterstitialAdJNI", [this] {
+        if (callbacks_.interstitial) callbacks_.interstitial("admob");
+    });
+    voidCall("showMessage", [this] {
+        if (callbacks_.showAlert) callbacks_.showAlert();
+    });
+    voidCall("savePrintScreen", [this] { savePhoto(); });
+    voidCall("sendEmailPrintScreen", [this] { emailPhoto(); });
+    bridge.registerMethod(helper, "getSDPictures", "()Ljava/lang/String;",
+                          [this](const Args&) { return HostValue{nextPhotoPath()}; });
+
+    auto multiTouch = [](bool on) {
+        return [on](const Args&) {
+            engine::Director::getInstance().getEventDispatcher().setMultipleTouchEnabled(on);
+            return HostValue{};
+        };
+    };
+    bridge.registerMethod(hostclasses::kActivity, "setPointMuti", "()V", multiTouch(true));
+    bridge.registerMethod(hostclasses::kActivity, "setPointSingle", "()V", multiTouch(false));
+}
+
+std::string HostServices::nextPhotoPath() {
+    ensureFolder(folders_.pictures);
+    std::string path = uniquePath(folders_.pictures, "makeover-photo-", ".png");
+    photoPaths_.push_back(path);
+    return path;
+}
+
+void HostServices::savePhoto() {
+    if (photoPaths_.empty() || !fs::exists(photoPaths_.back())) {
+        engine::logWarning("HOST", "save: no photo to save");
+        return;
+    }
+    if (!ensureFolder(folders_.album)) return;
+    fs::path source = photoPaths_.back();
+    std::string target = uniquePath(folders_.album, source.stem().string() + "-", ".png");
+    std::error_code error;
+    fs::copy_file(source, target, error);
+    if (error) {
+        engine::logWarning("HOST", "save: cannot copy %s: %s", source.c_str(), error.message().c_str());
+        return;
+    }
+    filesWritten_.push_back(target);
+}
+
+void HostServices::emailPhoto() {
+    if (photoPaths_.empty()) {
+        engine::logWarning("HOST", "e-mail: no photo to attach");
+        return;
+    }
+    std::ifstream in(photoPaths_.back(), std::ios::binary);
+    if (!in) {
+        engine::logWarning("HOST", "e-mail: cannot read %s", photoPaths_.back().c_str());
+        return;
+    }
+    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!ensureFolder(folders_.outbox)) return;
+    std::string target = uniquePath(folders_.outbox, "makeover-mail-", ".eml");
+    std::ofstream out(target, std::ios::binary);
+    out << mimeDraft(fs::path(photoPaths_.back()).filename().string(), picture);
+    if (!out) {
+        engine::logWarning("HOST", "e-mail: cannot write %s", target.c_str());
+        return;
+    }
+    filesWritten_.push_back(target);
+}
+
+std::string HostServices::mimeDraft(const std::string& pictureName, const std::vector<unsigned char>& picture) {
+    const std::string boundary = "makeover-boundary-7f3a";
+    std::string out;
+    out += "Subject: My makeover\r\n";
+    out += "MIME-Version: 1.0\r\n";
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: text/plain; charset=utf-8\r\n\r\n";
+    out += "Look at my makeover!\r\n\r\n";
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: image/png; name=\"" + pictureName + "\"\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n";
+    out += "Content-Disposition: attachment; filename=\"" + pictureName + "\"\r\n\r\n";
+    out += base64(picture);
+    out += "--" + boundary + "--\r\n";
+    return out;
+}

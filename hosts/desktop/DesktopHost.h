@@ -1,0 +1,26 @@
+// The game in a desktop window (SDL2): the picture scaled to fit with the game's aspect
+// kept, the mouse as one finger (Ctrl adds a mirrored second one), Escape or Backspace as
+// the back key, F12 for a screenshot, focus loss and return as background and
+// foreground, a steady 60 frames a second. The host's overlays are drawn over the game:
+// the alert as a message strip, the banner as a placeholder strip at the top.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct DesktopOptions {
+    std::string contentRoot;
+    std::string dataDir;         // photos, album, outbox, screenshots
+    std::string recordFile;      // write what the player did as a script
+    std::string inputFile;       // synthetic window input instead of (besides) the player
+    std::string dumpStateFile;   // the state dump written on exit
+    uint64_t frameLimit = 0;     // stop after this many frames (0: when the window closes)
+    uint64_t seed = 0;
+    engine::Size size{768.f, 1024.f};
+    bool paced = true;           // hold 60 frames a second (off: as fast as possible)
+};
+
+// Runs until the window closes, the frame limit or a synthetic quit; the exit code.
+int runDesktopHost(const DesktopOptions& options);

@@ -1,0 +1,56 @@
+#include "hosts/desktop/InputRecorder.h"
+
+#include <cstdio>
+
+#include "engine/base/Log.h"
+
+InputRecorder::InputRecorder(const std::string& path, uint64_t seed, const engine::Size& window)
+    : out_(path, std::ios::trunc) {
+    if (!isOpen()) {
+        engine::logWarning("HOST", "cannot write the recording %s", path.c_str());
+        return;
+    }
+    out_ << "# Recorded by makeover; replay with makeover-script --size " << number(window.width) << "x"
+         << number(window.height) << "\n";
+    out_ << "seed " << seed << "\n";
+}
+
+std::string InputRecorder::number(float value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", value);
+    return buffer;
+}
+
+void InputRecorder::line(const std::string& text) {
+    if (!isOpen() || finished_) return;
+    if (frame_ > lastFrame_) {
+        out_ << "frames " << (frame_ - lastFrame_) << "\n";
+        lastFrame_ = frame_;
+    }
+    out_ << text << "\n";
+}
+
+void InputRecorder::launch() { line("launch"); }
+
+void InputRecorder::touch(engine::TouchPhase phase, int finger, const engine::Vec2& point) {
+    const char* verb = "down";
+    switch (phase) {
+        case engine::TouchPhase::Began: verb = "down"; break;
+        case engine::TouchPhase::Moved: verb = "move"; break;
+        case engine::TouchPhase::Ended: verb = "up"; break;
+        case engine::TouchPhase::Cancelled: verb = "cancel"; break;
+    }
+    line(std::string(verb) + " " + std::to_string(finger) + " " + number(point.x) + " " + number(point.y));
+}
+
+void InputRecorder::backKey() { line("key back"); }
+void InputRecorder::background() { line("background"); }
+void InputRecorder::foreground() { line("foreground"); }
+void InputRecorder::banner() { line("banner"); }
+
+void InputRecorder::finish(uint64_t frame) {
+    if (!isOpen() || finished_) return;
+    if (frame > lastFrame_) out_ << "frames " << (frame - lastFrame_) << "\n";
+    finished_ = true;
+    out_.close();
+}

@@ -1,0 +1,41 @@
+// Writes what the player did as a script for makeover-script: the seed and window size,
+// `launch`, then every input with the number of frames that passed before it. The
+// desktop host ticks in fixed 1/60 s frames, so replaying the same inputs after the same
+// frames with the same seed reaches the same state.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/input/Touch.h"
+
+class InputRecorder {
+public:
+    // Nothing is written when the file cannot be opened (isOpen() is false, logged).
+    InputRecorder(const std::string& path, uint64_t seed, const engine::Size& window);
+    bool isOpen() const { return out_.is_open() && out_.good(); }
+
+    // Frame about to be ticked; inputs recorded now are delivered at its start.
+    void setFrame(uint64_t frame) { frame_ = frame; }
+    void launch();
+    void touch(engine::TouchPhase phase, int finger, const engine::Vec2& point);
+    void backKey();
+    void background();
+    void foreground();
+    void banner();
+    // Writes the frames since the last input, then closes.
+    void finish(uint64_t frame);
+
+    // "12.5" style coordinates that read back to the same float.
+    static std::string number(float value);
+
+private:
+    void line(const std::string& text);
+
+    std::ofstream out_;
+    uint64_t frame_ = 0;
+    uint64_t lastFrame_ = 0;
+    bool finished_ = false;
+};
