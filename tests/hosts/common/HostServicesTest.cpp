@@ -1,0 +1,84 @@
+#include "hosts/common/HostServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/director/Director.h"
+#include "engine/host/HostBridge.h"
+#include "engine/input/EventDispatcher.h"
+#include "game/app/HostClasses.h"
+
+namespace fs = std::filesystem;
+using engine::HostBridge;
+
+namespace {
+
+class HostServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HostBridge::destroyInstance();
+        root = fs::path(::testing::TempDir()) / "host-services";
+        fs::remove_all(root);
+        services.install({(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
+                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr});
+    }
+    void TearDown() override { HostBridge::destroyInstance(); }
+
+    std::string photoPath() {
+        return HostBridge::getInstance()
+            .callString(hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;")
+            .value_or("");
+    }
+    void call(const char* method) { HostBridge::getInstance().callVoid(hostclasses::kHelper, method, "()V"); }
+
+    fs::path root;
+    HostServices services;
+    int alerts = 0;
+    bool banner = false;
+};
+
+TEST_F(HostServicesTest, SaveCopiesTheLatestPhotoIntoTheAlbumAndMailWritesADraft) {
+    std::string path = photoPath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::path(path).parent_path(), root / "Pictures");
+    std::ofstream(path, std::ios::binary) << "PNGDATA";
+    call("savePrintScreen");
+    call("sendEmailPrintScreen");
+    ASSERT_EQ(services.filesWritten().size(), 2u);
+    EXPECT_EQ(fs::path(services.filesWritten()[0]).parent_path(), root / "Album");
+    std::ifstream mail(services.filesWritten()[1]);
+    std::string text((std::istreambuf_iterator<char>(mail)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Content-Type: image/png"), std::string::npos);
+    EXPECT_NE(text.find("UE5HREFUQQ=="), std::string::npos) << "base64 of the photo";
+}
+
+TEST_F(HostServicesTest, SavingWithoutAWrittenPhotoWritesNothing) {
+    call("savePrintScreen");
+    photoPath();  // handed out, never written by the game
+    call("savePrintScreen");
+    EXPECT_TRUE(services.filesWritten().empty());
+}
+
+TEST_F(HostServicesTest, EachPhotoGetsItsOwnPath) {
+    std::string first = photoPath();
+    std::ofstream(first) << "x";
+    EXPECT_NE(photoPath(), first);
+}
+
+TEST_F(HostServicesTest, AlertBannerAndMultiTouchReachTheHost) {
+    call("showMessage");
+    call("showAdmobJNI");
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(banner);
+    call("hideAdmobJNI");
+    EXPECT_FALSE(banner);
+    HostBridge::getInstance().callVoid(hostclasses::kActivity, "setPointSingle", "()V");
+    EXPECT_FALSE(engine::Director::getInstance().getEventDispatcher().isMultipleTouchEnabled());
+    HostBridge::getInstance().callVoid(hostclasses::kActivity, "setPointMuti", "()V");
+    EXPECT_TRUE(engine::Director::getInstance().getEventDispatcher().isMultipleTouchEnabled());
+    engine::Director::destroyInstance();
+}
+
+}  // namespace
