@@ -74,7 +74,8 @@ TEST(Easing, OutIsTheTimeMirrorOfIn) {
         {e::sineIn, e::sineOut},
         {e::exponentialIn, e::exponentialOut},
         {e::backIn, e::backOut},
-        {[](float t) { return e::elasticIn(t, 0.3f); }, [](float t) { return e::elasticOut(t, 0.3f); }},
+        {[](float t) { return e::elasticIn(t, 0.3f); },
+         [](float t) { return e::elasticOut(t, 0.3f); }},
         {e::bounceIn, e::bounceOut},
     };
     for (const auto& [in, out] : pairs)
