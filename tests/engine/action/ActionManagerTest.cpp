@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ActionTestSupport.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -45,6 +47,25 @@ TEST_F(ActionTest, RunningTheSameActionTwiceStepsItOnce) {
     frames(1);
     EXPECT_EQ(node()->getNumberOfRunningActions(), 1u);
     EXPECT_FLOAT_EQ(node()->getPositionX(), 1.f);
+}
+
+TEST_F(ActionTest, AnActionRunningOnOneNodeIsRefusedByAnother) {
+    int warnings = 0;
+    const int sink = addLogSink([&](LogLevel level, const std::string&) {
+        warnings += level == LogLevel::Warning;
+    });
+    Node* other = Node::create();
+    scene()->addChild(other);
+    RefPtr<Action> move = node()->runAction(MoveBy::create(1.f, {60.f, 0.f}));
+    other->runAction(move);
+    removeLogSink(sink);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    frames(60);
+    EXPECT_EQ(node()->getPositionX(), 70.f);
+    other->runAction(move);  // finished: free to run again elsewhere
+    frames(60);
+    EXPECT_EQ(other->getPositionX(), 60.f);
 }
 
 TEST_F(ActionTest, ActionsKeepTheirTargetAliveUntilDone) {
