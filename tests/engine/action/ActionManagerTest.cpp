@@ -81,6 +81,18 @@ TEST_F(ActionTest, ActionsKeepTheirTargetAliveUntilDone) {
     EXPECT_EQ(deaths, 1);
 }
 
+// Holding a finger down fast-forwards a show through the global time scale.
+TEST_F(ActionTest, GlobalTimeScaleSpeedsActions) {
+    node()->setPosition(0.f, 0.f);
+    node()->runAction(BezierTo::create(3.f, {{220.f, 730.f}, {420.f, 425.f}, {550.f, 550.f}}));
+    Director::getInstance().setTimeScale(3.5f);
+    frames(51);
+    EXPECT_FALSE(idle());
+    frames(1);  // 52 frames x 3.5 > 3 s
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(node()->getPosition(), Vec2(550.f, 550.f));
+}
+
 TEST_F(ActionTest, ActionsOfANodeOutsideTheSceneWait) {
     Node* loose = Node::create();
     loose->runAction(MoveBy::create(1.f, {10.f, 0.f}));
