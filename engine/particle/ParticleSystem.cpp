@@ -15,9 +15,24 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+
+// NaN gives 0.
+float clamp01(float v) { return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; }
+
+float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.f; }
 
 uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
+
+// A particle whose values ran away (a size divided by a zero scale, say) is not drawn:
+// its corners would be NaN, or so far off that the pixel maths would overflow.
+bool isDrawable(const AffineTransform& t, const Size& quad, const Rect& bounds) {
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty, quad.width, quad.height}) {
+        if (!std::isfinite(v)) return false;
+    }
+    constexpr float kFarAway = 1e7f;
+    return bounds.getMinX() > -kFarAway && bounds.getMaxX() < kFarAway &&
+           bounds.getMinY() > -kFarAway && bounds.getMaxY() < kFarAway;
+}
 
 // Reads typed keys of a particle file. A value of the wrong type or out of range keeps its
 // default; every problem of one file is gathered into a single log line, so a broken file
@@ -343,7 +358,9 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
         Particle p;
         p.origin = origin;
         // The order of the draws is fixed so that a seed replays the same particles.
-        float life = std::max(s.life + s.lifeVariance * randomMinus1To1(), 0.f);
+        // Values set from code may be NaN (a size divided by a zero scale); such a
+        // particle dies at once or is not drawn rather than living forever.
+        float life = finiteOrZero(std::max(s.life + s.lifeVariance * randomMinus1To1(), 0.f));
         p.timeToLive = life;
         p.pos = Vec2{s.sourcePositionVariance.x * randomMinus1To1(),
                      s.sourcePositionVariance.y * randomMinus1To1()};
@@ -357,7 +374,7 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
                     clamp01(vary(s.endColor.g, s.endColorVariance.g)),
                     clamp01(vary(s.endColor.b, s.endColorVariance.b)),
                     clamp01(vary(s.endColor.a, s.endColorVariance.a))};
-        float startSize = std::max(vary(s.startSize, s.startSizeVariance), 0.f);
+        float startSize = finiteOrZero(std::max(vary(s.startSize, s.startSizeVariance), 0.f));
         float endSize = vary(s.endSize, s.endSizeVariance);
         endSize = s.endSize < 0.f ? startSize : std::max(endSize, 0.f);
         float startSpin = vary(s.startSpin, s.startSpinVariance);
@@ -533,7 +550,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const float opacityUnit = opacity / 255.f;
 
     for (const Particle& p : particles_) {
-        if (p.size <= 0.f) continue;
+        if (!(p.size > 0.f)) continue;
         uint8_t alpha = toByte(p.color.a * opacityUnit);
         if (alpha == 0) continue;
         const Size quad{p.size * unitW, p.size * unitH};
@@ -543,6 +560,12 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         float hx = -quad.width / 2.f, hy = -quad.height / 2.f;
         AffineTransform local{cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
         AffineTransform quadToWorld = particleBase(p, nodeToWorld, visitParentToWorld_) * local;
+        const Rect bounds = quadToWorld.apply(Rect{0.f, 0.f, quad.width, quad.height});
+        if (!isDrawable(quadToWorld, quad, bounds)) continue;
+        // Off-target particles are skipped here rather than clipped pixel by pixel.
+        if (bounds.getMaxX() <= 0.f || bounds.getMinX() >= renderer.getWidth() ||
+            bounds.getMaxY() <= 0.f || bounds.getMinY() >= renderer.getHeight())
+            continue;
         Color4B tint{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), alpha};
         renderer.drawTexture(*texture, source, false, quadToWorld, quad, tint, settings_.blend);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -354,6 +355,40 @@ TEST_F(ParticleSystemTest, OddFrameTimesDoNotHurt) {
     EXPECT_EQ(system->getParticleCount(), 0);
     system->update(0.05f);
     EXPECT_EQ(system->getParticleCount(), 50);
+}
+
+TEST_F(ParticleSystemTest, RunawayValuesFromCodeNeitherLiveForeverNorDraw) {
+    solidTexture("spark.png", 2, Color4B{255, 255, 255, 255});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(ParticleSystem&)> spoil;
+        int aliveAfterASecond;
+    };
+    const Case cases[] = {
+        {"NaN life", [&](ParticleSystem& p) { p.setLife(nan); }, 0},
+        {"size over a zero scale", [&](ParticleSystem& p) { p.setStartSize(8.f / 0.f); }, 4},
+        {"NaN speed", [&](ParticleSystem& p) { p.setSpeed(nan); }, 4},
+        {"endless growth", [&](ParticleSystem& p) { p.setEndSize(inf); }, 4},
+        {"huge size", [&](ParticleSystem& p) { p.setStartSize(1e30f); }, 4},
+        {"NaN colour", [&](ParticleSystem& p) { p.setStartColor(Color4F{nan, nan, nan, nan}); }, 4},
+        {"NaN spin", [&](ParticleSystem& p) { p.setStartSpin(nan); }, 4},
+    };
+    Renderer renderer(8, 8);
+    for (const Case& c : cases) {
+        ParticleSettings s = still(4, 0.f, 2.f, 0.f);
+        s.texture = "spark.png";
+        s.startSize = 4.f;
+        ParticleSystem* system = addSystem(s);
+        system->setPosition(Vec2{4.f, 4.f});
+        c.spoil(*system);
+        tick(0.5f);
+        tick(0.5f);
+        EXPECT_EQ(system->getParticleCount(), c.aliveAfterASecond) << c.what;
+        renderer.drawTree(*scene());  // must not reach the renderer with runaway numbers
+        system->removeFromParent();
+    }
 }
 
 TEST_F(ParticleSystemTest, DrawsTintedQuadsOfItsTexture) {
