@@ -16,8 +16,9 @@ namespace {
 // default; every problem of one file is gathered into a single log line, so a broken file
 // is reported once however many keys it gets wrong.
 class SettingsReader {
-public:
-    SettingsReader(const PlistValue& root, const std::string& source) : root_(root), source_(source) {}
+  public:
+    SettingsReader(const PlistValue& root, const std::string& source)
+        : root_(root), source_(source) {}
 
     const PlistValue* find(const char* key) {
         known_.push_back(key);
@@ -33,8 +34,7 @@ public:
         problems_.push_back(std::string("'") + key + "' " + what);
     }
 
-    bool number(const char* key, float& out,
-                float min = -std::numeric_limits<float>::max(),
+    bool number(const char* key, float& out, float min = -std::numeric_limits<float>::max(),
                 float max = std::numeric_limits<float>::max()) {
         const PlistValue* v = find(key);
         if (!v) return false;
@@ -139,7 +139,7 @@ public:
                        line.c_str());
     }
 
-private:
+  private:
     // Numbers and strings holding numbers; a boolean is not a number here.
     static double toNumber(const PlistValue& v) {
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

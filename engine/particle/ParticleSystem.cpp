@@ -16,11 +16,17 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 // NaN gives 0.
-float clamp01(float v) { return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; }
+float clamp01(float v) {
+    return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+}
 
-float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.f; }
+float finiteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.f;
+}
 
-uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
+uint8_t toByte(float unit) {
+    return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f));
+}
 
 // A particle whose values ran away (a size divided by a zero scale, say) is not drawn:
 // its corners would be NaN, or so far off that the pixel maths would overflow.
@@ -35,7 +41,9 @@ bool isDrawable(const AffineTransform& t, const Size& quad, const Rect& bounds) 
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create() { return createAutoreleased<ParticleSystem>(); }
+ParticleSystem* ParticleSystem::create() {
+    return createAutoreleased<ParticleSystem>();
+}
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleSystem* system = create();
@@ -64,8 +72,8 @@ bool ParticleSystem::initWithFile(const std::string& file) {
                        file.c_str());
     }
     if (root && !root->isDict()) {
-        logWarningOnce("PARTICLE", file, "'%s' is not a dictionary of particle keys; it emits nothing",
-                       file.c_str());
+        logWarningOnce("PARTICLE", file,
+                       "'%s' is not a dictionary of particle keys; it emits nothing", file.c_str());
         root.reset();
     }
     if (!root) {
@@ -114,9 +122,13 @@ void ParticleSystem::setTexture(const std::string& file) {
     settings_.texture = file;
 }
 
-Texture* ParticleSystem::getTexture() const { return texture_.get(); }
+Texture* ParticleSystem::getTexture() const {
+    return texture_.get();
+}
 
-std::string ParticleSystem::getPictureName() const { return texture_ ? texture_->getName() : ""; }
+std::string ParticleSystem::getPictureName() const {
+    return texture_ ? texture_->getName() : "";
+}
 
 void ParticleSystem::stopSystem() {
     active_ = false;
@@ -239,9 +251,12 @@ void ParticleSystem::update(float dt) {
         auto origin = [&] {
             Vec2 anchor = getAnchorPointInPoints();
             switch (settings_.positionType) {
-                case ParticlePositionType::Free: return getNodeToWorldTransform().apply(anchor);
-                case ParticlePositionType::Relative: return getNodeToParentTransform().apply(anchor);
-                case ParticlePositionType::Grouped: break;
+                case ParticlePositionType::Free:
+                    return getNodeToWorldTransform().apply(anchor);
+                case ParticlePositionType::Relative:
+                    return getNodeToParentTransform().apply(anchor);
+                case ParticlePositionType::Grouped:
+                    break;
             }
             return Vec2{};
         };
@@ -295,8 +310,12 @@ AffineTransform ParticleSystem::particleBase(const Particle& p, const AffineTran
                                              const AffineTransform& parentToWorld) const {
     Vec2 originWorld;
     switch (settings_.positionType) {
-        case ParticlePositionType::Free: originWorld = p.origin; break;
-        case ParticlePositionType::Relative: originWorld = parentToWorld.apply(p.origin); break;
+        case ParticlePositionType::Free:
+            originWorld = p.origin;
+            break;
+        case ParticlePositionType::Relative:
+            originWorld = parentToWorld.apply(p.origin);
+            break;
         case ParticlePositionType::Grouped:
             originWorld = nodeToWorld.apply(getAnchorPointInPoints());
             break;
@@ -343,7 +362,8 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         float rad = -p.rotation * kDegToRad;
         float cs = std::cos(rad), sn = std::sin(rad);
         float hx = -quad.width / 2.f, hy = -quad.height / 2.f;
-        AffineTransform local{cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
+        AffineTransform local{
+            cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
         AffineTransform quadToWorld = particleBase(p, nodeToWorld, visitParentToWorld_) * local;
         const Rect bounds = quadToWorld.apply(Rect{0.f, 0.f, quad.width, quad.height});
         if (!isDrawable(quadToWorld, quad, bounds)) continue;

@@ -26,7 +26,7 @@
 namespace engine {
 
 class ParticleSystem : public Node {
-public:
+  public:
     static constexpr int kMaxTotalParticles = kMaxParticles;
 
     // The default settings, to be configured in code.
@@ -158,17 +158,17 @@ public:
 
     // Live particles -------------------------------------------------------------------
     struct Particle {
-        Vec2 pos;          // offset from the emitter point, node space
-        Vec2 origin;       // emitter point at birth: world (free) or parent (relative) space
+        Vec2 pos;     // offset from the emitter point, node space
+        Vec2 origin;  // emitter point at birth: world (free) or parent (relative) space
         Color4F color, deltaColor;
         float size = 0.f, deltaSize = 0.f;
         float rotation = 0.f, deltaRotation = 0.f;  // clockwise degrees
         float timeToLive = 0.f;
         // Gravity mode.
-        Vec2 direction;    // velocity, points per second
+        Vec2 direction;  // velocity, points per second
         float radialAccel = 0.f, tangentialAccel = 0.f;
         // Radius mode.
-        Vec2 centre;       // source position offset the circle is drawn around
+        Vec2 centre;  // source position offset the circle is drawn around
         float radiusAngle = 0.f, degreesPerSecond = 0.f;  // counter-clockwise
         float radius = 0.f, deltaRadius = 0.f;
     };
@@ -183,7 +183,7 @@ public:
                float parentOpacity) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override;
 
-private:
+  private:
     void emit(int count, const Vec2& origin, float firstAdvance, float spacing);
     void advance(Particle& p, float dt) const;
     // Node-to-world with its translation moved to the particle's emitter point at birth.

@@ -1,13 +1,12 @@
 // Particle files: the keys read, and what happens to missing, mistyped and broken ones.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/base/Random.h"
 #include "engine/content/ContentResolver.h"
@@ -49,7 +48,7 @@ PlistValue parse(const std::string& xml) {
 }  // namespace
 
 class ParticleSettingsTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         resetWarningsOnce();
@@ -286,8 +285,10 @@ TEST_F(ParticleSettingsTest, BrokenFilesGiveASilentSystem) {
         const char* line;
     };
     const Case cases[] = {
-        {"absent.plist", nullptr, "PARTICLE: missing particle file 'absent.plist'; it emits nothing"},
-        {"cut.plist", "<?xml version=\"1.0\"?><plist><dict><key>life</key><re", "PLIST: 'cut.plist': "},
+        {"absent.plist", nullptr,
+         "PARTICLE: missing particle file 'absent.plist'; it emits nothing"},
+        {"cut.plist", "<?xml version=\"1.0\"?><plist><dict><key>life</key><re",
+         "PLIST: 'cut.plist': "},
         {"list.plist", "<plist><array><real>1</real></array></plist>",
          "PARTICLE: 'list.plist' is not a dictionary of particle keys; it emits nothing"},
         {"../outside.plist", nullptr, "CONTENT: refused '../outside.plist'"},

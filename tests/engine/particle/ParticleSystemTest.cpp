@@ -1,5 +1,3 @@
-#include "engine/particle/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -48,7 +47,7 @@ uint32_t pixel(const Renderer& renderer, int x, int yFromTop) {
 }  // namespace
 
 class ParticleSystemTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         seedRandom(1234);
@@ -372,7 +371,11 @@ TEST_F(ParticleSystemTest, RunawayValuesFromCodeNeitherLiveForeverNorDraw) {
         {"NaN speed", [&](ParticleSystem& p) { p.setSpeed(nan); }, 4},
         {"endless growth", [&](ParticleSystem& p) { p.setEndSize(inf); }, 4},
         {"huge size", [&](ParticleSystem& p) { p.setStartSize(1e30f); }, 4},
-        {"NaN colour", [&](ParticleSystem& p) { p.setStartColor(Color4F{nan, nan, nan, nan}); }, 4},
+        {"NaN colour",
+         [&](ParticleSystem& p) {
+             p.setStartColor(Color4F{nan, nan, nan, nan});
+         },
+         4},
         {"NaN spin", [&](ParticleSystem& p) { p.setStartSpin(nan); }, 4},
     };
     Renderer renderer(8, 8);
