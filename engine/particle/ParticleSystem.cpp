@@ -77,12 +77,12 @@ bool ParticleSystem::initWithFile(const std::string& file) {
         root.reset();
     }
     if (!root) {
-        // An empty, finished system: the game's steps on it still work, nothing shows.
+        // A system of no particles, otherwise like the one the file would have made: the
+        // game's steps on it (reset, stop, the active flag) go on as with the content.
         ParticleSettings empty;
         empty.totalParticles = 0;
         empty.emissionRate = 0.f;
         setSettings(empty);
-        active_ = false;
         return true;
     }
     setSettings(readParticleSettings(*root, file));

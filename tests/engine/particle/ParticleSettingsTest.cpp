@@ -301,13 +301,18 @@ TEST_F(ParticleSettingsTest, BrokenFilesGiveASilentSystem) {
         ASSERT_NE(system, nullptr) << c.name;
         scene()->addChild(system);
         frames(10);
-        EXPECT_FALSE(system->isActive()) << c.name;
         EXPECT_EQ(system->getParticleCount(), 0) << c.name;
-        system->resetSystem();  // the game's steps on it still work
+        // The game's steps on it work as they would with the content.
+        system->resetSystem();
         frames(10);
         EXPECT_EQ(system->getParticleCount(), 0) << c.name;
+        EXPECT_TRUE(system->isActive()) << c.name;
+        system->setAutoRemoveOnFinish(true);
+        system->stopSystem();
+        EXPECT_FALSE(system->isActive()) << c.name;
+        frames(1);
+        EXPECT_EQ(scene()->getChildrenCount(), 0u) << c.name;
         ASSERT_EQ(lines_.size(), 1u) << c.name;
         EXPECT_EQ(lines_[0].rfind(c.line, 0), 0u) << lines_[0];
-        system->removeFromParent();
     }
 }
