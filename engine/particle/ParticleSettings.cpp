@@ -16,7 +16,7 @@ namespace {
 // default; every problem of one file is gathered into a single log line, so a broken file
 // is reported once however many keys it gets wrong.
 class SettingsReader {
-  public:
+public:
     SettingsReader(const PlistValue& root, const std::string& source)
         : root_(root), source_(source) {}
 
@@ -139,7 +139,7 @@ class SettingsReader {
                        line.c_str());
     }
 
-  private:
+private:
     // Numbers and strings holding numbers; a boolean is not a number here.
     static double toNumber(const PlistValue& v) {
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -26,7 +26,7 @@
 namespace engine {
 
 class ParticleSystem : public Node {
-  public:
+public:
     static constexpr int kMaxTotalParticles = kMaxParticles;
 
     // The default settings, to be configured in code.
@@ -183,7 +183,7 @@ class ParticleSystem : public Node {
                float parentOpacity) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override;
 
-  private:
+private:
     void emit(int count, const Vec2& origin, float firstAdvance, float spacing);
     void advance(Particle& p, float dt) const;
     // Node-to-world with its translation moved to the particle's emitter point at birth.
@@ -192,7 +192,7 @@ class ParticleSystem : public Node {
 
     ParticleSettings settings_;
     std::string fileName_;
-    RefPtr<Texture> texture_;  // null: the default dot
+    RefPtr<Texture> texture_;  // null: nothing is drawn
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;

@@ -48,7 +48,7 @@ PlistValue parse(const std::string& xml) {
 }  // namespace
 
 class ParticleSettingsTest : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         resetWarningsOnce();

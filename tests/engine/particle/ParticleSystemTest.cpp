@@ -47,7 +47,7 @@ uint32_t pixel(const Renderer& renderer, int x, int yFromTop) {
 }  // namespace
 
 class ParticleSystemTest : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         seedRandom(1234);
