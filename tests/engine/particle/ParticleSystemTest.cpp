@@ -284,17 +284,31 @@ TEST_F(ParticleSystemTest, PositionTypeSaysWhatParticlesFollow) {
     }
 }
 
-TEST_F(ParticleSystemTest, NodeScaleAndRotationApplyToParticleOffsets) {
-    ParticleSettings s = still(1, 0.f, 10.f, 0.f);
-    s.angle = 0.f;
-    s.speed = 10.f;
-    ParticleSystem* system = addSystem(s);
-    system->setPosition(Vec2{50.f, 50.f});
-    system->setScale(2.f);
-    system->setRotation(90.f);  // clockwise: +x of the node points down
-    tick(0.f);
-    tick(1.f);
-    EXPECT_TRUE(system->getParticleWorldPosition(0).fuzzyEquals(Vec2{50.f, 30.f}, 1e-3f));
+TEST_F(ParticleSystemTest, NodeScaleRotationAndFlipApplyToParticleOffsets) {
+    struct Case {
+        float scaleX, scaleY, rotation;
+        Vec2 expected;  // after flying 10 points along the node's +x
+    };
+    const Case cases[] = {
+        {2.f, 2.f, 90.f, {50.f, 30.f}},  // clockwise: +x of the node points down
+        {-1.f, 1.f, 0.f, {40.f, 50.f}},  // a flipped emitter sends them the other way
+        {1.f, 1.f, -45.f, {50.f + 7.0710678f, 50.f + 7.0710678f}},
+    };
+    for (const Case& c : cases) {
+        ParticleSettings s = still(1, 0.f, 10.f, 0.f);
+        s.angle = 0.f;
+        s.speed = 10.f;
+        ParticleSystem* system = addSystem(s);
+        system->setPosition(Vec2{50.f, 50.f});
+        system->setScale(c.scaleX, c.scaleY);
+        system->setRotation(c.rotation);
+        tick(0.f);
+        tick(1.f);
+        Vec2 at = system->getParticleWorldPosition(0);
+        EXPECT_TRUE(at.fuzzyEquals(c.expected, 1e-3f)) << c.scaleX << " " << c.rotation << ": "
+                                                       << at.x << ", " << at.y;
+        system->removeFromParent();
+    }
 }
 
 TEST_F(ParticleSystemTest, StartSizeIsReadableAndSettableForNewParticles) {
