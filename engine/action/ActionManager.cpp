@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -23,6 +24,17 @@ const ActionManager::Entry* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
+    // One action steps one target: running it on a second node would step it twice a
+    // frame with the state of whichever node started it last. Clone it instead.
+    Node* owner = action->getOriginalTarget();
+    if (owner && owner != target) {
+        const Entry* other = find(owner);
+        if (other && std::any_of(other->actions.begin(), other->actions.end(),
+                                 [&](const RefPtr<Action>& a) { return a.get() == action; })) {
+            logWarning("ACTION", "runAction: the action already runs on another node; run a clone");
+            return;
+        }
+    }
     Entry* entry = find(target);
     if (!entry) {
         entry = &entries_[target];

@@ -21,7 +21,8 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-    // Retains the target while it has actions; starts the action at once.
+    // Retains the target while it has actions; starts the action at once. An action that
+    // still runs on another node is refused with a warning (run a clone there).
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);

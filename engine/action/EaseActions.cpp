@@ -99,21 +99,27 @@ EaseExponentialIn* EaseExponentialIn::create(ActionInterval* action) {
     return createEase<EaseExponentialIn>("EaseExponentialIn", action);
 }
 EaseExponentialIn* EaseExponentialIn::clone() const { return create(inner_->clone()); }
-ActionEase* EaseExponentialIn::reverse() const { return reverseEase<EaseExponentialOut>(inner_.get()); }
+ActionEase* EaseExponentialIn::reverse() const {
+    return reverseEase<EaseExponentialOut>(inner_.get());
+}
 float EaseExponentialIn::ease(float t) const { return easing::exponentialIn(t); }
 
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* action) {
     return createEase<EaseExponentialOut>("EaseExponentialOut", action);
 }
 EaseExponentialOut* EaseExponentialOut::clone() const { return create(inner_->clone()); }
-ActionEase* EaseExponentialOut::reverse() const { return reverseEase<EaseExponentialIn>(inner_.get()); }
+ActionEase* EaseExponentialOut::reverse() const {
+    return reverseEase<EaseExponentialIn>(inner_.get());
+}
 float EaseExponentialOut::ease(float t) const { return easing::exponentialOut(t); }
 
 EaseExponentialInOut* EaseExponentialInOut::create(ActionInterval* action) {
     return createEase<EaseExponentialInOut>("EaseExponentialInOut", action);
 }
 EaseExponentialInOut* EaseExponentialInOut::clone() const { return create(inner_->clone()); }
-ActionEase* EaseExponentialInOut::reverse() const { return reverseEase<EaseExponentialInOut>(inner_.get()); }
+ActionEase* EaseExponentialInOut::reverse() const {
+    return reverseEase<EaseExponentialInOut>(inner_.get());
+}
 float EaseExponentialInOut::ease(float t) const { return easing::exponentialInOut(t); }
 
 EaseBackIn* EaseBackIn::create(ActionInterval* action) {
@@ -163,21 +169,27 @@ EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
     return createEase<EaseElasticIn>("EaseElasticIn", action, period);
 }
 EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticIn::reverse() const { return reverseEase<EaseElasticOut>(inner_.get(), period_); }
+ActionEase* EaseElasticIn::reverse() const {
+    return reverseEase<EaseElasticOut>(inner_.get(), period_);
+}
 float EaseElasticIn::ease(float t) const { return easing::elasticIn(t, period_); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
     return createEase<EaseElasticOut>("EaseElasticOut", action, period);
 }
 EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticOut::reverse() const { return reverseEase<EaseElasticIn>(inner_.get(), period_); }
+ActionEase* EaseElasticOut::reverse() const {
+    return reverseEase<EaseElasticIn>(inner_.get(), period_);
+}
 float EaseElasticOut::ease(float t) const { return easing::elasticOut(t, period_); }
 
 EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
     return createEase<EaseElasticInOut>("EaseElasticInOut", action, period);
 }
 EaseElasticInOut* EaseElasticInOut::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticInOut::reverse() const { return reverseEase<EaseElasticInOut>(inner_.get(), period_); }
+ActionEase* EaseElasticInOut::reverse() const {
+    return reverseEase<EaseElasticInOut>(inner_.get(), period_);
+}
 float EaseElasticInOut::ease(float t) const { return easing::elasticInOut(t, period_); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// Actions that happen at once: visibility, placing, flipping, removing the target from its parent and
-// calling a function. Run alone they act on the first frame after runAction; inside a
-// sequence they act when the sequence reaches them, in order, once per pass.
+// Actions that happen at once: visibility, placing, flipping, removing the target from its
+// parent and calling a function. Run alone they act on the first frame after runAction;
+// inside a sequence they act when the sequence reaches them, in order, once per pass.
 #pragma once
 
 #include <functional>

@@ -383,7 +383,9 @@ void TintBy::update(float t) {
 
 // Blink -----------------------------------------------------------------------------
 
-Blink* Blink::create(float duration, int times) { return createAutoreleased<Blink>(duration, times); }
+Blink* Blink::create(float duration, int times) {
+    return createAutoreleased<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, int times) {
     times_ = std::max(times, 1);

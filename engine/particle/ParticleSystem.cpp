@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 
 #include "engine/base/Log.h"
@@ -15,227 +14,36 @@ namespace engine {
 namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 
-uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
+// NaN gives 0.
+float clamp01(float v) {
+    return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
+}
 
-// Reads typed keys of a particle file. A value of the wrong type or out of range keeps its
-// default; every problem of one file is gathered into a single log line, so a broken file
-// is reported once however many keys it gets wrong.
-class SettingsReader {
-public:
-    SettingsReader(const PlistValue& root, const std::string& source) : root_(root), source_(source) {}
+float finiteOrZero(float v) {
+    return std::isfinite(v) ? v : 0.f;
+}
 
-    const PlistValue* find(const char* key) {
-        known_.push_back(key);
-        return root_.find(key);
+uint8_t toByte(float unit) {
+    return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f));
+}
+
+// A particle whose values ran away (a size divided by a zero scale, say) is not drawn:
+// its corners would be NaN, or so far off that the pixel maths would overflow.
+bool isDrawable(const AffineTransform& t, const Size& quad, const Rect& bounds) {
+    for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty, quad.width, quad.height}) {
+        if (!std::isfinite(v)) return false;
     }
-
-    // A key whose absence the file's author most likely did not mean.
-    void require(const char* key) {
-        if (!root_.find(key)) missing_.push_back(key);
-    }
-
-    void problem(const char* key, const char* what) {
-        problems_.push_back(std::string("'") + key + "' " + what);
-    }
-
-    bool number(const char* key, float& out,
-                float min = -std::numeric_limits<float>::max(),
-                float max = std::numeric_limits<float>::max()) {
-        const PlistValue* v = find(key);
-        if (!v) return false;
-        double d = toNumber(*v);
-        if (!std::isfinite(d)) {
-            problem(key, "is not a number");
-            return false;
-        }
-        if (d < min || d > max) {
-            problem(key, "is out of range");
-            return false;
-        }
-        out = static_cast<float>(d);
-        return true;
-    }
-
-    void boolean(const char* key, bool& out) {
-        const PlistValue* v = find(key);
-        if (!v) return;
-        // A value that converts gives the same answer whatever the fallback.
-        bool a = v->asBool(false), b = v->asBool(true);
-        if (a != b) {
-            problem(key, "is not a boolean");
-            return;
-        }
-        out = a;
-    }
-
-    bool numbers(const char* key, float* out, size_t minCount, size_t maxCount) {
-        const PlistValue* v = find(key);
-        if (!v) return false;
-        const auto& items = v->items();
-        if (!v->isArray() || items.size() < minCount || items.size() > maxCount) {
-            problem(key, minCount == maxCount ? "is not an array of 2 numbers"
-                                              : "is not an array of 3 or 4 numbers");
-            return false;
-        }
-        float parsed[4] = {};
-        for (size_t i = 0; i < items.size(); ++i) {
-            double d = toNumber(items[i]);
-            if (!std::isfinite(d)) {
-                problem(key, "holds something that is not a number");
-                return false;
-            }
-            parsed[i] = static_cast<float>(d);
-        }
-        std::copy(parsed, parsed + items.size(), out);
-        return true;
-    }
-
-    void vec2(const char* key, Vec2& out) {
-        float v[2];
-        if (numbers(key, v, 2, 2)) out = Vec2{v[0], v[1]};
-    }
-
-    // [r g b] or [r g b a], each 0 to 1; a missing alpha is `defaultAlpha`.
-    void color(const char* key, Color4F& out, float defaultAlpha) {
-        float v[4] = {0.f, 0.f, 0.f, defaultAlpha};
-        if (numbers(key, v, 3, 4)) out = Color4F{v[0], v[1], v[2], v[3]};
-    }
-
-    template <class E, size_t N>
-    void choice(const char* key, E& out, const std::pair<const char*, E> (&names)[N]) {
-        const PlistValue* v = find(key);
-        if (!v) return;
-        std::string s = v->asString();
-        for (const auto& [name, value] : names) {
-            if (s == name) {
-                out = value;
-                return;
-            }
-        }
-        problem(key, "has an unknown value");
-    }
-
-    void string(const char* key, std::string& out) {
-        const PlistValue* v = find(key);
-        if (!v) return;
-        if (v->getType() != PlistValue::Type::String) {
-            problem(key, "is not a string");
-            return;
-        }
-        out = v->asString();
-    }
-
-    // Logs what was wrong with the file, if anything. Keys the reader was not asked about
-    // are most likely misspelt ones.
-    void finish() {
-        for (const auto& [key, value] : root_.entries()) {
-            if (std::find(known_.begin(), known_.end(), key) == known_.end())
-                problems_.push_back("unknown key '" + key + "' ignored");
-        }
-        if (!missing_.empty()) {
-            std::string list;
-            for (const std::string& key : missing_) list += (list.empty() ? "" : ", ") + key;
-            problems_.insert(problems_.begin(), "missing " + list);
-        }
-        if (problems_.empty()) return;
-        std::string line;
-        for (const std::string& p : problems_) line += (line.empty() ? "" : "; ") + p;
-        logWarningOnce("PARTICLE", source_, "'%s': %s; using the defaults", source_.c_str(),
-                       line.c_str());
-    }
-
-private:
-    // Numbers and strings holding numbers; a boolean is not a number here.
-    static double toNumber(const PlistValue& v) {
-        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        return v.getType() == PlistValue::Type::Bool ? kNaN : v.asDouble(kNaN);
-    }
-
-    const PlistValue& root_;
-    const std::string& source_;
-    std::vector<std::string> known_;
-    std::vector<std::string> missing_;
-    std::vector<std::string> problems_;
-};
-
-constexpr float kAny = std::numeric_limits<float>::max();
+    constexpr float kFarAway = 1e7f;
+    return bounds.getMinX() > -kFarAway && bounds.getMaxX() < kFarAway &&
+           bounds.getMinY() > -kFarAway && bounds.getMaxY() < kFarAway;
+}
 
 }  // namespace
 
-ParticleSettings ParticleSystem::settingsFromPropertyList(const PlistValue& root,
-                                                          const std::string& sourceName) {
-    ParticleSettings s;
-    SettingsReader r(root, sourceName);
-
-    float total = static_cast<float>(s.totalParticles);
-    if (r.number("totalParticles", total, 0.f, kAny)) {
-        if (total > kMaxTotalParticles) {
-            r.problem("totalParticles",
-                      ("is above the limit of " + std::to_string(kMaxTotalParticles)).c_str());
-            total = kMaxTotalParticles;
-        }
-    }
-    s.totalParticles = static_cast<int>(total);
-    r.number("duration", s.duration);
-    r.number("life", s.life, 0.f, kAny);
-    r.number("lifeVariance", s.lifeVariance);
-    // Without a rate the system keeps itself full: as many per second as die per second.
-    if (!r.number("emissionRate", s.emissionRate, 0.f, kAny))
-        s.emissionRate = s.life > 0.f ? s.totalParticles / s.life : 0.f;
-    r.number("angle", s.angle);
-    r.number("angleVariance", s.angleVariance);
-    r.vec2("sourcePositionVariance", s.sourcePositionVariance);
-
-    r.number("startSize", s.startSize, 0.f, kAny);
-    r.number("startSizeVariance", s.startSizeVariance);
-    r.number("endSize", s.endSize);
-    r.number("endSizeVariance", s.endSizeVariance);
-    r.color("startColor", s.startColor, 1.f);
-    r.color("startColorVariance", s.startColorVariance, 0.f);
-    r.color("endColor", s.endColor, 1.f);
-    r.color("endColorVariance", s.endColorVariance, 0.f);
-    r.number("startSpin", s.startSpin);
-    r.number("startSpinVariance", s.startSpinVariance);
-    r.number("endSpin", s.endSpin);
-    r.number("endSpinVariance", s.endSpinVariance);
-
-    r.choice("emitterMode", s.emitterMode,
-             {std::pair{"gravity", ParticleEmitterMode::Gravity},
-              std::pair{"radius", ParticleEmitterMode::Radius}});
-    r.vec2("gravity", s.gravity);
-    r.number("speed", s.speed);
-    r.number("speedVariance", s.speedVariance);
-    r.number("radialAcceleration", s.radialAcceleration);
-    r.number("radialAccelerationVariance", s.radialAccelerationVariance);
-    r.number("tangentialAcceleration", s.tangentialAcceleration);
-    r.number("tangentialAccelerationVariance", s.tangentialAccelerationVariance);
-    r.boolean("rotationIsDirection", s.rotationIsDirection);
-    r.number("startRadius", s.startRadius);
-    r.number("startRadiusVariance", s.startRadiusVariance);
-    r.number("endRadius", s.endRadius);
-    r.number("endRadiusVariance", s.endRadiusVariance);
-    r.number("rotatePerSecond", s.rotatePerSecond);
-    r.number("rotatePerSecondVariance", s.rotatePerSecondVariance);
-
-    r.choice("positionType", s.positionType,
-             {std::pair{"free", ParticlePositionType::Free},
-              std::pair{"relative", ParticlePositionType::Relative},
-              std::pair{"grouped", ParticlePositionType::Grouped}});
-    r.choice("blend", s.blend,
-             {std::pair{"normal", BlendMode::Normal}, std::pair{"additive", BlendMode::Additive}});
-    r.string("texture", s.texture);
-
-    for (const char* key : {"totalParticles", "duration", "life", "angle", "startSize",
-                            "startColor", "endColor", "texture"})
-        r.require(key);
-    r.require(s.emitterMode == ParticleEmitterMode::Gravity ? "speed" : "startRadius");
-    r.finish();
-    return s;
+ParticleSystem* ParticleSystem::create() {
+    return createAutoreleased<ParticleSystem>();
 }
-
-ParticleSystem* ParticleSystem::create() { return createAutoreleased<ParticleSystem>(); }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleSystem* system = create();
@@ -264,20 +72,20 @@ bool ParticleSystem::initWithFile(const std::string& file) {
                        file.c_str());
     }
     if (root && !root->isDict()) {
-        logWarningOnce("PARTICLE", file, "'%s' is not a dictionary of particle keys; it emits nothing",
-                       file.c_str());
+        logWarningOnce("PARTICLE", file,
+                       "'%s' is not a dictionary of particle keys; it emits nothing", file.c_str());
         root.reset();
     }
     if (!root) {
-        // An empty, finished system: the game's steps on it still work, nothing shows.
+        // A system of no particles, otherwise like the one the file would have made: the
+        // game's steps on it (reset, stop, the active flag) go on as with the content.
         ParticleSettings empty;
         empty.totalParticles = 0;
         empty.emissionRate = 0.f;
         setSettings(empty);
-        active_ = false;
         return true;
     }
-    setSettings(settingsFromPropertyList(*root, file));
+    setSettings(readParticleSettings(*root, file));
     return true;
 }
 
@@ -314,9 +122,13 @@ void ParticleSystem::setTexture(const std::string& file) {
     settings_.texture = file;
 }
 
-Texture* ParticleSystem::getTexture() const { return texture_.get(); }
+Texture* ParticleSystem::getTexture() const {
+    return texture_.get();
+}
 
-std::string ParticleSystem::getPictureName() const { return texture_ ? texture_->getName() : ""; }
+std::string ParticleSystem::getPictureName() const {
+    return texture_ ? texture_->getName() : "";
+}
 
 void ParticleSystem::stopSystem() {
     active_ = false;
@@ -343,7 +155,9 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
         Particle p;
         p.origin = origin;
         // The order of the draws is fixed so that a seed replays the same particles.
-        float life = std::max(s.life + s.lifeVariance * randomMinus1To1(), 0.f);
+        // Values set from code may be NaN (a size divided by a zero scale); such a
+        // particle dies at once or is not drawn rather than living forever.
+        float life = finiteOrZero(std::max(s.life + s.lifeVariance * randomMinus1To1(), 0.f));
         p.timeToLive = life;
         p.pos = Vec2{s.sourcePositionVariance.x * randomMinus1To1(),
                      s.sourcePositionVariance.y * randomMinus1To1()};
@@ -357,7 +171,7 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
                     clamp01(vary(s.endColor.g, s.endColorVariance.g)),
                     clamp01(vary(s.endColor.b, s.endColorVariance.b)),
                     clamp01(vary(s.endColor.a, s.endColorVariance.a))};
-        float startSize = std::max(vary(s.startSize, s.startSizeVariance), 0.f);
+        float startSize = finiteOrZero(std::max(vary(s.startSize, s.startSizeVariance), 0.f));
         float endSize = vary(s.endSize, s.endSizeVariance);
         endSize = s.endSize < 0.f ? startSize : std::max(endSize, 0.f);
         float startSpin = vary(s.startSpin, s.startSpinVariance);
@@ -437,9 +251,12 @@ void ParticleSystem::update(float dt) {
         auto origin = [&] {
             Vec2 anchor = getAnchorPointInPoints();
             switch (settings_.positionType) {
-                case ParticlePositionType::Free: return getNodeToWorldTransform().apply(anchor);
-                case ParticlePositionType::Relative: return getNodeToParentTransform().apply(anchor);
-                case ParticlePositionType::Grouped: break;
+                case ParticlePositionType::Free:
+                    return getNodeToWorldTransform().apply(anchor);
+                case ParticlePositionType::Relative:
+                    return getNodeToParentTransform().apply(anchor);
+                case ParticlePositionType::Grouped:
+                    break;
             }
             return Vec2{};
         };
@@ -493,8 +310,12 @@ AffineTransform ParticleSystem::particleBase(const Particle& p, const AffineTran
                                              const AffineTransform& parentToWorld) const {
     Vec2 originWorld;
     switch (settings_.positionType) {
-        case ParticlePositionType::Free: originWorld = p.origin; break;
-        case ParticlePositionType::Relative: originWorld = parentToWorld.apply(p.origin); break;
+        case ParticlePositionType::Free:
+            originWorld = p.origin;
+            break;
+        case ParticlePositionType::Relative:
+            originWorld = parentToWorld.apply(p.origin);
+            break;
         case ParticlePositionType::Grouped:
             originWorld = nodeToWorld.apply(getAnchorPointInPoints());
             break;
@@ -533,7 +354,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
     const float opacityUnit = opacity / 255.f;
 
     for (const Particle& p : particles_) {
-        if (p.size <= 0.f) continue;
+        if (!(p.size > 0.f)) continue;
         uint8_t alpha = toByte(p.color.a * opacityUnit);
         if (alpha == 0) continue;
         const Size quad{p.size * unitW, p.size * unitH};
@@ -541,8 +362,15 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         float rad = -p.rotation * kDegToRad;
         float cs = std::cos(rad), sn = std::sin(rad);
         float hx = -quad.width / 2.f, hy = -quad.height / 2.f;
-        AffineTransform local{cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
+        AffineTransform local{
+            cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
         AffineTransform quadToWorld = particleBase(p, nodeToWorld, visitParentToWorld_) * local;
+        const Rect bounds = quadToWorld.apply(Rect{0.f, 0.f, quad.width, quad.height});
+        if (!isDrawable(quadToWorld, quad, bounds)) continue;
+        // Off-target particles are skipped here rather than clipped pixel by pixel.
+        if (bounds.getMaxX() <= 0.f || bounds.getMinX() >= renderer.getWidth() ||
+            bounds.getMaxY() <= 0.f || bounds.getMinY() >= renderer.getHeight())
+            continue;
         Color4B tint{toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), alpha};
         renderer.drawTexture(*texture, source, false, quadToWorld, quad, tint, settings_.blend);
     }

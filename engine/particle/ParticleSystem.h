@@ -18,81 +18,16 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/particle/ParticleSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
-class PlistValue;
-
-enum class ParticleEmitterMode {
-    // Particles fly off with a speed and feel gravity, radial and tangential acceleration.
-    Gravity,
-    // Particles circle the emitter point, their radius going from start to end.
-    Radius,
-};
-
-enum class ParticlePositionType {
-    // A particle stays where it was born in the world: moving the emitter or any of its
-    // ancestors leaves a trail.
-    Free,
-    // A particle follows the emitter's parent, but not the emitter's own later moves.
-    Relative,
-    // A particle moves with the emitter, as if it were a child.
-    Grouped,
-};
-
-// Every value a particle file can give; the defaults are those of a file without the key.
-// Angles are degrees: the emission angle counter-clockwise from +x, spins clockwise (as
-// node rotations), rotatePerSecond counter-clockwise. Lengths are points of the node's
-// space, times seconds, colours 0 to 1. Each `...Variance` widens its value by a uniform
-// amount in [-variance, +variance] per particle.
-struct ParticleSettings {
-    // Most particles alive at once.
-    int totalParticles = 100;
-    // Particles per second while active.
-    float emissionRate = 100.f;
-    // Seconds of emission; -1 (any negative value) emits until stopped; 0 emits
-    // totalParticles at once on the first update.
-    float duration = -1.f;
-
-    float life = 1.f, lifeVariance = 0.f;
-    float angle = 90.f, angleVariance = 0.f;
-    Vec2 sourcePositionVariance;
-
-    // Side of the particle's quad (its longer side, the texture keeping its aspect).
-    // endSize -1: the start size throughout.
-    float startSize = 8.f, startSizeVariance = 0.f;
-    float endSize = -1.f, endSizeVariance = 0.f;
-    Color4F startColor{1.f, 1.f, 1.f, 1.f}, startColorVariance;
-    Color4F endColor{1.f, 1.f, 1.f, 0.f}, endColorVariance;
-    float startSpin = 0.f, startSpinVariance = 0.f;
-    float endSpin = 0.f, endSpinVariance = 0.f;
-
-    ParticleEmitterMode emitterMode = ParticleEmitterMode::Gravity;
-    // Gravity mode.
-    Vec2 gravity;
-    float speed = 0.f, speedVariance = 0.f;
-    float radialAcceleration = 0.f, radialAccelerationVariance = 0.f;
-    float tangentialAcceleration = 0.f, tangentialAccelerationVariance = 0.f;
-    // Each particle turns to face its direction of flight (its spin is then ignored).
-    bool rotationIsDirection = false;
-    // Radius mode. endRadius -1: the start radius throughout.
-    float startRadius = 0.f, startRadiusVariance = 0.f;
-    float endRadius = -1.f, endRadiusVariance = 0.f;
-    float rotatePerSecond = 0.f, rotatePerSecondVariance = 0.f;
-
-    ParticlePositionType positionType = ParticlePositionType::Free;
-    BlendMode blend = BlendMode::Normal;
-    // Content picture; empty or missing: the particles live but draw nothing.
-    std::string texture;
-};
-
 class ParticleSystem : public Node {
 public:
-    // Most particles a system keeps alive, whatever a file asks for.
-    static constexpr int kMaxTotalParticles = 10000;
+    static constexpr int kMaxTotalParticles = kMaxParticles;
 
     // The default settings, to be configured in code.
     static ParticleSystem* create();
@@ -103,12 +38,6 @@ public:
     bool init() override;
     bool initWithFile(const std::string& file);
     bool initWithSettings(const ParticleSettings& settings);
-
-    // Reads the keys of a particle file's root dictionary. A missing key, or one of the
-    // wrong type or out of range, keeps its default; whatever was wrong with the file goes
-    // into one log line naming `sourceName` (once per name).
-    static ParticleSettings settingsFromPropertyList(const PlistValue& root,
-                                                     const std::string& sourceName);
 
     // Emission -------------------------------------------------------------------------
     // Ends emission; live particles finish their lives.
@@ -229,17 +158,17 @@ public:
 
     // Live particles -------------------------------------------------------------------
     struct Particle {
-        Vec2 pos;          // offset from the emitter point, node space
-        Vec2 origin;       // emitter point at birth: world (free) or parent (relative) space
+        Vec2 pos;     // offset from the emitter point, node space
+        Vec2 origin;  // emitter point at birth: world (free) or parent (relative) space
         Color4F color, deltaColor;
         float size = 0.f, deltaSize = 0.f;
         float rotation = 0.f, deltaRotation = 0.f;  // clockwise degrees
         float timeToLive = 0.f;
         // Gravity mode.
-        Vec2 direction;    // velocity, points per second
+        Vec2 direction;  // velocity, points per second
         float radialAccel = 0.f, tangentialAccel = 0.f;
         // Radius mode.
-        Vec2 centre;       // source position offset the circle is drawn around
+        Vec2 centre;  // source position offset the circle is drawn around
         float radiusAngle = 0.f, degreesPerSecond = 0.f;  // counter-clockwise
         float radius = 0.f, deltaRadius = 0.f;
     };
@@ -263,7 +192,7 @@ private:
 
     ParticleSettings settings_;
     std::string fileName_;
-    RefPtr<Texture> texture_;  // null: the default dot
+    RefPtr<Texture> texture_;  // null: nothing is drawn
     std::vector<Particle> particles_;
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;

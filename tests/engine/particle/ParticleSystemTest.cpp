@@ -1,13 +1,13 @@
-#include "engine/particle/ParticleSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "engine/particle/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -284,17 +284,31 @@ TEST_F(ParticleSystemTest, PositionTypeSaysWhatParticlesFollow) {
     }
 }
 
-TEST_F(ParticleSystemTest, NodeScaleAndRotationApplyToParticleOffsets) {
-    ParticleSettings s = still(1, 0.f, 10.f, 0.f);
-    s.angle = 0.f;
-    s.speed = 10.f;
-    ParticleSystem* system = addSystem(s);
-    system->setPosition(Vec2{50.f, 50.f});
-    system->setScale(2.f);
-    system->setRotation(90.f);  // clockwise: +x of the node points down
-    tick(0.f);
-    tick(1.f);
-    EXPECT_TRUE(system->getParticleWorldPosition(0).fuzzyEquals(Vec2{50.f, 30.f}, 1e-3f));
+TEST_F(ParticleSystemTest, NodeScaleRotationAndFlipApplyToParticleOffsets) {
+    struct Case {
+        float scaleX, scaleY, rotation;
+        Vec2 expected;  // after flying 10 points along the node's +x
+    };
+    const Case cases[] = {
+        {2.f, 2.f, 90.f, {50.f, 30.f}},  // clockwise: +x of the node points down
+        {-1.f, 1.f, 0.f, {40.f, 50.f}},  // a flipped emitter sends them the other way
+        {1.f, 1.f, -45.f, {50.f + 7.0710678f, 50.f + 7.0710678f}},
+    };
+    for (const Case& c : cases) {
+        ParticleSettings s = still(1, 0.f, 10.f, 0.f);
+        s.angle = 0.f;
+        s.speed = 10.f;
+        ParticleSystem* system = addSystem(s);
+        system->setPosition(Vec2{50.f, 50.f});
+        system->setScale(c.scaleX, c.scaleY);
+        system->setRotation(c.rotation);
+        tick(0.f);
+        tick(1.f);
+        Vec2 at = system->getParticleWorldPosition(0);
+        EXPECT_TRUE(at.fuzzyEquals(c.expected, 1e-3f)) << c.scaleX << " " << c.rotation << ": "
+                                                       << at.x << ", " << at.y;
+        system->removeFromParent();
+    }
 }
 
 TEST_F(ParticleSystemTest, StartSizeIsReadableAndSettableForNewParticles) {
@@ -354,6 +368,44 @@ TEST_F(ParticleSystemTest, OddFrameTimesDoNotHurt) {
     EXPECT_EQ(system->getParticleCount(), 0);
     system->update(0.05f);
     EXPECT_EQ(system->getParticleCount(), 50);
+}
+
+TEST_F(ParticleSystemTest, RunawayValuesFromCodeNeitherLiveForeverNorDraw) {
+    solidTexture("spark.png", 2, Color4B{255, 255, 255, 255});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        std::function<void(ParticleSystem&)> spoil;
+        int aliveAfterASecond;
+    };
+    const Case cases[] = {
+        {"NaN life", [&](ParticleSystem& p) { p.setLife(nan); }, 0},
+        {"size over a zero scale", [&](ParticleSystem& p) { p.setStartSize(8.f / 0.f); }, 4},
+        {"NaN speed", [&](ParticleSystem& p) { p.setSpeed(nan); }, 4},
+        {"endless growth", [&](ParticleSystem& p) { p.setEndSize(inf); }, 4},
+        {"huge size", [&](ParticleSystem& p) { p.setStartSize(1e30f); }, 4},
+        {"NaN colour",
+         [&](ParticleSystem& p) {
+             p.setStartColor(Color4F{nan, nan, nan, nan});
+         },
+         4},
+        {"NaN spin", [&](ParticleSystem& p) { p.setStartSpin(nan); }, 4},
+    };
+    Renderer renderer(8, 8);
+    for (const Case& c : cases) {
+        ParticleSettings s = still(4, 0.f, 2.f, 0.f);
+        s.texture = "spark.png";
+        s.startSize = 4.f;
+        ParticleSystem* system = addSystem(s);
+        system->setPosition(Vec2{4.f, 4.f});
+        c.spoil(*system);
+        tick(0.5f);
+        tick(0.5f);
+        EXPECT_EQ(system->getParticleCount(), c.aliveAfterASecond) << c.what;
+        renderer.drawTree(*scene());  // must not reach the renderer with runaway numbers
+        system->removeFromParent();
+    }
 }
 
 TEST_F(ParticleSystemTest, DrawsTintedQuadsOfItsTexture) {

@@ -1,5 +1,6 @@
 // Particle files: the keys read, and what happens to missing, mistyped and broken ones.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/base/Random.h"
 #include "engine/content/ContentResolver.h"
 #include "engine/content/PropertyList.h"
+#include "engine/particle/ParticleSettings.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -47,7 +47,7 @@ PlistValue parse(const std::string& xml) {
 
 }  // namespace
 
-class ParticleFileTest : public engine::testing::EngineTest {
+class ParticleSettingsTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -64,7 +64,7 @@ protected:
         EngineTest::TearDown();
     }
     ParticleSettings read(const std::string& dictBody, const std::string& name = "test.plist") {
-        return ParticleSystem::settingsFromPropertyList(parse(plist(dictBody)), name);
+        return readParticleSettings(parse(plist(dictBody)), name);
     }
     // Writes a content file into a fresh content root.
     void writeContent(const std::string& name, const std::string& text) {
@@ -85,7 +85,7 @@ protected:
     std::string previousRoot_;
 };
 
-TEST_F(ParticleFileTest, ReadsEveryKey) {
+TEST_F(ParticleSettingsTest, ReadsEveryKey) {
     ParticleSettings s = read(std::string(kRequired) + R"(
         <key>emissionRate</key><real>15</real>
         <key>lifeVariance</key><real>0.5</real>
@@ -158,13 +158,13 @@ TEST_F(ParticleFileTest, ReadsEveryKey) {
     EXPECT_TRUE(lines_.empty()) << lines_.front();
 }
 
-TEST_F(ParticleFileTest, WithoutARateItKeepsItselfFull) {
+TEST_F(ParticleSettingsTest, WithoutARateItKeepsItselfFull) {
     ParticleSettings s = read(kRequired);
     EXPECT_EQ(s.emissionRate, 20.f);  // 40 particles living 2 s
     EXPECT_TRUE(lines_.empty());
 }
 
-TEST_F(ParticleFileTest, MissingKeysKeepDefaultsAndLogOneLine) {
+TEST_F(ParticleSettingsTest, MissingKeysKeepDefaultsAndLogOneLine) {
     ParticleSettings s = read("<key>life</key><real>3</real>", "sparse.plist");
     ParticleSettings defaults;
     EXPECT_EQ(s.life, 3.f);
@@ -185,7 +185,7 @@ TEST_F(ParticleFileTest, MissingKeysKeepDefaultsAndLogOneLine) {
     EXPECT_EQ(lines_.size(), 1u);
 }
 
-TEST_F(ParticleFileTest, MistypedKeysKeepDefaultsAndLogOneLine) {
+TEST_F(ParticleSettingsTest, MistypedKeysKeepDefaultsAndLogOneLine) {
     const ParticleSettings d;
     struct Case {
         const char* entry;
@@ -252,7 +252,7 @@ TEST_F(ParticleFileTest, MistypedKeysKeepDefaultsAndLogOneLine) {
     }
 }
 
-TEST_F(ParticleFileTest, SeveralFaultsShareOneLine) {
+TEST_F(ParticleSettingsTest, SeveralFaultsShareOneLine) {
     read("<key>life</key><string>x</string><key>speed</key><false/><key>colour</key><real>1</real>",
          "many.plist");
     ASSERT_EQ(lines_.size(), 1u);
@@ -261,7 +261,7 @@ TEST_F(ParticleFileTest, SeveralFaultsShareOneLine) {
         EXPECT_NE(lines_[0].find(part), std::string::npos) << part << " in " << lines_[0];
 }
 
-TEST_F(ParticleFileTest, LoadsAFileWithItsTexture) {
+TEST_F(ParticleSettingsTest, LoadsAFileWithItsTexture) {
     Image* white = Image::create(2, 2);
     TextureCache::getInstance().addImage(white, "spark.png");
     writeContent("sparks.plist", plist(kRequired));
@@ -278,15 +278,17 @@ TEST_F(ParticleFileTest, LoadsAFileWithItsTexture) {
     EXPECT_TRUE(lines_.empty());
 }
 
-TEST_F(ParticleFileTest, BrokenFilesGiveASilentSystem) {
+TEST_F(ParticleSettingsTest, BrokenFilesGiveASilentSystem) {
     struct Case {
         const char* name;
         const char* text;  // null: no such file
         const char* line;
     };
     const Case cases[] = {
-        {"absent.plist", nullptr, "PARTICLE: missing particle file 'absent.plist'; it emits nothing"},
-        {"cut.plist", "<?xml version=\"1.0\"?><plist><dict><key>life</key><re", "PLIST: 'cut.plist': "},
+        {"absent.plist", nullptr,
+         "PARTICLE: missing particle file 'absent.plist'; it emits nothing"},
+        {"cut.plist", "<?xml version=\"1.0\"?><plist><dict><key>life</key><re",
+         "PLIST: 'cut.plist': "},
         {"list.plist", "<plist><array><real>1</real></array></plist>",
          "PARTICLE: 'list.plist' is not a dictionary of particle keys; it emits nothing"},
         {"../outside.plist", nullptr, "CONTENT: refused '../outside.plist'"},
@@ -299,13 +301,18 @@ TEST_F(ParticleFileTest, BrokenFilesGiveASilentSystem) {
         ASSERT_NE(system, nullptr) << c.name;
         scene()->addChild(system);
         frames(10);
-        EXPECT_FALSE(system->isActive()) << c.name;
         EXPECT_EQ(system->getParticleCount(), 0) << c.name;
-        system->resetSystem();  // the game's steps on it still work
+        // The game's steps on it work as they would with the content.
+        system->resetSystem();
         frames(10);
         EXPECT_EQ(system->getParticleCount(), 0) << c.name;
+        EXPECT_TRUE(system->isActive()) << c.name;
+        system->setAutoRemoveOnFinish(true);
+        system->stopSystem();
+        EXPECT_FALSE(system->isActive()) << c.name;
+        frames(1);
+        EXPECT_EQ(scene()->getChildrenCount(), 0u) << c.name;
         ASSERT_EQ(lines_.size(), 1u) << c.name;
         EXPECT_EQ(lines_[0].rfind(c.line, 0), 0u) << lines_[0];
-        system->removeFromParent();
     }
 }
