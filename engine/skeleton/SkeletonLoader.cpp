@@ -244,11 +244,14 @@ void SkeletonLoader::readSkins(const Json& doc) {
             if (atlas_ && !attachment.region)
                 fault("region '" + attachment.regionName + "' is not in atlas '" + atlas_->getName() +
                       "' (attachment draws nothing)");
-            // A size left out is the region's untrimmed size.
-            if (!item.contains("width") && attachment.region)
-                attachment.width = attachment.region->originalSize.width;
-            if (!item.contains("height") && attachment.region)
-                attachment.height = attachment.region->originalSize.height;
+            // A size left out is the region's untrimmed size; a whole-page region only
+            // knows it once its picture is loaded.
+            if (attachment.region && (!item.contains("width") || !item.contains("height"))) {
+                Size size = attachment.region->originalSize;
+                if (attachment.region->wholePage) size = atlas_->getSourceRect(*attachment.region).size;
+                if (!item.contains("width")) attachment.width = size.width;
+                if (!item.contains("height")) attachment.height = size.height;
+            }
             attachment.x *= scale_;
             attachment.y *= scale_;
             attachment.width *= scale_;
