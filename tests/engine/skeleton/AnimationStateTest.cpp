@@ -1,9 +1,8 @@
-#include "engine/skeleton/AnimationState.h"
-
 #include <gtest/gtest.h>
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
@@ -14,7 +13,7 @@ namespace {
 
 // "wave" lasts 1 s, "idle" 2 s, "reach" 1 s, "jump" 0.5 s.
 class AnimationStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");

@@ -1,9 +1,8 @@
-#include "engine/skeleton/Animation.h"
-
 #include <gtest/gtest.h>
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
@@ -12,7 +11,7 @@ using engine::testing::kArmSkeleton;
 namespace {
 
 class AnimationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");
@@ -45,7 +44,7 @@ TEST_F(AnimationTest, BoneTimelinesAtKeyTimes) {
     };
     // Values are relative to the setup pose (upper 90 degrees, root at the origin).
     const Row rows[] = {
-        {"wave", 0.f, 90.f, 0.f, 0.f, 1.f},   {"wave", 0.5f, 135.f, 5.f, -2.f, 1.f},
+        {"wave", 0.f, 90.f, 0.f, 0.f, 1.f},    {"wave", 0.5f, 135.f, 5.f, -2.f, 1.f},
         {"wave", 1.f, 180.f, 10.f, -4.f, 1.f}, {"wave", 3.f, 180.f, 10.f, -4.f, 1.f},
         {"idle", 0.5f, 90.f, 0.f, 0.f, 1.5f},  {"idle", 1.f, 90.f, 0.f, 0.f, 2.f},
         {"idle", 1.5f, 90.f, 0.f, 0.f, 1.5f},  {"jump", 0.49f, 90.f, 0.f, 0.f, 1.f},

@@ -1,11 +1,10 @@
-#include "engine/skeleton/Atlas.h"
-
 #include <gtest/gtest.h>
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/skeleton/Atlas.h"
 
 using namespace engine;
 using engine::testing::LogCapture;
@@ -13,7 +12,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class AtlasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setLogToStderr(false); }
     void TearDown() override {
         TextureCache::getInstance().removeAllTextures();
@@ -54,7 +53,8 @@ TEST_F(AtlasTest, ReadsPagesRegionsAndDefaults) {
 TEST_F(AtlasTest, WholePageRegionTakesThePictureSize) {
     TextureCache::getInstance().addImage(Image::create(6, 3), "atlas_test_page.png");
     Atlas* atlas = Atlas::createFromText(
-        R"({"pages": [{"picture": "atlas_test_page.png", "regions": [{"name": "r"}]}]})", "t.atlas");
+        R"({"pages": [{"picture": "atlas_test_page.png", "regions": [{"name": "r"}]}]})",
+        "t.atlas");
     ASSERT_NE(atlas, nullptr);
     ASSERT_NE(atlas->getPageTexture(0), nullptr);
     EXPECT_EQ(atlas->getSourceRect(*atlas->findRegion("r")).size, (Size{6, 3}));

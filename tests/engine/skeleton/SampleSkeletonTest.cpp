@@ -17,7 +17,8 @@ TEST(SampleSkeletonTest, LoadsWithoutFaultsAndPlays) {
     resolver.setContentRoot(MAKEOVER_SAMPLE_DIR);
     {
         LogCapture log;
-        RefPtr<SkeletonData> data = SkeletonData::loadFile("sample_skeleton.json", "sample_skeleton.atlas");
+        RefPtr<SkeletonData> data =
+            SkeletonData::loadFile("sample_skeleton.json", "sample_skeleton.atlas");
         ASSERT_NE(data, nullptr);
         // The pictures come from the greybox build, not from the source folder.
         for (const std::string& line : log.lines)

@@ -1,10 +1,9 @@
-#include "engine/skeleton/SkeletonAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include "SkeletonTestData.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "engine/skeleton/SkeletonAnimation.h"
 #include "support/EngineTest.h"
 
 using namespace engine;
@@ -17,7 +16,7 @@ namespace {
 constexpr uint32_t kRed = 0xff0000ffu;
 
 class SkeletonAnimationTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         Image* red = Image::create(4, 4);
@@ -133,10 +132,11 @@ TEST_F(SkeletonAnimationTest, BoundingBoxIsInTheParentsSpace) {
 TEST_F(SkeletonAnimationTest, MissingPictureDrawsNothingWithOneLine) {
     LogCapture log;
     Atlas* atlas = Atlas::createFromText(
-        R"({"pages": [{"picture": "skeleton_absent.png", "regions": [{"name": "red"}]}]})", "absent.atlas");
+        R"({"pages": [{"picture": "skeleton_absent.png", "regions": [{"name": "red"}]}]})",
+        "absent.atlas");
     ASSERT_NE(atlas, nullptr);
-    SkeletonAnimation* node =
-        SkeletonAnimation::createWithData(SkeletonData::createFromText(kArmSkeleton, atlas, 1.f, "x.json"));
+    SkeletonAnimation* node = SkeletonAnimation::createWithData(
+        SkeletonData::createFromText(kArmSkeleton, atlas, 1.f, "x.json"));
     ASSERT_NE(node, nullptr);
     node->setPosition(32, 32);
     log.lines.clear();  // the atlas's own note about the page
@@ -151,6 +151,7 @@ TEST_F(SkeletonAnimationTest, MissingPictureDrawsNothingWithOneLine) {
 
 TEST_F(SkeletonAnimationTest, CreationFromMissingFilesGivesNull) {
     EXPECT_EQ(SkeletonAnimation::createWithFile("none.json", "none.atlas", 1.f), nullptr);
-    EXPECT_EQ(SkeletonAnimation::createWithFile("none.json", static_cast<Atlas*>(nullptr), 1.f), nullptr);
+    EXPECT_EQ(SkeletonAnimation::createWithFile("none.json", static_cast<Atlas*>(nullptr), 1.f),
+              nullptr);
     EXPECT_EQ(SkeletonAnimation::createWithData(nullptr), nullptr);
 }

@@ -1,9 +1,8 @@
-#include "engine/skeleton/SkeletonData.h"
-
 #include <gtest/gtest.h>
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/skeleton/SkeletonData.h"
 
 using namespace engine;
 using engine::testing::kArmSkeleton;
@@ -12,7 +11,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class SkeletonDataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { setLogToStderr(false); }
     void TearDown() override {
         AutoreleasePool::current().drain();
@@ -96,12 +95,14 @@ TEST_F(SkeletonDataTest, RefusesStructuralFaultsWithOneLine) {
         {R"({"bones": [{"name": "a", "x": "left"}]})", "wrong type"},
         {R"({"bones": [{"name": "a", "x": 1e300}]})", "wrong type"},
         {armWith(R"("parent": "upper")", R"("parent": "elbow")"), "unknown parent 'elbow'"},
-        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})", "parent cycle"},
+        {R"({"bones": [{"name": "a", "parent": "b"}, {"name": "b", "parent": "a"}]})",
+         "parent cycle"},
         {R"({"bones": [{"name": "a", "parent": "a"}]})", "parent cycle"},
     };
     for (const Case& c : cases) {
         LogCapture log;
-        EXPECT_EQ(SkeletonData::createFromText(c.text, nullptr, 1.f, "bad.json"), nullptr) << c.text;
+        EXPECT_EQ(SkeletonData::createFromText(c.text, nullptr, 1.f, "bad.json"), nullptr)
+            << c.text;
         ASSERT_EQ(log.lines.size(), 1u) << c.text;
         EXPECT_NE(log.lines[0].find("SKELETON: bad.json: "), std::string::npos) << log.lines[0];
         EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0];
@@ -119,14 +120,17 @@ TEST_F(SkeletonDataTest, SkipsBrokenItemsWithOneLine) {
          "slot 'hand' names missing bone 'wrist'"},
         {armWith(R"({"slot": "hand", "name": "ball")", R"({"slot": "foot", "name": "ball")"),
          "names missing slot 'foot'"},
-        {armWith(R"({"bone": "upper", "property": "rotate")", R"({"bone": "knee", "property": "rotate")"),
+        {armWith(R"({"bone": "upper", "property": "rotate")",
+                 R"({"bone": "knee", "property": "rotate")"),
          "names missing bone 'knee'"},
-        {armWith(R"({"slot": "hand", "property": "attachment")", R"({"slot": "toe", "property": "attachment")"),
+        {armWith(R"({"slot": "hand", "property": "attachment")",
+                 R"({"slot": "toe", "property": "attachment")"),
          "names missing slot 'toe'"},
         {armWith(R"("property": "rotate")", R"("property": "twist")"), "unknown property 'twist'"},
         {armWith(R"({"time": 1, "angle": 90})", R"({"time": 1, "angle": "90"})"), "malformed key"},
         {armWith(R"("curve": "stepped")", R"("curve": [2, 0, 1, 1])"), "malformed key"},
-        {armWith(R"("color": [255, 255, 255, 128])", R"("color": [255, 255, 300, 128])"), "malformed"},
+        {armWith(R"("color": [255, 255, 255, 128])", R"("color": [255, 255, 300, 128])"),
+         "malformed"},
         {armWith(R"("width": 20)", R"("width": -20)"), "malformed attachment"},
     };
     for (const Case& c : skipped) {
@@ -148,7 +152,8 @@ TEST_F(SkeletonDataTest, ManyFaultsStillGiveOneLine) {
     ASSERT_NE(data, nullptr);
     EXPECT_TRUE(data->getSlots().empty());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("missing bone 'x' (skipped) (and 2 more faults)"), std::string::npos)
+    EXPECT_NE(log.lines[0].find("missing bone 'x' (skipped) (and 2 more faults)"),
+              std::string::npos)
         << log.lines[0];
 }
 
@@ -160,7 +165,8 @@ TEST_F(SkeletonDataTest, ResolvesRegionsAndSizesFromTheAtlas) {
         "arm.atlas");
     ASSERT_NE(atlas, nullptr);
     log.lines.clear();  // the page picture is missing here; that line is the atlas's own
-    const std::string text = armWith(R"("region": "red", "width": 4, "height": 4)", R"("region": "red")");
+    const std::string text =
+        armWith(R"("region": "red", "width": 4, "height": 4)", R"("region": "red")");
     SkeletonData* data = SkeletonData::createFromText(text, atlas, 1.f, "arm.json");
     ASSERT_NE(data, nullptr);
     const RegionAttachment* ball = data->getDefaultSkin()->getAttachment(1, "ball");
@@ -170,7 +176,8 @@ TEST_F(SkeletonDataTest, ResolvesRegionsAndSizesFromTheAtlas) {
     EXPECT_FLOAT_EQ(ball->height, 12.f);
     EXPECT_TRUE(log.lines.empty());
 
-    const std::string missing = armWith(R"("region": "red", "width": 20)", R"("region": "blue", "width": 20)");
+    const std::string missing =
+        armWith(R"("region": "red", "width": 20)", R"("region": "blue", "width": 20)");
     data = SkeletonData::createFromText(missing, atlas, 1.f, "arm.json");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->getDefaultSkin()->getAttachment(0, "box")->region, nullptr);

@@ -1,11 +1,10 @@
-#include "engine/skeleton/Skeleton.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
 using engine::testing::kArmSkeleton;
@@ -14,7 +13,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class SkeletonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");

@@ -57,7 +57,7 @@ inline const char* kArmAtlas = R"({
 
 // Collects warning lines while alive.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         resetWarningsOnce();
         id_ = addLogSink([this](LogLevel level, const std::string& line) {
@@ -70,7 +70,7 @@ public:
 
     std::vector<std::string> lines;
 
-private:
+  private:
     int id_ = 0;
 };
 
