@@ -118,6 +118,38 @@ TEST_F(SkeletonAnimationTest, DrawsRegionAttachmentsWithSlotColourAndFlips) {
     EXPECT_NEAR(static_cast<int>(pixel(renderer, 21, 52) >> 24), 128, 1);
 }
 
+// A trimmed region covers only its packed part of the attachment's rectangle.
+TEST_F(SkeletonAnimationTest, TrimmedRegionSitsAtItsOffset) {
+    Image* page = Image::create(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+            uint8_t* p = page->pixelAt(x, y);
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 255;
+        }
+    TextureCache::getInstance().addImage(page, "skeleton_test_trim.png");
+    // The picture was 4 x 2 with only its right half kept.
+    Atlas* atlas =
+        Atlas::createFromText(R"({"pages": [{"picture": "skeleton_test_trim.png", "regions": [
+        {"name": "half", "rect": [0, 0, 2, 2], "offset": [2, 0], "original": [4, 2]}]}]})",
+                              "trim.atlas");
+    SkeletonData* data = SkeletonData::createFromText(
+        R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+            "skins": [{"name": "default", "attachments": [
+              {"slot": "s", "name": "a", "region": "half", "width": 40, "height": 20}]}]})",
+        atlas, 1.f, "trim.json");
+    ASSERT_NE(data, nullptr);
+    SkeletonAnimation* node = SkeletonAnimation::createWithData(data);
+    node->setPosition(32, 32);
+    Renderer renderer(64, 64);
+    renderer.clear(Color4B{0, 0, 0, 0});
+    renderer.drawTree(*node);
+    // The attachment spans x 12..52; the kept half is 32..52.
+    EXPECT_EQ(pixel(renderer, 40, 32), kRed);
+    EXPECT_EQ(pixel(renderer, 51, 40), kRed);
+    EXPECT_EQ(pixel(renderer, 24, 32), 0u);
+    EXPECT_EQ(pixel(renderer, 53, 32), 0u);
+}
+
 TEST_F(SkeletonAnimationTest, BoundingBoxIsInTheParentsSpace) {
     SkeletonAnimation* node = make();
     node->setPosition(100, 50);
