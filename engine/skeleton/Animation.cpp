@@ -35,24 +35,30 @@ int keyAt(const std::vector<Key>& keys, float time) {
 float Curve::apply(float t) const {
     t = std::clamp(t, 0.f, 1.f);
     switch (type) {
-    case Type::Linear: return t;
-    case Type::Stepped: return 0.f;
-    case Type::Bezier: break;
+        case Type::Linear:
+            return t;
+        case Type::Stepped:
+            return 0.f;
+        case Type::Bezier:
+            break;
     }
     // x(s) is monotonic because the control x values are kept in [0, 1]; a fixed number
     // of bisection steps keeps the result identical on every machine.
     float lo = 0.f, hi = 1.f, s = t;
     for (int i = 0; i < 32; ++i) {
         s = 0.5f * (lo + hi);
-        if (bezierComponent(s, points[0], points[2]) < t) lo = s;
-        else hi = s;
+        if (bezierComponent(s, points[0], points[2]) < t)
+            lo = s;
+        else
+            hi = s;
     }
     return bezierComponent(s, points[1], points[3]);
 }
 
 Animation::Animation(std::string name, std::vector<BoneTimeline> bones,
                      std::vector<AttachmentTimeline> attachments)
-    : name_(std::move(name)), boneTimelines_(std::move(bones)),
+    : name_(std::move(name)),
+      boneTimelines_(std::move(bones)),
       attachmentTimelines_(std::move(attachments)) {
     for (const auto& timeline : boneTimelines_)
         if (!timeline.keys.empty()) duration_ = std::max(duration_, timeline.keys.back().time);
@@ -80,39 +86,40 @@ void Animation::apply(Skeleton& skeleton, float lastTime, float time, float alph
         Bone& bone = bones[timeline.bone];
         const BoneData& setup = bone.getData();
         switch (timeline.property) {
-        case BoneTimeline::Property::Rotate: {
-            float target = setup.rotation + va;
-            bone.rotation = alpha >= 1.f ? target
-                                         : bone.rotation + wrapDegrees(target - bone.rotation) * alpha;
-            break;
-        }
-        case BoneTimeline::Property::Translate:
-            if (alpha >= 1.f) {
-                bone.x = setup.x + va;
-                bone.y = setup.y + vb;
-            } else {
-                bone.x += (setup.x + va - bone.x) * alpha;
-                bone.y += (setup.y + vb - bone.y) * alpha;
+            case BoneTimeline::Property::Rotate: {
+                float target = setup.rotation + va;
+                bone.rotation = alpha >= 1.f
+                                    ? target
+                                    : bone.rotation + wrapDegrees(target - bone.rotation) * alpha;
+                break;
             }
-            break;
-        case BoneTimeline::Property::Scale:
-            if (alpha >= 1.f) {
-                bone.scaleX = setup.scaleX * va;
-                bone.scaleY = setup.scaleY * vb;
-            } else {
-                bone.scaleX += (setup.scaleX * va - bone.scaleX) * alpha;
-                bone.scaleY += (setup.scaleY * vb - bone.scaleY) * alpha;
-            }
-            break;
-        case BoneTimeline::Property::Shear:
-            if (alpha >= 1.f) {
-                bone.shearX = setup.shearX + va;
-                bone.shearY = setup.shearY + vb;
-            } else {
-                bone.shearX += (setup.shearX + va - bone.shearX) * alpha;
-                bone.shearY += (setup.shearY + vb - bone.shearY) * alpha;
-            }
-            break;
+            case BoneTimeline::Property::Translate:
+                if (alpha >= 1.f) {
+                    bone.x = setup.x + va;
+                    bone.y = setup.y + vb;
+                } else {
+                    bone.x += (setup.x + va - bone.x) * alpha;
+                    bone.y += (setup.y + vb - bone.y) * alpha;
+                }
+                break;
+            case BoneTimeline::Property::Scale:
+                if (alpha >= 1.f) {
+                    bone.scaleX = setup.scaleX * va;
+                    bone.scaleY = setup.scaleY * vb;
+                } else {
+                    bone.scaleX += (setup.scaleX * va - bone.scaleX) * alpha;
+                    bone.scaleY += (setup.scaleY * vb - bone.scaleY) * alpha;
+                }
+                break;
+            case BoneTimeline::Property::Shear:
+                if (alpha >= 1.f) {
+                    bone.shearX = setup.shearX + va;
+                    bone.shearY = setup.shearY + vb;
+                } else {
+                    bone.shearX += (setup.shearX + va - bone.shearX) * alpha;
+                    bone.shearY += (setup.shearY + vb - bone.shearY) * alpha;
+                }
+                break;
         }
     }
 

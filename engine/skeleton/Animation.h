@@ -49,7 +49,7 @@ struct AttachmentTimeline {
 };
 
 class Animation {
-public:
+  public:
     Animation(std::string name, std::vector<BoneTimeline> bones,
               std::vector<AttachmentTimeline> attachments);
 
@@ -71,7 +71,7 @@ public:
     void apply(Skeleton& skeleton, float lastTime, float time, float alpha,
                bool attachments = true) const;
 
-private:
+  private:
     std::string name_;
     std::vector<BoneTimeline> boneTimelines_;
     std::vector<AttachmentTimeline> attachmentTimelines_;

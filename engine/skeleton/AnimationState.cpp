@@ -85,7 +85,8 @@ TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& name
     if (!t) return nullptr;
     const TrackEntry* last = !t->queue.empty() ? t->queue.back().get() : t->current.get();
     if (!last) {
-        auto entry = std::make_unique<TrackEntry>(*animation, trackIndex, loop, std::max(0.f, delay));
+        auto entry =
+            std::make_unique<TrackEntry>(*animation, trackIndex, loop, std::max(0.f, delay));
         TrackEntry* result = entry.get();
         t->current = std::move(entry);
         return result;
@@ -157,7 +158,7 @@ void AnimationState::updateTrack(int trackIndex, Track& track, float dt) {
         startEntry(*entry);
     }
     if (track.previous) {
-        track.previous->time_ += dt * track.previous->timeScale_;
+        track.previous->time_ += std::max(0.f, dt * track.previous->timeScale_);
         entry->mixTime_ += step;
         if (entry->mixTime_ >= entry->mixDuration_) track.previous.reset();
     }
@@ -185,8 +186,8 @@ void AnimationState::updateTrack(int trackIndex, Track& track, float dt) {
     const float duration = entry->getAnimation().getDuration();
     if (entry->loop_) {
         // One complete per update, carrying the number of passes done so far.
-        const int passes = duration > 0.f ? static_cast<int>(std::min(entry->time_ / duration, 1e6f))
-                                          : 1;
+        const int passes =
+            duration > 0.f ? static_cast<int>(std::min(entry->time_ / duration, 1e6f)) : 1;
         if (passes > entry->loopCount_) {
             entry->loopCount_ = passes;
             queueEvent(EventType::Complete, trackIndex, passes);
@@ -240,15 +241,15 @@ void AnimationState::dispatchEvents() {
         const Event event = events_.front();
         events_.pop_front();
         switch (event.type) {
-        case EventType::Start:
-            if (startListener_) startListener_(event.trackIndex);
-            break;
-        case EventType::Complete:
-            if (completeListener_) completeListener_(event.trackIndex, event.loopCount);
-            break;
-        case EventType::End:
-            if (endListener_) endListener_(event.trackIndex);
-            break;
+            case EventType::Start:
+                if (startListener_) startListener_(event.trackIndex);
+                break;
+            case EventType::Complete:
+                if (completeListener_) completeListener_(event.trackIndex, event.loopCount);
+                break;
+            case EventType::End:
+                if (endListener_) endListener_(event.trackIndex);
+                break;
         }
     }
 }

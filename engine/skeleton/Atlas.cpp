@@ -38,7 +38,9 @@ Atlas* Atlas::loadFile(const std::string& name) {
     return atlas;
 }
 
-void Atlas::purgeCache() { atlasCache().clear(); }
+void Atlas::purgeCache() {
+    atlasCache().clear();
+}
 
 Atlas* Atlas::createFromText(std::string_view text, const std::string& label) {
     Atlas* atlas = createAutoreleased<Atlas>();
@@ -83,7 +85,8 @@ bool Atlas::parse(std::string_view text, const std::string& label) {
     }
     auto pages = doc.is_object() ? doc.find("pages") : doc.end();
     if (!doc.is_object() || pages == doc.end() || !pages->is_array() || pages->empty()) {
-        logWarning("ATLAS", "%s: expected an object with a non-empty \"pages\" array", label.c_str());
+        logWarning("ATLAS", "%s: expected an object with a non-empty \"pages\" array",
+                   label.c_str());
         return false;
     }
     bool faulted = false;
@@ -93,8 +96,10 @@ bool Atlas::parse(std::string_view text, const std::string& label) {
     };
     for (const Json& page : *pages) {
         std::string picture;
-        if (!page.is_object() || !json_fields::readString(page, "picture", picture) || picture.empty()) {
-            fault("page " + std::to_string(pages_.size()) + " has no \"picture\" string (page skipped)");
+        if (!page.is_object() || !json_fields::readString(page, "picture", picture) ||
+            picture.empty()) {
+            fault("page " + std::to_string(pages_.size()) +
+                  " has no \"picture\" string (page skipped)");
             continue;
         }
         const int pageIndex = static_cast<int>(pages_.size());
@@ -116,7 +121,8 @@ bool Atlas::parse(std::string_view text, const std::string& label) {
             AtlasRegion region;
             region.page = pageIndex;
             float rect[4] = {0, 0, 0, 0}, offset[2] = {0, 0}, original[2] = {-1, -1};
-            const bool ok = entry.is_object() && json_fields::readString(entry, "name", region.name) &&
+            const bool ok = entry.is_object() &&
+                            json_fields::readString(entry, "name", region.name) &&
                             json_fields::readNumbers(entry, "rect", rect, 4) &&
                             json_fields::readBool(entry, "rotated", region.rotated) &&
                             json_fields::readNumbers(entry, "offset", offset, 2) &&

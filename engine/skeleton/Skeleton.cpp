@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Skeleton* Skeleton::create(SkeletonData* data) { return createAutoreleased<Skeleton>(data); }
+Skeleton* Skeleton::create(SkeletonData* data) {
+    return createAutoreleased<Skeleton>(data);
+}
 
 bool Skeleton::init(SkeletonData* data) {
     if (!data) return false;
@@ -71,7 +73,9 @@ void Skeleton::setSkin(const Skin* skin) {
     }
 }
 
-std::string Skeleton::getSkinName() const { return skin_ ? skin_->getName() : std::string(); }
+std::string Skeleton::getSkinName() const {
+    return skin_ ? skin_->getName() : std::string();
+}
 
 const RegionAttachment* Skeleton::findAttachment(int slot, const std::string& name,
                                                  const Skin** from) const {
@@ -111,7 +115,8 @@ bool Skeleton::setAttachment(const std::string& slotName, const std::string& att
     const Skin* from = nullptr;
     const RegionAttachment* attachment = findAttachment(slot->getIndex(), attachmentName, &from);
     if (!attachment) {
-        logWarningOnce("SKELETON", data_->getName() + "/attachment/" + slotName + "/" + attachmentName,
+        logWarningOnce("SKELETON",
+                       data_->getName() + "/attachment/" + slotName + "/" + attachmentName,
                        "%s: slot '%s' has no attachment '%s'", data_->getName().c_str(),
                        slotName.c_str(), attachmentName.c_str());
         return false;
@@ -133,7 +138,8 @@ void Skeleton::setSlotsToSetupPose() {
     for (Slot& slot : slots_) {
         slot.color = slot.getData().color;
         const Skin* from = nullptr;
-        const RegionAttachment* attachment = findAttachment(slot.getIndex(), slot.getData().attachment, &from);
+        const RegionAttachment* attachment =
+            findAttachment(slot.getIndex(), slot.getData().attachment, &from);
         slot.setAttachment(attachment, from);
     }
 }
@@ -150,9 +156,11 @@ bool Skeleton::setAttachmentFromSkin(const std::string& slotName, const std::str
     }
     const RegionAttachment* attachment = skin->getAttachment(slot->getIndex(), attachmentName);
     if (!attachment) {
-        logWarningOnce("SKELETON", data_->getName() + "/attachment/" + skinName + "/" + slotName + "/" + attachmentName,
-                       "%s: skin '%s' has no attachment '%s' for slot '%s'", data_->getName().c_str(),
-                       skinName.c_str(), attachmentName.c_str(), slotName.c_str());
+        logWarningOnce(
+            "SKELETON",
+            data_->getName() + "/attachment/" + skinName + "/" + slotName + "/" + attachmentName,
+            "%s: skin '%s' has no attachment '%s' for slot '%s'", data_->getName().c_str(),
+            skinName.c_str(), attachmentName.c_str(), slotName.c_str());
         return false;
     }
     slot->setAttachment(attachment, skin);
@@ -178,7 +186,8 @@ AffineTransform Skeleton::attachmentToBone(const RegionAttachment& attachment) {
 bool Skeleton::getAttachmentCorners(const Slot& slot, Vec2 corners[4]) const {
     const RegionAttachment* attachment = slot.getAttachment();
     if (!attachment) return false;
-    const AffineTransform toWorld = slot.getBone().getWorldTransform() * attachmentToBone(*attachment);
+    const AffineTransform toWorld =
+        slot.getBone().getWorldTransform() * attachmentToBone(*attachment);
     const float hw = attachment->width / 2.f, hh = attachment->height / 2.f;
     corners[0] = toWorld.apply(Vec2{-hw, -hh});
     corners[1] = toWorld.apply(Vec2{hw, -hh});

@@ -27,7 +27,9 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     return createWithData(SkeletonData::loadFile(skeletonFile, atlasFile, scale));
 }
 
-bool SkeletonAnimation::init() { return Node::init(); }
+bool SkeletonAnimation::init() {
+    return Node::init();
+}
 
 bool SkeletonAnimation::initWithData(SkeletonData* data) {
     skeleton_ = Skeleton::create(data);
@@ -46,14 +48,20 @@ TrackEntry* SkeletonAnimation::addAnimation(int trackIndex, const std::string& n
     return state_->addAnimation(trackIndex, name, loop, delay);
 }
 
-TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const { return state_->getCurrent(trackIndex); }
+TrackEntry* SkeletonAnimation::getCurrent(int trackIndex) const {
+    return state_->getCurrent(trackIndex);
+}
 
 void SkeletonAnimation::setMix(const std::string& from, const std::string& to, float duration) {
     state_->setMix(from, to, duration);
 }
 
-void SkeletonAnimation::clearTrack(int trackIndex) { state_->clearTrack(trackIndex); }
-void SkeletonAnimation::clearTracks() { state_->clearTracks(); }
+void SkeletonAnimation::clearTrack(int trackIndex) {
+    state_->clearTrack(trackIndex);
+}
+void SkeletonAnimation::clearTracks() {
+    state_->clearTracks();
+}
 
 void SkeletonAnimation::setStartListener(AnimationState::TrackListener listener) {
     state_->setStartListener(std::move(listener));
@@ -65,11 +73,18 @@ void SkeletonAnimation::setCompleteListener(AnimationState::CompleteListener lis
     state_->setCompleteListener(std::move(listener));
 }
 
-bool SkeletonAnimation::setSkin(const std::string& name) { return skeleton_->setSkin(name); }
-Bone* SkeletonAnimation::findBone(const std::string& name) const { return skeleton_->findBone(name); }
-Slot* SkeletonAnimation::findSlot(const std::string& name) const { return skeleton_->findSlot(name); }
+bool SkeletonAnimation::setSkin(const std::string& name) {
+    return skeleton_->setSkin(name);
+}
+Bone* SkeletonAnimation::findBone(const std::string& name) const {
+    return skeleton_->findBone(name);
+}
+Slot* SkeletonAnimation::findSlot(const std::string& name) const {
+    return skeleton_->findSlot(name);
+}
 
-bool SkeletonAnimation::setAttachment(const std::string& slotName, const std::string& attachmentName) {
+bool SkeletonAnimation::setAttachment(const std::string& slotName,
+                                      const std::string& attachmentName) {
     return skeleton_->setAttachment(slotName, attachmentName);
 }
 
@@ -101,7 +116,8 @@ void SkeletonAnimation::update(float dt) {
     state_->dispatchEvents();
 }
 
-void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) {
+void SkeletonAnimation::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
+                             float opacity) {
     for (const Slot& slot : skeleton_->getSlots()) drawSlot(renderer, nodeToWorld, slot, opacity);
 }
 
@@ -128,11 +144,14 @@ void SkeletonAnimation::drawSlot(Renderer& renderer, const AffineTransform& node
         AffineTransform::translation(-original.width / 2.f + region.offset.x,
                                      -original.height / 2.f + region.offset.y);
     const AffineTransform quadToWorld = nodeToWorld * slot.getBone().getWorldTransform() *
-                                        Skeleton::attachmentToBone(*attachment) * pictureToAttachment;
+                                        Skeleton::attachmentToBone(*attachment) *
+                                        pictureToAttachment;
 
     const Color4B& a = attachment->color;
     const Color4B& s = slot.color;
-    auto mul = [](int x, int y, int z) { return static_cast<uint8_t>((x * y * z + 32512) / 65025); };
+    auto mul = [](int x, int y, int z) {
+        return static_cast<uint8_t>((x * y * z + 32512) / 65025);
+    };
     const float alpha = opacity / 255.f * (s.a * a.a) / 65025.f * 255.f;
     const Color4B tint{mul(color_.r, s.r, a.r), mul(color_.g, s.g, a.g), mul(color_.b, s.b, a.b),
                        static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.f, 255.f)))};

@@ -33,13 +33,15 @@ SkeletonData* SkeletonData::loadFile(const std::string& skeletonFile, Atlas* atl
     if (skeletonFile.empty()) return nullptr;
     // The atlas is part of the key by identity: two atlases may share a name but not a
     // pointer while both are cached.
-    const std::string key = skeletonFile + "|" + std::to_string(reinterpret_cast<uintptr_t>(atlas)) +
-                            "|" + std::to_string(scale);
+    const std::string key = skeletonFile + "|" +
+                            std::to_string(reinterpret_cast<uintptr_t>(atlas)) + "|" +
+                            std::to_string(scale);
     auto& cache = dataCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     auto text = ContentResolver::getInstance().readText(skeletonFile);
     if (!text) {
-        logWarningOnce("SKELETON", skeletonFile, "missing skeleton file '%s'", skeletonFile.c_str());
+        logWarningOnce("SKELETON", skeletonFile, "missing skeleton file '%s'",
+                       skeletonFile.c_str());
         return nullptr;
     }
     SkeletonData* data = createFromText(*text, atlas, scale, skeletonFile);
@@ -47,7 +49,9 @@ SkeletonData* SkeletonData::loadFile(const std::string& skeletonFile, Atlas* atl
     return data;
 }
 
-void SkeletonData::purgeCache() { dataCache().clear(); }
+void SkeletonData::purgeCache() {
+    dataCache().clear();
+}
 
 SkeletonData* SkeletonData::createFromText(std::string_view text, Atlas* atlas, float scale,
                                            const std::string& label) {

@@ -36,9 +36,12 @@ bool readCurve(const Json& key, Curve& curve) {
     if (it == key.end()) return true;
     if (it->is_string()) {
         const std::string& type = it->get_ref<const std::string&>();
-        if (type == "linear") curve.type = Curve::Type::Linear;
-        else if (type == "stepped") curve.type = Curve::Type::Stepped;
-        else return false;
+        if (type == "linear")
+            curve.type = Curve::Type::Linear;
+        else if (type == "stepped")
+            curve.type = Curve::Type::Stepped;
+        else
+            return false;
         return true;
     }
     if (!readNumbers(key, "curve", curve.points.data(), 4)) return false;
@@ -112,16 +115,17 @@ bool SkeletonLoader::readBones(const Json& doc) {
     for (const Json& entry : *bones) {
         BoneData bone;
         std::string parent;
-        const bool ok = entry.is_object() && readString(entry, "name", bone.name) &&
-                        readString(entry, "parent", parent) && readNumber(entry, "length", bone.length) &&
-                        readNumber(entry, "x", bone.x) && readNumber(entry, "y", bone.y) &&
-                        readNumber(entry, "rotation", bone.rotation) &&
-                        readNumber(entry, "scaleX", bone.scaleX) &&
-                        readNumber(entry, "scaleY", bone.scaleY) &&
-                        readNumber(entry, "shearX", bone.shearX) &&
-                        readNumber(entry, "shearY", bone.shearY);
-        if (!ok) return refuse("bone " + std::to_string(read.size()) + " has a field of the wrong type");
-        if (bone.name.empty()) return refuse("bone " + std::to_string(read.size()) + " has no name");
+        const bool ok =
+            entry.is_object() && readString(entry, "name", bone.name) &&
+            readString(entry, "parent", parent) && readNumber(entry, "length", bone.length) &&
+            readNumber(entry, "x", bone.x) && readNumber(entry, "y", bone.y) &&
+            readNumber(entry, "rotation", bone.rotation) &&
+            readNumber(entry, "scaleX", bone.scaleX) && readNumber(entry, "scaleY", bone.scaleY) &&
+            readNumber(entry, "shearX", bone.shearX) && readNumber(entry, "shearY", bone.shearY);
+        if (!ok)
+            return refuse("bone " + std::to_string(read.size()) + " has a field of the wrong type");
+        if (bone.name.empty())
+            return refuse("bone " + std::to_string(read.size()) + " has no name");
         if (!byName.emplace(bone.name, static_cast<int>(read.size())).second)
             return refuse("duplicate bone '" + bone.name + "'");
         bone.x *= scale_;
@@ -135,7 +139,8 @@ bool SkeletonLoader::readBones(const Json& doc) {
         if (parentNames[i].empty()) continue;
         auto it = byName.find(parentNames[i]);
         if (it == byName.end())
-            return refuse("bone '" + read[i].name + "' names unknown parent '" + parentNames[i] + "'");
+            return refuse("bone '" + read[i].name + "' names unknown parent '" + parentNames[i] +
+                          "'");
         parentOf[i] = it->second;
     }
     // Depth-first ordering with the usual three colours; meeting a grey bone is a cycle.
@@ -221,7 +226,8 @@ void SkeletonLoader::readSkins(const Json& doc) {
             const bool ok = item.is_object() && readString(item, "slot", slotName) &&
                             readString(item, "name", attachment.name) &&
                             readString(item, "region", attachment.regionName) &&
-                            readNumber(item, "x", attachment.x) && readNumber(item, "y", attachment.y) &&
+                            readNumber(item, "x", attachment.x) &&
+                            readNumber(item, "y", attachment.y) &&
                             readNumber(item, "rotation", attachment.rotation) &&
                             readNumber(item, "scaleX", attachment.scaleX) &&
                             readNumber(item, "scaleY", attachment.scaleY) &&
@@ -235,27 +241,32 @@ void SkeletonLoader::readSkins(const Json& doc) {
             }
             const int slot = data_.findSlotIndex(slotName);
             if (slot < 0) {
-                fault("skin '" + name + "' attachment '" + attachment.name + "' names missing slot '" +
-                      slotName + "' (skipped)");
+                fault("skin '" + name + "' attachment '" + attachment.name +
+                      "' names missing slot '" + slotName + "' (skipped)");
                 continue;
             }
             if (attachment.regionName.empty()) attachment.regionName = attachment.name;
             attachment.region = atlas_ ? atlas_->findRegion(attachment.regionName) : nullptr;
             if (atlas_ && !attachment.region)
-                fault("region '" + attachment.regionName + "' is not in atlas '" + atlas_->getName() +
-                      "' (attachment draws nothing)");
-            // A size left out is the region's untrimmed size.
-            if (!item.contains("width") && attachment.region)
-                attachment.width = attachment.region->originalSize.width;
-            if (!item.contains("height") && attachment.region)
-                attachment.height = attachment.region->originalSize.height;
+                fault("region '" + attachment.regionName + "' is not in atlas '" +
+                      atlas_->getName() + "' (attachment draws nothing)");
+            // A size left out is the region's untrimmed size; a whole-page region only
+            // knows it once its picture is loaded.
+            if (attachment.region && (!item.contains("width") || !item.contains("height"))) {
+                Size size = attachment.region->originalSize;
+                if (attachment.region->wholePage)
+                    size = atlas_->getSourceRect(*attachment.region).size;
+                if (!item.contains("width")) attachment.width = size.width;
+                if (!item.contains("height")) attachment.height = size.height;
+            }
             attachment.x *= scale_;
             attachment.y *= scale_;
             attachment.width *= scale_;
             attachment.height *= scale_;
             const std::string attachmentName = attachment.name;
             if (!skin->addAttachment(slot, std::move(attachment)))
-                fault("duplicate attachment '" + attachmentName + "' in skin '" + name + "' (first kept)");
+                fault("duplicate attachment '" + attachmentName + "' in skin '" + name +
+                      "' (first kept)");
         }
         if (name == SkeletonData::kDefaultSkinName) data_.defaultSkin_ = skin.get();
         data_.skins_.push_back(std::move(skin));
@@ -288,8 +299,8 @@ void SkeletonLoader::readAnimation(const Json& entry) {
     for (const Json& item : timelines ? *timelines : Json::array()) {
         std::string property, boneName, slotName;
         const Json* keys = item.is_object() ? findArray(item, "keys", wrongType) : nullptr;
-        if (!keys || !readString(item, "property", property) || !readString(item, "bone", boneName) ||
-            !readString(item, "slot", slotName)) {
+        if (!keys || !readString(item, "property", property) ||
+            !readString(item, "bone", boneName) || !readString(item, "slot", slotName)) {
             fault("malformed timeline in animation '" + name + "' (skipped)");
             continue;
         }
@@ -305,8 +316,10 @@ void SkeletonLoader::readAnimation(const Json& entry) {
             for (const Json& k : *keys) {
                 AttachmentKey key;
                 // null or "" shows nothing.
-                good = k.is_object() && readNumber(k, "time", key.time) && key.time >= 0.f &&
-                       (k.contains("name") && k["name"].is_null() ? true : readString(k, "name", key.name));
+                good =
+                    k.is_object() && readNumber(k, "time", key.time) && key.time >= 0.f &&
+                    (k.contains("name") && k["name"].is_null() ? true
+                                                               : readString(k, "name", key.name));
                 if (!good) break;
                 timeline.keys.push_back(std::move(key));
             }
@@ -314,19 +327,25 @@ void SkeletonLoader::readAnimation(const Json& entry) {
                 fault(where + " has a malformed key (skipped)");
                 continue;
             }
-            std::stable_sort(timeline.keys.begin(), timeline.keys.end(),
-                             [](const AttachmentKey& a, const AttachmentKey& b) { return a.time < b.time; });
+            std::stable_sort(
+                timeline.keys.begin(), timeline.keys.end(),
+                [](const AttachmentKey& a, const AttachmentKey& b) { return a.time < b.time; });
             if (!timeline.keys.empty()) attachmentTimelines.push_back(std::move(timeline));
             continue;
         }
         BoneTimeline timeline;
         float defaultValue = 0.f;
-        if (property == "rotate") timeline.property = BoneTimeline::Property::Rotate;
-        else if (property == "translate") timeline.property = BoneTimeline::Property::Translate;
-        else if (property == "scale") timeline.property = BoneTimeline::Property::Scale, defaultValue = 1.f;
-        else if (property == "shear") timeline.property = BoneTimeline::Property::Shear;
+        if (property == "rotate")
+            timeline.property = BoneTimeline::Property::Rotate;
+        else if (property == "translate")
+            timeline.property = BoneTimeline::Property::Translate;
+        else if (property == "scale")
+            timeline.property = BoneTimeline::Property::Scale, defaultValue = 1.f;
+        else if (property == "shear")
+            timeline.property = BoneTimeline::Property::Shear;
         else {
-            fault("animation '" + name + "' has a timeline of unknown property '" + property + "' (skipped)");
+            fault("animation '" + name + "' has a timeline of unknown property '" + property +
+                  "' (skipped)");
             continue;
         }
         timeline.bone = data_.findBoneIndex(boneName);
@@ -335,7 +354,8 @@ void SkeletonLoader::readAnimation(const Json& entry) {
             continue;
         }
         const bool isRotate = timeline.property == BoneTimeline::Property::Rotate;
-        const float valueScale = timeline.property == BoneTimeline::Property::Translate ? scale_ : 1.f;
+        const float valueScale =
+            timeline.property == BoneTimeline::Property::Translate ? scale_ : 1.f;
         bool good = true;
         for (const Json& k : *keys) {
             BoneKey key;
@@ -357,8 +377,8 @@ void SkeletonLoader::readAnimation(const Json& entry) {
                          [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
         if (!timeline.keys.empty()) boneTimelines.push_back(std::move(timeline));
     }
-    data_.animations_.push_back(
-        std::make_unique<Animation>(name, std::move(boneTimelines), std::move(attachmentTimelines)));
+    data_.animations_.push_back(std::make_unique<Animation>(name, std::move(boneTimelines),
+                                                            std::move(attachmentTimelines)));
 }
 
 }  // namespace engine

@@ -4,10 +4,9 @@
 // it and its first fault (with a count of any further ones).
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -15,11 +14,11 @@ class Atlas;
 class SkeletonData;
 
 class SkeletonLoader {
-public:
+  public:
     SkeletonLoader(SkeletonData& data, Atlas* atlas, float scale, std::string label);
     bool load(std::string_view text);
 
-private:
+  private:
     using Json = nlohmann::json;
 
     bool readBones(const Json& doc);

@@ -10,7 +10,7 @@ namespace engine {
 class Animation;
 
 class TrackEntry {
-public:
+  public:
     TrackEntry(const Animation& animation, int trackIndex, bool loop, float delay);
 
     const Animation& getAnimation() const { return *animation_; }
@@ -30,7 +30,7 @@ public:
     // Completed passes so far.
     int getLoopCount() const { return loopCount_; }
 
-private:
+  private:
     friend class AnimationState;
 
     const Animation* animation_;
@@ -40,7 +40,7 @@ private:
     float time_ = 0.f;
     float lastTime_ = -1.f;  // below 0 so that keys at time 0 apply on the first pose
     float timeScale_ = 1.f;
-    float waited_ = 0.f;     // on an empty track, time spent waiting for the delay
+    float waited_ = 0.f;  // on an empty track, time spent waiting for the delay
     bool started_ = false;
     int loopCount_ = 0;
     // Mixing in from the track's previous entry.
