@@ -58,7 +58,7 @@ AnimationState::Track* AnimationState::track(int trackIndex, const char* what) {
 }
 
 TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name, bool loop) {
-    const Animation* animation = data_.findAnimation(name);
+    const AnimationClip* animation = data_.findAnimation(name);
     if (!animation) {
         logWarningOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
                        data_.getName().c_str(), name.c_str());
@@ -75,7 +75,7 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name
 
 TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& name, bool loop,
                                          float delay) {
-    const Animation* animation = data_.findAnimation(name);
+    const AnimationClip* animation = data_.findAnimation(name);
     if (!animation) {
         logWarningOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
                        data_.getName().c_str(), name.c_str());

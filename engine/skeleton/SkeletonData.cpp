@@ -81,7 +81,7 @@ const Skin* SkeletonData::findSkin(const std::string& name) const {
     return nullptr;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
+const AnimationClip* SkeletonData::findAnimation(const std::string& name) const {
     for (const auto& animation : animations_)
         if (animation->getName() == name) return animation.get();
     return nullptr;

@@ -11,7 +11,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Object.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Skin.h"
 
@@ -69,7 +69,7 @@ class SkeletonData : public Object {
     // In draw order.
     const std::vector<SlotData>& getSlots() const { return slots_; }
     const std::vector<std::unique_ptr<Skin>>& getSkins() const { return skins_; }
-    const std::vector<std::unique_ptr<Animation>>& getAnimations() const { return animations_; }
+    const std::vector<std::unique_ptr<AnimationClip>>& getAnimations() const { return animations_; }
 
     // -1 / null when there is none of that name.
     int findBoneIndex(const std::string& name) const;
@@ -77,7 +77,7 @@ class SkeletonData : public Object {
     const Skin* findSkin(const std::string& name) const;
     // Null when the file has no skin named "default".
     const Skin* getDefaultSkin() const { return defaultSkin_; }
-    const Animation* findAnimation(const std::string& name) const;
+    const AnimationClip* findAnimation(const std::string& name) const;
 
   private:
     friend class SkeletonLoader;
@@ -88,7 +88,7 @@ class SkeletonData : public Object {
     std::vector<SlotData> slots_;
     std::vector<std::unique_ptr<Skin>> skins_;
     const Skin* defaultSkin_ = nullptr;
-    std::vector<std::unique_ptr<Animation>> animations_;
+    std::vector<std::unique_ptr<AnimationClip>> animations_;
 };
 
 }  // namespace engine

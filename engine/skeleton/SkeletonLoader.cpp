@@ -377,7 +377,7 @@ void SkeletonLoader::readAnimation(const Json& entry) {
                          [](const BoneKey& a, const BoneKey& b) { return a.time < b.time; });
         if (!timeline.keys.empty()) boneTimelines.push_back(std::move(timeline));
     }
-    data_.animations_.push_back(std::make_unique<Animation>(name, std::move(boneTimelines),
+    data_.animations_.push_back(std::make_unique<AnimationClip>(name, std::move(boneTimelines),
                                                             std::move(attachmentTimelines)));
 }
 

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-class Animation;
+class AnimationClip;
 
 class TrackEntry {
   public:
-    TrackEntry(const Animation& animation, int trackIndex, bool loop, float delay);
+    TrackEntry(const AnimationClip& animation, int trackIndex, bool loop, float delay);
 
-    const Animation& getAnimation() const { return *animation_; }
+    const AnimationClip& getAnimation() const { return *animation_; }
     const std::string& getAnimationName() const;
     int getTrackIndex() const { return trackIndex_; }
     bool isLoop() const { return loop_; }
@@ -33,7 +33,7 @@ class TrackEntry {
   private:
     friend class AnimationState;
 
-    const Animation* animation_;
+    const AnimationClip* animation_;
     int trackIndex_;
     bool loop_;
     float delay_;

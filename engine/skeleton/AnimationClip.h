@@ -48,9 +48,9 @@ struct AttachmentTimeline {
     std::vector<AttachmentKey> keys;  // sorted by time
 };
 
-class Animation {
+class AnimationClip {
   public:
-    Animation(std::string name, std::vector<BoneTimeline> bones,
+    AnimationClip(std::string name, std::vector<BoneTimeline> bones,
               std::vector<AttachmentTimeline> attachments);
 
     const std::string& getName() const { return name_; }

@@ -2,7 +2,7 @@
 
 #include "SkeletonTestData.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;

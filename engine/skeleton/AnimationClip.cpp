@@ -1,4 +1,4 @@
-#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,7 +55,7 @@ float Curve::apply(float t) const {
     return bezierComponent(s, points[1], points[3]);
 }
 
-Animation::Animation(std::string name, std::vector<BoneTimeline> bones,
+AnimationClip::AnimationClip(std::string name, std::vector<BoneTimeline> bones,
                      std::vector<AttachmentTimeline> attachments)
     : name_(std::move(name)),
       boneTimelines_(std::move(bones)),
@@ -66,7 +66,7 @@ Animation::Animation(std::string name, std::vector<BoneTimeline> bones,
         if (!timeline.keys.empty()) duration_ = std::max(duration_, timeline.keys.back().time);
 }
 
-void Animation::apply(Skeleton& skeleton, float lastTime, float time, float alpha,
+void AnimationClip::apply(Skeleton& skeleton, float lastTime, float time, float alpha,
                       bool attachments) const {
     auto& bones = skeleton.getBones();
     for (const auto& timeline : boneTimelines_) {
