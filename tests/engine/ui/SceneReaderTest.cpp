@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,20 @@ TEST_F(SceneReaderTest, FilesAreReadThroughTheContentResolver) {
     resolver.clearSearchPaths();
     resolver.setContentRoot(oldRoot);
     fs::remove_all(dir);
+}
+
+TEST_F(SceneReaderTest, SampleSceneLoadsCleanly) {
+    std::ifstream in(UI_SAMPLE_SCENE);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    Node* root = SceneReader::loadFromText(text, "sample_scene.json");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(uiWarnings().empty());
+    auto* scroll = dynamic_cast<ScrollView*>(root->getChildByName("ScrollView"));
+    ASSERT_NE(scroll, nullptr);
+    Node* page = scroll->getContainer()->getChildByName("page");
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(page->getChildByTag(3), nullptr);
 }
 
 }  // namespace
