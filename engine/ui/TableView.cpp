@@ -163,6 +163,8 @@ void TableView::recycle(TableViewCell* cell) {
     if (cell->getParent()) cell->removeFromParentAndCleanup(true);
     cell->reset();
     freeCells_.push_back(keep);
+    // A data source that never dequeues would otherwise grow the free list with every scroll.
+    while (freeCells_.size() > kMaxFreeCells) freeCells_.pop_front();
 }
 
 TableViewCell* TableView::dequeueCell() {

@@ -74,6 +74,9 @@ enum class VerticalFillOrder { TopDown, BottomUp };
 
 class TableView : public ScrollView {
 public:
+    // Recycled cells kept for dequeueCell(); the oldest go beyond this.
+    static constexpr size_t kMaxFreeCells = 32;
+
     // Reloads at once when a data source is given.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     bool init(TableViewDataSource* dataSource, const Size& viewSize);

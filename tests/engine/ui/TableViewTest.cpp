@@ -119,6 +119,23 @@ TEST_F(TableViewTest, ScrollingReusesCellsInsteadOfMakingNewOnes) {
         if (TableViewCell* c = table->cellAtIndex(i)) EXPECT_EQ(c->getIdx(), i);
 }
 
+// The game's list makes a new cell every time; the recycled ones must not pile up.
+TEST_F(TableViewTest, FreeListStaysBoundedWhenCellsAreNeverDequeued) {
+    struct Fresh : Recorder {
+        TableViewCell* tableCellAtIndex(TableView* table, int idx) override {
+            if (TableViewCell* live = table->cellAtIndex(idx)) return live;
+            return TableViewCell::create();
+        }
+    } fresh;
+    fresh.extents.assign(500, 50.f);
+    TableView* table = TableView::create(&fresh, Size{100, 250});
+    scene()->addChild(table);
+    for (int step = 0; step < 400; ++step)
+        table->setContentOffset(table->getContentOffset() - Vec2{0, 60});
+    EXPECT_NE(table->cellAtIndex(482), nullptr);  // the walk reached the far end
+    EXPECT_LE(table->getFreeCellCount(), TableView::kMaxFreeCells);
+}
+
 TEST_F(TableViewTest, ReloadTakesNewCountsAndKeepsTheOffsetInsideTheLimits) {
     TableView* table = makeTable(std::vector<float>(10, 50.f));
     table->setContentOffset(table->getMaxContainerOffset());  // bottom: cells 5-9
