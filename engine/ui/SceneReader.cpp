@@ -46,6 +46,10 @@ private:
         if (!node) {
             fields.warn("type '" + type + "' could not be made; made a plain node");
             node = Node::create();
+        } else if (node->getParent()) {
+            // Every load builds a fresh tree; a creator must not hand out a placed node.
+            fields.warn("type '" + type + "' gave a node that already has a parent; made a plain node");
+            node = Node::create();
         }
         return node;
     }

@@ -160,5 +160,36 @@ TEST_F(ScrollViewTest, NewTouchStopsAGlide) {
     EXPECT_EQ(view->getContentOffset(), held);
 }
 
+// Sanitizers watch these: nothing may reach a view that left the tree or was destroyed.
+TEST_F(ScrollViewTest, LeavingTheTreeStopsGlidesAndOffsetAnimations) {
+    ScrollView* view = makeView(ScrollDirection::Horizontal);
+    drag({140, 100}, {100, 100}, 4);
+    lift({100, 100});
+    RefPtr<ScrollView> kept(view);
+    view->removeFromParent();
+    EXPECT_FALSE(view->isGliding());
+    frames(30);
+
+    ScrollView* animated = makeView();
+    RefPtr<Node> container(animated->getContainer());
+    animated->setContentOffsetInDuration(Vec2{-100, 0}, 1.f);
+    frames(5);
+    animated->removeFromParent();  // the view goes away; the container lives on
+    frames(2);
+    EXPECT_EQ(container->getNumberOfRunningActions(), 0u);
+    frames(60);
+}
+
+TEST_F(ScrollViewTest, DelegateMayRemoveTheViewWhileItScrolls) {
+    ScrollView* view = makeView(ScrollDirection::Horizontal);
+    view->onScroll = [](ScrollView* v) {
+        if (v->getParent()) v->removeFromParent();
+    };
+    drag({140, 100}, {100, 100}, 4);
+    lift({100, 100});
+    frames(30);
+    EXPECT_EQ(scene()->getChildrenCount(), 0u);
+}
+
 }  // namespace
 }  // namespace engine
