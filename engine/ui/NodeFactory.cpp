@@ -39,7 +39,8 @@ Node* makeScrollView(const nlohmann::json& description, const std::string& file)
         else if (*direction == "none")
             scroll->setDirection(ScrollDirection::None);
         else
-            fields.warn("direction '" + *direction + "' is not horizontal, vertical, both or none; kept both");
+            fields.warn("direction '" + *direction +
+                        "' is not horizontal, vertical, both or none; kept both");
     }
     if (auto bounce = fields.boolean("bounce")) scroll->setBounceable(*bounce);
     if (auto clip = fields.boolean("clipping")) scroll->setClippingToBounds(*clip);
@@ -55,12 +56,18 @@ NodeFactory& NodeFactory::getInstance() {
     return factory;
 }
 
-NodeFactory::NodeFactory() { resetToBuiltIns(); }
+NodeFactory::NodeFactory() {
+    resetToBuiltIns();
+}
 
 void NodeFactory::resetToBuiltIns() {
     creators_.clear();
-    creators_["node"] = [](const nlohmann::json&, const std::string&) -> Node* { return Node::create(); };
-    creators_["layer"] = [](const nlohmann::json&, const std::string&) -> Node* { return Layer::create(); };
+    creators_["node"] = [](const nlohmann::json&, const std::string&) -> Node* {
+        return Node::create();
+    };
+    creators_["layer"] = [](const nlohmann::json&, const std::string&) -> Node* {
+        return Layer::create();
+    };
     creators_["sprite"] = makeSprite;
     creators_["scrollview"] = makeScrollView;
 }
@@ -73,7 +80,9 @@ void NodeFactory::registerType(const std::string& type, Creator creator) {
     creators_[type] = std::move(creator);
 }
 
-void NodeFactory::unregisterType(const std::string& type) { creators_.erase(type); }
+void NodeFactory::unregisterType(const std::string& type) {
+    creators_.erase(type);
+}
 
 Node* NodeFactory::create(const std::string& type, const nlohmann::json& description,
                           const std::string& file) const {

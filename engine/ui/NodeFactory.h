@@ -6,21 +6,21 @@
 
 #include <functional>
 #include <map>
-#include <string>
-
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace engine {
 
 class Node;
 
 class NodeFactory {
-public:
+  public:
     // Builds a node (autoreleased) from its description in the scene file named `file`.
     // The loader applies the common fields (name, geometry, children...) afterwards, so a
     // creator reads only what is special to its type. Null means the node could not be
     // made; the loader then puts a plain node in its place.
-    using Creator = std::function<Node*(const nlohmann::json& description, const std::string& file)>;
+    using Creator =
+        std::function<Node*(const nlohmann::json& description, const std::string& file)>;
 
     static NodeFactory& getInstance();
 
@@ -29,11 +29,12 @@ public:
     void unregisterType(const std::string& type);
     bool hasType(const std::string& type) const { return creators_.count(type) != 0; }
     // Null when the type is unknown (not logged: the loader says what was missing).
-    Node* create(const std::string& type, const nlohmann::json& description, const std::string& file) const;
+    Node* create(const std::string& type, const nlohmann::json& description,
+                 const std::string& file) const;
     // Back to the built-in types only (tests start afresh).
     void resetToBuiltIns();
 
-private:
+  private:
     NodeFactory();
     std::map<std::string, Creator> creators_;
 };

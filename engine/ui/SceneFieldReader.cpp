@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
@@ -10,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool finiteNumber(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool finiteNumber(const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 // Floats keep the scene's numbers; values beyond float range are refused, not turned to inf.
 bool fitsFloat(const nlohmann::json& v) {
@@ -29,7 +30,9 @@ const nlohmann::json* SceneFieldReader::find(const char* key) const {
     return it == description_.end() ? nullptr : &*it;
 }
 
-bool SceneFieldReader::has(const char* key) const { return find(key) != nullptr; }
+bool SceneFieldReader::has(const char* key) const {
+    return find(key) != nullptr;
+}
 
 void SceneFieldReader::warn(const std::string& message) const {
     logWarning("UI", "scene %s, node %s: %s", file_.c_str(), node_.c_str(), message.c_str());
@@ -78,7 +81,8 @@ std::optional<Vec2> SceneFieldReader::vec2(const char* key) const {
     if (!v) return std::nullopt;
     if (!v->is_array() || v->size() != 2 || !fitsFloat((*v)[0]) || !fitsFloat((*v)[1]))
         return wrongType(key, "a pair of numbers [x, y]"), std::nullopt;
-    return Vec2{static_cast<float>((*v)[0].get<double>()), static_cast<float>((*v)[1].get<double>())};
+    return Vec2{static_cast<float>((*v)[0].get<double>()),
+                static_cast<float>((*v)[1].get<double>())};
 }
 
 std::optional<Size> SceneFieldReader::size(const char* key) const {
@@ -87,7 +91,8 @@ std::optional<Size> SceneFieldReader::size(const char* key) const {
     if (!v->is_array() || v->size() != 2 || !fitsFloat((*v)[0]) || !fitsFloat((*v)[1]) ||
         (*v)[0].get<double>() < 0.0 || (*v)[1].get<double>() < 0.0)
         return wrongType(key, "a pair of numbers [width, height], not negative"), std::nullopt;
-    return Size{static_cast<float>((*v)[0].get<double>()), static_cast<float>((*v)[1].get<double>())};
+    return Size{static_cast<float>((*v)[0].get<double>()),
+                static_cast<float>((*v)[1].get<double>())};
 }
 
 std::optional<Color3B> SceneFieldReader::color(const char* key) const {
@@ -98,7 +103,8 @@ std::optional<Color3B> SceneFieldReader::color(const char* key) const {
     };
     if (!v->is_array() || v->size() != 3 || !byte((*v)[0]) || !byte((*v)[1]) || !byte((*v)[2]))
         return wrongType(key, "[r, g, b] with each 0-255"), std::nullopt;
-    return Color3B{static_cast<uint8_t>((*v)[0].get<int>()), static_cast<uint8_t>((*v)[1].get<int>()),
+    return Color3B{static_cast<uint8_t>((*v)[0].get<int>()),
+                   static_cast<uint8_t>((*v)[1].get<int>()),
                    static_cast<uint8_t>((*v)[2].get<int>())};
 }
 

@@ -3,10 +3,9 @@
 // the file, the node and the field, so a broken field degrades to the default.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -14,9 +13,10 @@
 namespace engine {
 
 class SceneFieldReader {
-public:
+  public:
     // `node` names the node in log lines (its path in the tree).
-    SceneFieldReader(const nlohmann::json& description, const std::string& file, const std::string& node);
+    SceneFieldReader(const nlohmann::json& description, const std::string& file,
+                     const std::string& node);
 
     bool has(const char* key) const;
     std::optional<std::string> string(const char* key) const;
@@ -35,7 +35,7 @@ public:
     // Logs one line about this node: "scene FILE, node NODE: MESSAGE".
     void warn(const std::string& message) const;
 
-private:
+  private:
     const nlohmann::json* find(const char* key) const;
     void wrongType(const char* key, const char* expected) const;
 

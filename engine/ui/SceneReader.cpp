@@ -16,7 +16,7 @@ namespace {
 constexpr int kFormatVersion = 1;
 
 class TreeBuilder {
-public:
+  public:
     explicit TreeBuilder(const std::string& file) : file_(file) {}
 
     Node* build(const nlohmann::json& description, const std::string& path, int depth) {
@@ -27,7 +27,7 @@ public:
         return node;
     }
 
-private:
+  private:
     Node* make(const SceneFieldReader& fields, const nlohmann::json& description) {
         std::string type = fields.string("type").value_or("node");
         const NodeFactory& factory = NodeFactory::getInstance();
@@ -48,13 +48,15 @@ private:
             node = Node::create();
         } else if (node->getParent()) {
             // Every load builds a fresh tree; a creator must not hand out a placed node.
-            fields.warn("type '" + type + "' gave a node that already has a parent; made a plain node");
+            fields.warn("type '" + type +
+                        "' gave a node that already has a parent; made a plain node");
             node = Node::create();
         }
         return node;
     }
 
-    void applyCommonFields(const SceneFieldReader& fields, const nlohmann::json& description, Node* node) {
+    void applyCommonFields(const SceneFieldReader& fields, const nlohmann::json& description,
+                           Node* node) {
         auto* sprite = dynamic_cast<Sprite*>(node);
         if (auto name = fields.string("name")) node->setName(*name);
         if (auto tag = fields.integer("tag")) node->setTag(*tag);
@@ -87,7 +89,8 @@ private:
         if (auto user = fields.string("userString")) node->setUserString(*user);
     }
 
-    static void applyScale(const SceneFieldReader& fields, const nlohmann::json& description, Node* node) {
+    static void applyScale(const SceneFieldReader& fields, const nlohmann::json& description,
+                           Node* node) {
         // One number scales both axes; a pair scales each.
         if (auto it = description.find("scale"); it != description.end() && it->is_array()) {
             if (auto pair = fields.vec2("scale")) node->setScale(pair->x, pair->y);
@@ -125,11 +128,13 @@ private:
         }
     }
 
-    static std::string childPath(const std::string& parent, const nlohmann::json& child, size_t index) {
+    static std::string childPath(const std::string& parent, const nlohmann::json& child,
+                                 size_t index) {
         auto it = child.find("name");
-        std::string name = it != child.end() && it->is_string() && !it->get_ref<const std::string&>().empty()
-                               ? it->get<std::string>()
-                               : "#" + std::to_string(index);
+        std::string name =
+            it != child.end() && it->is_string() && !it->get_ref<const std::string&>().empty()
+                ? it->get<std::string>()
+                : "#" + std::to_string(index);
         return parent.empty() ? name : parent + "/" + name;
     }
 
@@ -161,8 +166,8 @@ Node* SceneReader::loadFromText(const std::string& text, const std::string& file
     }
     if (auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
-            logWarning("UI", "scene %s: version is not %d; read as %d", file.c_str(), kFormatVersion,
-                       kFormatVersion);
+            logWarning("UI", "scene %s: version is not %d; read as %d", file.c_str(),
+                       kFormatVersion, kFormatVersion);
     }
     auto root = document.find("root");
     if (root == document.end() || !root->is_object()) {

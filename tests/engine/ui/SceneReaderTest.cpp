@@ -1,18 +1,16 @@
-#include "engine/ui/SceneReader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/ContentResolver.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/NodeFactory.h"
+#include "engine/ui/SceneReader.h"
 #include "engine/ui/ScrollView.h"
 #include "support/EngineTest.h"
 
@@ -20,7 +18,7 @@ namespace engine {
 namespace {
 
 class SceneReaderTest : public testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         sink_ = addLogSink([this](LogLevel level, const std::string& line) {
@@ -111,7 +109,8 @@ TEST_F(SceneReaderTest, ChildrenAreFoundByNameAndSortedByZ) {
 }
 
 TEST_F(SceneReaderTest, LoadingTwiceGivesIndependentTrees) {
-    const char* text = R"({"root": {"name": "a", "children": [{"name": "b", "position": [1, 2]}]}})";
+    const char* text =
+        R"({"root": {"name": "a", "children": [{"name": "b", "position": [1, 2]}]}})";
     Node* first = SceneReader::loadFromText(text, "t.json");
     Node* second = SceneReader::loadFromText(text, "t.json");
     ASSERT_TRUE(first && second);
@@ -142,13 +141,15 @@ TEST_F(SceneReaderTest, ScrollViewChildrenLiveInItsContainer) {
 
 TEST_F(SceneReaderTest, RegisteredTypesAreMadeByTheirCreator) {
     std::string seenFile;
-    NodeFactory::getInstance().registerType("particle", [&](const nlohmann::json& d, const std::string& file) {
-        seenFile = d.value("file", "") + "@" + file;
-        Node* n = Node::create();
-        n->setUserString("made");
-        return n;
-    });
-    Node* root = read(R"({"children": [{"type": "particle", "name": "p", "file": "xiannv_ios.plist"}]})");
+    NodeFactory::getInstance().registerType("particle",
+                                            [&](const nlohmann::json& d, const std::string& file) {
+                                                seenFile = d.value("file", "") + "@" + file;
+                                                Node* n = Node::create();
+                                                n->setUserString("made");
+                                                return n;
+                                            });
+    Node* root =
+        read(R"({"children": [{"type": "particle", "name": "p", "file": "xiannv_ios.plist"}]})");
     ASSERT_NE(root, nullptr);
     Node* p = root->getChildByName("p");
     ASSERT_NE(p, nullptr);

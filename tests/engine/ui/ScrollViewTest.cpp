@@ -1,15 +1,14 @@
-#include "engine/ui/ScrollView.h"
-
 #include <gtest/gtest.h>
 
-#include "engine/input/EventDispatcher.h"
 #include "UiTestSupport.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 namespace {
 
 class ScrollViewTest : public testing::UiTest {
-protected:
+  protected:
     // A 100 x 100 view at (50, 50) on a 300 x 200 container.
     ScrollView* makeView(ScrollDirection direction = ScrollDirection::Both) {
         ScrollView* view = ScrollView::create(Size{100, 100});
@@ -90,7 +89,7 @@ TEST_F(ScrollViewTest, PullPastTheLimitBouncesBackOrStops) {
         SCOPED_TRACE(bounce ? "bounce" : "no bounce");
         ScrollView* view = makeView(ScrollDirection::Horizontal);
         view->setBounceable(bounce);
-        drag({60, 100}, {100, 100}, 4);  // 40 right from the left limit
+        drag({60, 100}, {100, 100}, 4);                              // 40 right from the left limit
         EXPECT_EQ(view->getContentOffset().x, bounce ? 20.f : 0.f);  // half of the 40 past
         frames(12);
         lift({100, 100});
@@ -133,7 +132,8 @@ TEST_F(ScrollViewTest, TouchSwitchesDecideWhoHearsTheTouch) {
         bool heard = false;
         auto* l = EventListenerTouchOneByOne::create();
         l->onTouchBegan = [&](Touch*, Event*) { return heard = true; };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l, below);
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(l,
+                                                                                            below);
         ScrollView* view = makeView();
         view->setTouchEnabled(c.enabled);
         view->setSwallowTouches(c.swallow);

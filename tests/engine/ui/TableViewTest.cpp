@@ -1,11 +1,10 @@
-#include "engine/ui/TableView.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/ui/TableView.h"
 
 namespace engine {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 // Data source and delegate in one, as the game's item list is: cells of the given
 // extents, and every delegate call written into `events`.
 class Recorder : public TableViewDataSource, public TableViewDelegate {
-public:
+  public:
     std::vector<float> extents;
     bool vertical = true;
     float across = 100.f;
@@ -46,21 +45,22 @@ public:
     void scrollOnTouchMoved(TableView*, TableViewCell* c, Touch*) override { add("smove", c); }
     void scrollOnTouchEnd(TableView*, TableViewCell* c, Touch*) override { add("send", c); }
 
-private:
+  private:
     void add(const char* what, TableViewCell* c, bool flag = false) {
         events += std::string(what) + std::to_string(c->getIdx()) + (flag ? "!" : "") + " ";
     }
 };
 
 class TableViewTest : public testing::UiTest {
-protected:
+  protected:
     // A 100 x 250 view at the origin.
     TableView* makeTable(std::vector<float> extents, bool vertical = true) {
         data_.extents = std::move(extents);
         data_.vertical = vertical;
         TableView* table = TableView::create(&data_, vertical ? Size{100, 250} : Size{250, 100});
         table->setTableDelegate(&data_);
-        table->setTableDirection(vertical ? ScrollDirection::Vertical : ScrollDirection::Horizontal);
+        table->setTableDirection(vertical ? ScrollDirection::Vertical
+                                          : ScrollDirection::Horizontal);
         table->setVerticalFillOrder(VerticalFillOrder::TopDown);
         scene()->addChild(table);
         return table;
@@ -114,7 +114,8 @@ TEST_F(TableViewTest, ScrollingReusesCellsInsteadOfMakingNewOnes) {
     for (int step = 0; step < 30; ++step)
         table->setContentOffset(table->getContentOffset() + Vec2{0, 55});
     EXPECT_LE(data_.made, shown + 1);
-    EXPECT_EQ(table->getLiveCellCount() + table->getFreeCellCount(), static_cast<size_t>(data_.made));
+    EXPECT_EQ(table->getLiveCellCount() + table->getFreeCellCount(),
+              static_cast<size_t>(data_.made));
     for (int i = 0; i < 40; ++i)
         if (TableViewCell* c = table->cellAtIndex(i)) EXPECT_EQ(c->getIdx(), i);
 }

@@ -8,7 +8,7 @@
 namespace engine::testing {
 
 class UiTest : public EngineTest {
-protected:
+  protected:
     void press(Vec2 p, int id = 0) { step(TouchPhase::Began, p, id); }
     void moveTo(Vec2 p, int id = 0) { step(TouchPhase::Moved, p, id); }
     void lift(Vec2 p, int id = 0) { step(TouchPhase::Ended, p, id); }
@@ -16,10 +16,11 @@ protected:
     // From `from` to `to` in `steps` equal moves, one per frame; the finger stays down.
     void drag(Vec2 from, Vec2 to, int steps) {
         press(from);
-        for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / steps));
+        for (int i = 1; i <= steps; ++i)
+            moveTo(from + (to - from) * (static_cast<float>(i) / steps));
     }
 
-private:
+  private:
     void step(TouchPhase phase, Vec2 p, int id) {
         Director::getInstance().queueTouch(phase, id, p);
         frames(1);
