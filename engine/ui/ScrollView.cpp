@@ -229,7 +229,7 @@ bool ScrollView::touchBegan(Touch* touch) {
     if (!Rect{0.f, 0.f, view.width, view.height}.containsPoint(local)) return false;
     stopGliding();
     trackedTouch_ = touch;
-    touchStart_ = touch->getLocation();
+    touchStart_ = local;
     lastLocation_ = touchStart_;
     lastMoveTime_ = Director::getInstance().getTotalTime();
     offsetAtStart_ = getContentOffset();
@@ -239,7 +239,8 @@ bool ScrollView::touchBegan(Touch* touch) {
 
 void ScrollView::touchMoved(Touch* touch) {
     if (touch != trackedTouch_ || !touchEnabled_ || direction_ == ScrollDirection::None) return;
-    Vec2 location = touch->getLocation();
+    // In the view's own space, so a scaled view keeps its content under the finger.
+    Vec2 location = convertToNodeSpace(touch->getLocation());
     if (!dragging_) {
         Vec2 moved = location - touchStart_;
         float along =

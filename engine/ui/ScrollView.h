@@ -141,9 +141,9 @@ class ScrollView : public Node {
     bool touchEnabled_ = true;
 
     Touch* trackedTouch_ = nullptr;  // weak: only while the dispatcher holds it
-    Vec2 touchStart_;                // finger location at touch began
+    Vec2 touchStart_;                // finger at touch began, in the view's space
     Vec2 offsetAtStart_;             // content offset when the drag began
-    Vec2 lastLocation_;
+    Vec2 lastLocation_;              // the same space
     double lastMoveTime_ = 0.0;
     bool dragging_ = false;
     Vec2 velocity_;  // points per second while gliding

@@ -58,6 +58,14 @@ TEST_F(ScrollViewTest, DragFollowsFingerAlongItsDirectionAfterThreshold) {
     EXPECT_FALSE(view->isGliding());  // a cancel throws nothing
 }
 
+TEST_F(ScrollViewTest, ScaledViewKeepsItsContentUnderTheFinger) {
+    ScrollView* view = makeView(ScrollDirection::Horizontal);
+    view->setScale(2.f);  // covers (50, 50) to (250, 250) on screen
+    view->setContentOffset(Vec2{-100, 0});
+    drag({200, 100}, {120, 100}, 4);
+    EXPECT_EQ(view->getContentOffset().x, -140.f);  // 80 screen pixels are 40 in the view
+}
+
 TEST_F(ScrollViewTest, FlingGlidesAndComesToRestInsideLimits) {
     ScrollView* view = makeView(ScrollDirection::Horizontal);
     drag({140, 100}, {100, 100}, 4);
