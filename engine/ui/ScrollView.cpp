@@ -20,15 +20,19 @@ constexpr float kStopSpeed = 10.f;
 // A finger that rested this long before lifting throws nothing.
 constexpr double kRestBeforeRelease = 0.1;
 
-bool movesX(ScrollDirection d) { return d == ScrollDirection::Horizontal || d == ScrollDirection::Both; }
-bool movesY(ScrollDirection d) { return d == ScrollDirection::Vertical || d == ScrollDirection::Both; }
+bool movesX(ScrollDirection d) {
+    return d == ScrollDirection::Horizontal || d == ScrollDirection::Both;
+}
+bool movesY(ScrollDirection d) {
+    return d == ScrollDirection::Vertical || d == ScrollDirection::Both;
+}
 
 }  // namespace
 
 // Moves a container linearly to an offset; the view it belongs to is found through the
 // container's parent at every step, so a container taken out of its view just moves.
 class ScrollOffsetAction : public ActionInterval {
-public:
+  public:
     static ScrollOffsetAction* create(float duration, const Vec2& to) {
         auto* action = createAutoreleased<ScrollOffsetAction>(duration, to);
         if (action) action->setTag(kOffsetActionTag);
@@ -54,17 +58,21 @@ public:
             target_->setPosition(p);
     }
 
-private:
+  private:
     Vec2 from_, to_;
 };
 
-ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return createAutoreleased<ScrollView>();
+}
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     return createAutoreleased<ScrollView>(viewSize, container);
 }
 
-bool ScrollView::init() { return init(Size{}, nullptr); }
+bool ScrollView::init() {
+    return init(Size{}, nullptr);
+}
 
 bool ScrollView::init(const Size& viewSize, Node* container) {
     setAnchorPoint(Vec2{0.f, 0.f});
@@ -81,7 +89,8 @@ bool ScrollView::init(const Size& viewSize, Node* container) {
     listener_->onTouchMoved = [this](Touch* t, Event*) { touchMoved(t); };
     listener_->onTouchEnded = [this](Touch* t, Event*) { touchEnded(t); };
     listener_->onTouchCancelled = [this](Touch* t, Event*) { touchCancelled(t); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener_,
+                                                                                        this);
     return true;
 }
 
@@ -115,7 +124,9 @@ Size ScrollView::getContainerSize() const {
 
 // Offsets ---------------------------------------------------------------------------------
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2{}; }
+Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2{};
+}
 
 Vec2 ScrollView::getMaxContainerOffset() const {
     // A container lower than the view stays top aligned (both limits equal).
@@ -180,7 +191,9 @@ void ScrollView::setSwallowTouches(bool swallow) {
     if (listener_) listener_->setSwallowTouches(swallow);
 }
 
-bool ScrollView::isSwallowTouches() const { return listener_ && listener_->isSwallowTouches(); }
+bool ScrollView::isSwallowTouches() const {
+    return listener_ && listener_->isSwallowTouches();
+}
 
 bool ScrollView::isGliding() const {
     return gliding_ || (container_ && container_->getActionByTag(kOffsetActionTag) != nullptr);
@@ -216,7 +229,7 @@ bool ScrollView::touchBegan(Touch* touch) {
     if (!Rect{0.f, 0.f, view.width, view.height}.containsPoint(local)) return false;
     stopGliding();
     trackedTouch_ = touch;
-    touchStart_ = touch->getLocation();
+    touchStart_ = local;
     lastLocation_ = touchStart_;
     lastMoveTime_ = Director::getInstance().getTotalTime();
     offsetAtStart_ = getContentOffset();
@@ -226,10 +239,12 @@ bool ScrollView::touchBegan(Touch* touch) {
 
 void ScrollView::touchMoved(Touch* touch) {
     if (touch != trackedTouch_ || !touchEnabled_ || direction_ == ScrollDirection::None) return;
-    Vec2 location = touch->getLocation();
+    // In the view's own space, so a scaled view keeps its content under the finger.
+    Vec2 location = convertToNodeSpace(touch->getLocation());
     if (!dragging_) {
         Vec2 moved = location - touchStart_;
-        float along = std::hypot(movesX(direction_) ? moved.x : 0.f, movesY(direction_) ? moved.y : 0.f);
+        float along =
+            std::hypot(movesX(direction_) ? moved.x : 0.f, movesY(direction_) ? moved.y : 0.f);
         if (along < kDragThreshold) return;
         dragging_ = true;
         offsetAtStart_ = getContentOffset();
@@ -322,7 +337,8 @@ void ScrollView::cleanup() {
     Node::cleanup();
 }
 
-void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                       float parentOpacity) {
     if (!isVisible()) return;
     if (!clipping_) {
         Node::visit(renderer, parentToWorld, parentOpacity);

@@ -22,7 +22,7 @@ class ScrollView;
 class Touch;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     // After every change of the content offset (drag, glide, animation or a call).
     virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
@@ -33,7 +33,7 @@ public:
 enum class ScrollDirection { None, Horizontal, Vertical, Both };
 
 class ScrollView : public Node {
-public:
+  public:
     // Moves the finger must make before the content follows it.
     static constexpr float kDragThreshold = 8.f;
     // Duration of setContentOffset(offset, true) and of the spring back after a glide.
@@ -101,7 +101,8 @@ public:
     // Called after the delegate on every offset change.
     std::function<void(ScrollView*)> onScroll;
 
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               float parentOpacity) override;
     void cleanup() override;
     // Leaving the running scene drops the finger and stops gliding.
     void onExit() override;
@@ -109,7 +110,7 @@ public:
     // The view rectangle in world space (axis-aligned bounds).
     Rect getViewRectInWorld() const;
 
-protected:
+  protected:
     // Touch handling, in the order the listener calls it. Subclasses extend these.
     virtual bool touchBegan(Touch* touch);
     virtual void touchMoved(Touch* touch);
@@ -125,7 +126,7 @@ protected:
     // Offset change used by drags, glides and animations.
     void applyOffset(const Vec2& offset);
 
-private:
+  private:
     friend class ScrollOffsetAction;
     void releaseTouch(bool withInertia);
     void glide(float dt);
@@ -140,9 +141,9 @@ private:
     bool touchEnabled_ = true;
 
     Touch* trackedTouch_ = nullptr;  // weak: only while the dispatcher holds it
-    Vec2 touchStart_;                // finger location at touch began
+    Vec2 touchStart_;                // finger at touch began, in the view's space
     Vec2 offsetAtStart_;             // content offset when the drag began
-    Vec2 lastLocation_;
+    Vec2 lastLocation_;              // the same space
     double lastMoveTime_ = 0.0;
     bool dragging_ = false;
     Vec2 velocity_;  // points per second while gliding

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
+TableViewCell* TableViewCell::create() {
+    return createAutoreleased<TableViewCell>();
+}
 
 bool TableViewCell::init() {
     setAnchorPoint(Vec2{0.f, 0.f});
@@ -117,7 +119,8 @@ void TableView::refreshVisibleCells() {
         from = to - view.height;
     }
     auto inView = [&](int i) {
-        float a = cellOffsets_[static_cast<size_t>(i)], b = cellOffsets_[static_cast<size_t>(i) + 1];
+        float a = cellOffsets_[static_cast<size_t>(i)],
+              b = cellOffsets_[static_cast<size_t>(i) + 1];
         return b > a && a < to && b > from;
     };
 
@@ -143,7 +146,8 @@ void TableView::refreshVisibleCells() {
                     liveCells_.erase(it);
                     break;
                 }
-            std::erase_if(freeCells_, [cell](const RefPtr<TableViewCell>& c) { return c.get() == cell; });
+            std::erase_if(freeCells_,
+                          [cell](const RefPtr<TableViewCell>& c) { return c.get() == cell; });
             liveCells_[i] = cell;
             placeCell(cell, i);
             Node* container = getContainer();
@@ -163,6 +167,8 @@ void TableView::recycle(TableViewCell* cell) {
     if (cell->getParent()) cell->removeFromParentAndCleanup(true);
     cell->reset();
     freeCells_.push_back(keep);
+    // A data source that never dequeues would otherwise grow the free list with every scroll.
+    while (freeCells_.size() > kMaxFreeCells) freeCells_.pop_front();
 }
 
 TableViewCell* TableView::dequeueCell() {
@@ -192,8 +198,7 @@ void TableView::reloadData() {
     relayout();
     Vec2 offset = getContentOffset();
     Vec2 inside = clampOffset(offset);
-    if (inside != offset)
-        applyOffset(inside);  // refreshes through didScroll
+    if (inside != offset) applyOffset(inside);  // refreshes through didScroll
     refreshVisibleCells();
 }
 
@@ -203,7 +208,7 @@ void TableView::resetToStart() {
     Vec2 start{getMaxContainerOffset().x, 0.f};
     if (isVertical())
         start.y = fillOrder_ == VerticalFillOrder::TopDown ? getMinContainerOffset().y
-                                                          : getMaxContainerOffset().y;
+                                                           : getMaxContainerOffset().y;
     applyOffset(start);
     refreshVisibleCells();
 }
@@ -257,7 +262,8 @@ TableViewCell* TableView::cellAtPoint(const Vec2& world) const {
         // Cells are laid out by the table's sizes; a cell whose own size is unset still
         // covers its slot.
         if (size.width <= 0.f || size.height <= 0.f) {
-            float extent = cellOffsets_[static_cast<size_t>(idx) + 1] - cellOffsets_[static_cast<size_t>(idx)];
+            float extent =
+                cellOffsets_[static_cast<size_t>(idx) + 1] - cellOffsets_[static_cast<size_t>(idx)];
             const Size& view = getViewSize();
             r.size = isVertical() ? Size{view.width, extent} : Size{extent, view.height};
         }
@@ -275,7 +281,8 @@ bool TableView::touchBegan(Touch* touch) {
     if (pressedCell_ && tableDelegate_) {
         RefPtr<TableViewCell> cell = pressedCell_;
         tableDelegate_->tableCellHighlight(this, cell.get());
-        if (cellTouchReporting_ && tableDelegate_) tableDelegate_->tableCellTouchBegan(this, cell.get(), touch);
+        if (cellTouchReporting_ && tableDelegate_)
+            tableDelegate_->tableCellTouchBegan(this, cell.get(), touch);
     }
     return true;
 }
@@ -287,7 +294,8 @@ void TableView::touchMoved(Touch* touch) {
     }
     RefPtr<TableView> keep(this);
     if (draggingOut_) {
-        if (tableDelegate_ && pressedCell_) tableDelegate_->scrollOnTouchMoved(this, pressedCell_.get(), touch);
+        if (tableDelegate_ && pressedCell_)
+            tableDelegate_->scrollOnTouchMoved(this, pressedCell_.get(), touch);
         return;
     }
     if (pressedCell_ && cellTouchReporting_ && !isDragging() && isTouchEnabled()) {

@@ -25,7 +25,7 @@ namespace engine {
 class TableView;
 
 class TableViewCell : public Node {
-public:
+  public:
     static TableViewCell* create();
     bool init() override;
     // The index the cell shows, or -1 while it is not in use.
@@ -33,12 +33,12 @@ public:
     void setIdx(int idx) { idx_ = idx; }
     void reset() { idx_ = -1; }
 
-private:
+  private:
     int idx_ = -1;
 };
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual Size tableCellSizeForIndex(TableView* table, int idx) = 0;
     // A cell for idx: a dequeued one, a new one or the live one. Null leaves a gap.
@@ -47,14 +47,22 @@ public:
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     // A tap: the touch began and ended on the cell without a drag.
-    virtual void tableCellTouched(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
-    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void tableCellTouched(TableView* table, TableViewCell* cell) {
+        (void)table, (void)cell;
+    }
+    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {
+        (void)table, (void)cell;
+    }
     // The pressed cell is let go (tap, drag or cancel).
-    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {
+        (void)table, (void)cell;
+    }
     // Just before a cell leaves the container for the free list.
-    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
+    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {
+        (void)table, (void)cell;
+    }
     // The per-cell reports, only while cell touch reporting is on (see above).
     virtual void tableCellTouchBegan(TableView* table, TableViewCell* cell, Touch* touch) {
         (void)table, (void)cell, (void)touch;
@@ -73,7 +81,10 @@ public:
 enum class VerticalFillOrder { TopDown, BottomUp };
 
 class TableView : public ScrollView {
-public:
+  public:
+    // Recycled cells kept for dequeueCell(); the oldest go beyond this.
+    static constexpr size_t kMaxFreeCells = 32;
+
     // Reloads at once when a data source is given.
     static TableView* create(TableViewDataSource* dataSource, const Size& viewSize);
     bool init(TableViewDataSource* dataSource, const Size& viewSize);
@@ -114,16 +125,18 @@ public:
     void setUserFlag(bool flag) { userFlag_ = flag; }
     bool getUserFlag() const { return userFlag_; }
 
-protected:
+  protected:
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
     void didScroll() override;
 
-private:
+  private:
     bool isVertical() const { return getDirection() != ScrollDirection::Horizontal; }
-    int cellCount() const { return static_cast<int>(cellOffsets_.empty() ? 0 : cellOffsets_.size() - 1); }
+    int cellCount() const {
+        return static_cast<int>(cellOffsets_.empty() ? 0 : cellOffsets_.size() - 1);
+    }
     // Sizes from the data source, the container's size, and every live cell's place.
     void relayout();
     // Recycles live cells out of view and fills the indices in view that have none.
