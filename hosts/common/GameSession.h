@@ -12,10 +12,10 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
+#include "engine/audio/AudioBackend.h"
 #include "hosts/common/HostServices.h"
 
 namespace engine {
-class AudioBackend;
 class Node;
 class Scene;
 struct AudioEvent;

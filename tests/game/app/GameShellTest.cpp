@@ -8,6 +8,7 @@
 #include "game/app/LogoMediator.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/StartScene.h"
+#include "game/mediators/GameOther.h"
 #include "support/GameAppTest.h"
 
 using engine::Director;
