@@ -88,39 +88,39 @@ BlitRowFn pickBlitRow(bool plain, BlendMode blend) {
     return plain ? blitRow<kMask, true, BlendMode::Normal> : blitRow<kMask, false, BlendMode::Normal>;
 }
 
-// Texture sampling along a row in 16.16 fixed point texel coordinates.
+// Texture sampling along a row in 32.32 fixed point texel coordinates (fine enough that
+// stepping across a whole target row drifts by far less than a weight step).
 struct SampleSpan {
     const uint32_t* texels;
     int stride;               // texels per texture row
     int x0, y0, x1, y1;       // stored block, half-open
-    int32_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
+    int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
 };
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
-    int32_t u = s.u, v = s.v;
+    int64_t u = s.u, v = s.v;
     if (kBilinear) {
-        // Bilinear weights are taken around the texel centres.
-        u -= 1 << 15;
-        v -= 1 << 15;
+        // Weights are taken around texel centres, rounded to the nearest 1/4096.
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
     }
     for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
         if (kMask && !mask[i]) continue;
         uint32_t px;
         if (kBilinear) {
-            const int iu = u >> 16, iv = v >> 16;
-            const uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xff, fv = static_cast<uint32_t>(v >> 8) & 0xff;
+            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
             const int ua = std::clamp(iu, s.x0, s.x1 - 1), ub = std::clamp(iu + 1, s.x0, s.x1 - 1);
             const int va = std::clamp(iv, s.y0, s.y1 - 1), vb = std::clamp(iv + 1, s.y0, s.y1 - 1);
             const uint32_t* ra = s.texels + static_cast<ptrdiff_t>(va) * s.stride;
             const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
             const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
             if ((p00 | p10 | p01 | p11) == 0) continue;
-            const uint64_t top = pixel::lerpWide(pixel::widen(p00), pixel::widen(p10), fu);
-            const uint64_t bottom = pixel::lerpWide(pixel::widen(p01), pixel::widen(p11), fu);
-            px = pixel::narrow(pixel::lerpWide(top, bottom, fv));
+            px = pixel::bilinear(p00, p10, p01, p11, fu, fv);
         } else {
-            const int iu = std::clamp(u >> 16, s.x0, s.x1 - 1), iv = std::clamp(v >> 16, s.y0, s.y1 - 1);
+            const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
+            const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
             px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
         }
         if (px == 0) continue;
@@ -141,7 +141,7 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
 }
 
-int32_t toFixed(float v) { return static_cast<int32_t>(std::lround(std::clamp(v, -32000.f, 32000.f) * 65536.f)); }
+int64_t toFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0)); }
 
 }  // namespace
 
