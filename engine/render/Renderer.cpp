@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Image.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
@@ -11,46 +13,135 @@ namespace engine {
 
 namespace {
 
-uint32_t premultiply(const Color4B& c) {
-    auto mul = [&](uint8_t v) { return static_cast<uint32_t>((v * c.a + 127) / 255); };
-    return mul(c.r) | (mul(c.g) << 8) | (mul(c.b) << 16) | (static_cast<uint32_t>(c.a) << 24);
-}
+constexpr bool nearUnit(float v, float unit) { return v - unit < 1e-5f && unit - v < 1e-5f; }
+constexpr bool nearZero(float v) { return v < 1e-5f && v > -1e-5f; }
+// Rounds a float known to be near -1, 0 or 1.
+int snapUnit(float v) { return v > 0.5f ? 1 : (v < -0.5f ? -1 : 0); }
 
-// Premultiplied source-over.
-uint32_t blendOver(uint32_t dst, uint32_t src) {
-    uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0 && (src & 0xffffff) == 0) return dst;
-    uint32_t inv = 255 - sa;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = (src >> shift) & 0xff;
-        uint32_t d = (dst >> shift) & 0xff;
-        uint32_t v = std::min<uint32_t>(255, s + (d * inv + 127) / 255);
-        out |= v << shift;
+bool isPlainTint(const Color4B& tint) { return (tint.r & tint.g & tint.b & tint.a) == 255; }
+
+// Columns x (integers) in [lo, hi) with min <= a + b * (x + 0.5) < max, estimated in
+// floating point; callers correct the ends against the exact test.
+void solveSpan(float a, float b, float min, float max, int& lo, int& hi) {
+    if (b == 0.f) {
+        if (!(a >= min && a < max)) hi = lo;
+        return;
     }
-    return out;
-}
-
-uint32_t blendAdd(uint32_t dst, uint32_t src) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t v = std::min<uint32_t>(255, ((src >> shift) & 0xff) + ((dst >> shift) & 0xff));
-        out |= v << shift;
+    float from = (min - a) / b - 0.5f, to = (max - a) / b - 0.5f;
+    if (b < 0.f) std::swap(from, to);
+    if (!(from < to)) {
+        hi = lo;
+        return;
     }
-    return out;
+    // Keep the float-to-int conversion in range for far-away quads.
+    from = std::clamp(from, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
+    to = std::clamp(to, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
+    lo = std::max(lo, static_cast<int>(std::ceil(from)));
+    hi = std::min(hi, static_cast<int>(std::ceil(to)));
 }
 
-uint32_t modulate(uint32_t px, const Color4B& tint) {
-    auto ch = [&](int shift, uint8_t factor) {
-        return (((px >> shift) & 0xff) * factor + 127) / 255;
+// The columns of world row wy whose pixel centres lie inside the quad (0,0)-(size) seen
+// through worldToQuad, exactly as the per-pixel test decides it.
+void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int& lo, int& hi) {
+    const float cy = static_cast<float>(wy) + 0.5f;
+    const float ax = worldToQuad.c * cy + worldToQuad.tx;
+    const float ay = worldToQuad.d * cy + worldToQuad.ty;
+    const int boxLo = lo, boxHi = hi;
+    solveSpan(ax, worldToQuad.a, 0.f, size.width, lo, hi);
+    solveSpan(ay, worldToQuad.b, 0.f, size.height, lo, hi);
+    auto inside = [&](int x) {
+        const Vec2 q = worldToQuad.apply(Vec2{static_cast<float>(x) + 0.5f, cy});
+        return q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
     };
-    uint32_t a = ch(24, tint.a);
-    uint32_t r = (ch(0, tint.r) * tint.a + 127) / 255;
-    uint32_t g = (ch(8, tint.g) * tint.a + 127) / 255;
-    uint32_t b = (ch(16, tint.b) * tint.a + 127) / 255;
-    return r | (g << 8) | (b << 16) | (a << 24);
+    if (lo >= hi) {
+        // The estimate can miss a one-pixel sliver; the exact test has the last word.
+        if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1)) hi = lo--;
+        else if (hi < boxHi && hi >= boxLo && inside(hi)) lo = hi++;
+        else return;
+    }
+    while (lo < hi && !inside(lo)) ++lo;
+    while (hi > lo && !inside(hi - 1)) --hi;
+    while (lo > boxLo && inside(lo - 1)) --lo;
+    while (hi < boxHi && inside(hi)) ++hi;
 }
+
+// One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
+template <bool kMask, bool kPlain, BlendMode kBlend>
+void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
+             const Color4B& tint) {
+    for (int i = 0; i < n; ++i, src += stride) {
+        if (kMask && !mask[i]) continue;
+        uint32_t s = *src;
+        if (s == 0) continue;
+        if (!kPlain) s = pixel::modulate(s, tint);
+        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
+        else dst[i] = pixel::blendOver(dst[i], s);
+    }
+}
+
+using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*, const Color4B&);
+
+template <bool kMask>
+BlitRowFn pickBlitRow(bool plain, BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        return plain ? blitRow<kMask, true, BlendMode::Additive> : blitRow<kMask, false, BlendMode::Additive>;
+    return plain ? blitRow<kMask, true, BlendMode::Normal> : blitRow<kMask, false, BlendMode::Normal>;
+}
+
+// Texture sampling along a row in 32.32 fixed point texel coordinates (fine enough that
+// stepping across a whole target row drifts by far less than a weight step).
+struct SampleSpan {
+    const uint32_t* texels;
+    int stride;               // texels per texture row
+    int x0, y0, x1, y1;       // stored block, half-open
+    int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
+};
+
+template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
+void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
+    int64_t u = s.u, v = s.v;
+    if (kBilinear) {
+        // Weights are taken around texel centres, rounded to the nearest 1/4096.
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+    }
+    for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
+        if (kMask && !mask[i]) continue;
+        uint32_t px;
+        if (kBilinear) {
+            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+            const int ua = std::clamp(iu, s.x0, s.x1 - 1), ub = std::clamp(iu + 1, s.x0, s.x1 - 1);
+            const int va = std::clamp(iv, s.y0, s.y1 - 1), vb = std::clamp(iv + 1, s.y0, s.y1 - 1);
+            const uint32_t* ra = s.texels + static_cast<ptrdiff_t>(va) * s.stride;
+            const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
+            const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            if ((p00 | p10 | p01 | p11) == 0) continue;
+            px = pixel::bilinear(p00, p10, p01, p11, fu, fv);
+        } else {
+            const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
+            const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
+            px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
+        }
+        if (px == 0) continue;
+        if (!kPlain) px = pixel::modulate(px, tint);
+        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], px);
+        else dst[i] = pixel::blendOver(dst[i], px);
+    }
+}
+
+using SampleRowFn = void (*)(uint32_t*, int, const uint8_t*, SampleSpan, const Color4B&);
+
+template <bool kBilinear, bool kMask>
+SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        return plain ? sampleRow<kBilinear, kMask, true, BlendMode::Additive>
+                     : sampleRow<kBilinear, kMask, false, BlendMode::Additive>;
+    return plain ? sampleRow<kBilinear, kMask, true, BlendMode::Normal>
+                 : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
+}
+
+int64_t toFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0)); }
 
 }  // namespace
 
@@ -59,12 +150,19 @@ Renderer::Renderer(int width, int height) { resize(width, height); }
 Renderer::~Renderer() = default;
 
 void Renderer::resize(int width, int height) {
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
+    width_ = std::clamp(width, 0, Image::kMaxSide);
+    height_ = std::clamp(height, 0, Image::kMaxSide);
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    clipStack_.clear();
+    masks_.clear();
+    setAside_.clear();
 }
 
-void Renderer::clear(const Color4B& color) { std::fill(pixels_.begin(), pixels_.end(), premultiply(color)); }
+void Renderer::clear(const Color4B& color) {
+    const uint32_t value = pixel::premultiply(color);
+    if (value == 0) std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t));
+    else std::fill(pixels_.begin(), pixels_.end(), value);
+}
 
 void Renderer::drawTree(Node& root, const AffineTransform& parentToWorld, float parentOpacity) {
     root.visit(*this, parentToWorld, parentOpacity);
@@ -75,9 +173,9 @@ Image* Renderer::readPixels() const {
     if (!image) return nullptr;
     uint8_t* out = image->getData();
     for (uint32_t px : pixels_) {
-        uint32_t a = px >> 24;
+        const uint32_t a = px >> 24;
         for (int shift = 0; shift < 24; shift += 8) {
-            uint32_t v = (px >> shift) & 0xff;
+            const uint32_t v = (px >> shift) & 0xff;
             *out++ = static_cast<uint8_t>(a ? std::min<uint32_t>(255, (v * 255 + a / 2) / a) : 0);
         }
         *out++ = static_cast<uint8_t>(a);
@@ -85,76 +183,175 @@ Image* Renderer::readPixels() const {
     return image;
 }
 
-// Reference path: every covered target pixel's centre is mapped back into the quad and
-// sampled at the nearest source pixel.
+// Helpers ----------------------------------------------------------------------------
+
+Renderer::PixelBox Renderer::storedBlock(const Texture& texture, const Rect& source, bool rotated) {
+    const float w = rotated ? source.size.height : source.size.width;
+    const float h = rotated ? source.size.width : source.size.height;
+    auto clampTo = [](float v, int limit) {
+        return static_cast<int>(std::clamp(std::round(v), 0.f, static_cast<float>(limit)));
+    };
+    const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
+    return PixelBox{clampTo(source.origin.x, tw), clampTo(source.origin.y, th), clampTo(source.origin.x + w, tw),
+                    clampTo(source.origin.y + h, th)};
+}
+
+AffineTransform Renderer::quadToTexel(const Rect& source, bool rotated, const Size& quadSize) {
+    const float sx = source.size.width / quadSize.width;
+    const float sy = source.size.height / quadSize.height;
+    if (rotated) {
+        // Stored turned clockwise: the picture's left column is the block's top row.
+        return AffineTransform{0.f, sx, sy, 0.f, source.origin.x, source.origin.y};
+    }
+    return AffineTransform{sx, 0.f, 0.f, -sy, source.origin.x, source.origin.y + source.size.height};
+}
+
+Renderer::PixelBox Renderer::clipBox() const {
+    PixelBox box{0, 0, width_, height_};
+    if (!clipStack_.empty()) {
+        // A pixel is inside when its centre is: x + 0.5 in [min, max).
+        const Rect& clip = clipStack_.back();
+        auto edge = [](float v, int limit) {
+            return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.f, static_cast<float>(limit)));
+        };
+        box.x0 = edge(clip.getMinX(), width_);
+        box.x1 = edge(clip.getMaxX(), width_);
+        box.y0 = edge(clip.getMinY(), height_);
+        box.y1 = edge(clip.getMaxY(), height_);
+    }
+    return box;
+}
+
+Renderer::PixelBox Renderer::quadPixelBounds(const AffineTransform& quadToWorld, const Size& quadSize) const {
+    const Rect bounds = quadToWorld.apply(Rect{0, 0, quadSize.width, quadSize.height});
+    PixelBox box = clipBox();
+    auto lim = [](float v) { return std::clamp(v, -1.f, static_cast<float>(Image::kMaxSide) + 1.f); };
+    box.x0 = std::max(box.x0, static_cast<int>(std::floor(lim(bounds.getMinX()))));
+    box.x1 = std::min(box.x1, static_cast<int>(std::ceil(lim(bounds.getMaxX()))));
+    box.y0 = std::max(box.y0, static_cast<int>(std::floor(lim(bounds.getMinY()))));
+    box.y1 = std::min(box.y1, static_cast<int>(std::ceil(lim(bounds.getMaxY()))));
+    return box;
+}
+
+bool Renderer::insideClip(const Vec2& world) const {
+    if (!clipStack_.empty()) {
+        const Rect& clip = clipStack_.back();
+        if (!(world.x >= clip.getMinX() && world.x < clip.getMaxX() && world.y >= clip.getMinY() &&
+              world.y < clip.getMaxY()))
+            return false;
+    }
+    if (const uint8_t* mask = activeMask()) {
+        const int wx = static_cast<int>(std::floor(world.x)), wy = static_cast<int>(std::floor(world.y));
+        if (wx < 0 || wy < 0 || wx >= width_ || wy >= height_) return false;
+        return mask[static_cast<size_t>(height_ - 1 - wy) * width_ + wx] != 0;
+    }
+    return true;
+}
+
+// Drawing ----------------------------------------------------------------------------
+
 void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rotated,
-                           const AffineTransform& quadToWorld, const Size& quadSize,
-                           const Color4B& tint, BlendMode blend) {
+                           const AffineTransform& quadToWorld, const Size& quadSize, const Color4B& tint,
+                           BlendMode blend) {
     if (quadSize.width <= 0 || quadSize.height <= 0 || tint.a == 0) return;
+    if (quadToWorld.determinant() == 0.f) return;
+    const PixelBox block = storedBlock(texture, source, rotated);
+    const PixelBox box = quadPixelBounds(quadToWorld, quadSize);
+    if (block.empty() || box.empty()) return;
     const AffineTransform worldToQuad = quadToWorld.inverse();
-    Rect bounds = Rect{0, 0, quadSize.width, quadSize.height}; bounds = quadToWorld.apply(bounds);
-    int x0 = std::max(0, static_cast<int>(std::floor(bounds.getMinX())));
-    int x1 = std::min(width_, static_cast<int>(std::ceil(bounds.getMaxX())));
-    int y0 = std::max(0, static_cast<int>(std::floor(bounds.getMinY())));
-    int y1 = std::min(height_, static_cast<int>(std::ceil(bounds.getMaxY())));
+    const AffineTransform m = quadToTexel(source, rotated, quadSize) * worldToQuad;  // world -> texel
     const uint32_t* texels = texture.getPremultipliedPixels();
     const int tw = texture.getPixelsWide();
-    const int th = texture.getPixelsHigh();
-    for (int wy = y0; wy < y1; ++wy) {
-        for (int wx = x0; wx < x1; ++wx) {
-            Vec2 world{wx + 0.5f, wy + 0.5f};
-            if (!insideClip(world)) continue;
-            Vec2 q = worldToQuad.apply(world);
-            if (q.x < 0 || q.y < 0 || q.x >= quadSize.width || q.y >= quadSize.height) continue;
-            float u = q.x / quadSize.width;           // 0..1 left to right
-            float v = 1.f - q.y / quadSize.height;    // 0..1 top to bottom
-            float sx, sy;
-            if (rotated) {
-                // Stored turned clockwise: the picture's top runs down the right column.
-                sx = source.origin.x + (1.f - v) * source.size.height;
-                sy = source.origin.y + u * source.size.width;
-            } else {
-                sx = source.origin.x + u * source.size.width;
-                sy = source.origin.y + v * source.size.height;
-            }
-            int tx = std::clamp(static_cast<int>(sx), 0, tw - 1);
-            int ty = std::clamp(static_cast<int>(sy), 0, th - 1);
-            uint32_t texel = modulate(texels[static_cast<size_t>(ty) * tw + tx], tint);
-            uint32_t& dst = pixels_[static_cast<size_t>(height_ - 1 - wy) * width_ + wx];
-            dst = blend == BlendMode::Additive ? blendAdd(dst, texel) : blendOver(dst, texel);
+    const bool plain = isPlainTint(tint);
+    const bool hasMask = activeMask() != nullptr;
+
+    // 1:1 on the pixel grid (also mirrored or turned by quarter turns): every pixel centre
+    // falls on a texel centre, so both samplings give that texel and rows are plain blits.
+    const bool straight = (nearUnit(m.a, 1.f) || nearUnit(m.a, -1.f)) && nearZero(m.b) && nearZero(m.c) &&
+                          (nearUnit(m.d, 1.f) || nearUnit(m.d, -1.f));
+    const bool turned = nearZero(m.a) && (nearUnit(m.b, 1.f) || nearUnit(m.b, -1.f)) &&
+                        (nearUnit(m.c, 1.f) || nearUnit(m.c, -1.f)) && nearZero(m.d);
+    const Vec2 first = m.apply(Vec2{box.x0 + 0.5f, box.y0 + 0.5f});
+    auto onCentre = [](float v) {
+        const float f = v - std::floor(v);
+        return f > 0.49f && f < 0.51f;
+    };
+    if ((straight || turned) && onCentre(first.x) && onCentre(first.y)) {
+        const int sa = snapUnit(m.a), sb = snapUnit(m.b), sc = snapUnit(m.c), sd = snapUnit(m.d);
+        const int u0 = static_cast<int>(std::floor(first.x)), v0 = static_cast<int>(std::floor(first.y));
+        const bool copy = plain && blend == BlendMode::Normal && texture.isOpaque();
+        const BlitRowFn rowFn = hasMask ? pickBlitRow<true>(plain, blend) : pickBlitRow<false>(plain, blend);
+        const ptrdiff_t stride = sa + static_cast<ptrdiff_t>(sb) * tw;
+        for (int wy = box.y0; wy < box.y1; ++wy) {
+            const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
+            int lo = box.x0, hi = box.x1;
+            // Columns whose texel lies in the block: u + sa * k, v + sb * k for k = x - x0.
+            auto limit = [&](int start, int step, int min, int max) {
+                if (step == 0) {
+                    if (start < min || start >= max) hi = lo;
+                    return;
+                }
+                int kFrom = step > 0 ? min - start : start - (max - 1);
+                int kTo = step > 0 ? max - start : start - min + 1;
+                lo = std::max(lo, box.x0 + kFrom);
+                hi = std::min(hi, box.x0 + kTo);
+            };
+            limit(u, sa, block.x0, block.x1);
+            limit(v, sb, block.y0, block.y1);
+            if (lo >= hi) continue;
+            const int k = lo - box.x0;
+            const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
+            uint32_t* dst = worldRow(wy) + lo;
+            const uint8_t* mask = hasMask ? maskRow(wy) + lo : nullptr;
+            if (copy && !hasMask && stride == 1) std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
+            else rowFn(dst, src, stride, hi - lo, mask, tint);
         }
+        return;
+    }
+
+    const bool bilinear = sampling_ == Sampling::Bilinear && !texture.isNearestSampling();
+    SampleRowFn rowFn;
+    if (bilinear) rowFn = hasMask ? pickSampleRow<true, true>(plain, blend) : pickSampleRow<true, false>(plain, blend);
+    else rowFn = hasMask ? pickSampleRow<false, true>(plain, blend) : pickSampleRow<false, false>(plain, blend);
+    SampleSpan span{texels, tw, block.x0, block.y0, block.x1, block.y1, 0, 0, toFixed(m.a), toFixed(m.b)};
+    for (int wy = box.y0; wy < box.y1; ++wy) {
+        int lo = box.x0, hi = box.x1;
+        quadSpan(worldToQuad, quadSize, wy, lo, hi);
+        if (lo >= hi) continue;
+        const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
+        span.u = toFixed(t.x);
+        span.v = toFixed(t.y);
+        rowFn(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, span, tint);
     }
 }
 
 void Renderer::fillRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
     if (size.width <= 0 || size.height <= 0 || color.a == 0) return;
+    if (nodeToWorld.determinant() == 0.f) return;
+    const PixelBox box = quadPixelBounds(nodeToWorld, size);
+    if (box.empty()) return;
     const AffineTransform worldToNode = nodeToWorld.inverse();
-    Rect bounds = Rect{0, 0, size.width, size.height}; bounds = nodeToWorld.apply(bounds);
-    int x0 = std::max(0, static_cast<int>(std::floor(bounds.getMinX())));
-    int x1 = std::min(width_, static_cast<int>(std::ceil(bounds.getMaxX())));
-    int y0 = std::max(0, static_cast<int>(std::floor(bounds.getMinY())));
-    int y1 = std::min(height_, static_cast<int>(std::ceil(bounds.getMaxY())));
-    const uint32_t src = premultiply(color);
-    for (int wy = y0; wy < y1; ++wy) {
-        for (int wx = x0; wx < x1; ++wx) {
-            Vec2 world{wx + 0.5f, wy + 0.5f};
-            if (!insideClip(world)) continue;
-            Vec2 q = worldToNode.apply(world);
-            if (q.x < 0 || q.y < 0 || q.x >= size.width || q.y >= size.height) continue;
-            uint32_t& dst = pixels_[static_cast<size_t>(height_ - 1 - wy) * width_ + wx];
-            dst = blendOver(dst, src);
-        }
+    const uint32_t src = pixel::premultiply(color);
+    for (int wy = box.y0; wy < box.y1; ++wy) {
+        int lo = box.x0, hi = box.x1;
+        quadSpan(worldToNode, size, wy, lo, hi);
+        uint32_t* row = worldRow(wy);
+        const uint8_t* mask = maskRow(wy);
+        for (int x = lo; x < hi; ++x)
+            if (!mask || mask[x]) row[x] = pixel::blendOver(row[x], src);
     }
 }
+
+// Clipping ---------------------------------------------------------------------------
 
 void Renderer::pushClipRect(const Rect& worldRect) {
     Rect clip = worldRect;
     if (!clipStack_.empty()) {
         const Rect& top = clipStack_.back();
-        float minX = std::max(top.getMinX(), clip.getMinX());
-        float minY = std::max(top.getMinY(), clip.getMinY());
-        float maxX = std::min(top.getMaxX(), clip.getMaxX());
-        float maxY = std::min(top.getMaxY(), clip.getMaxY());
+        const float minX = std::max(top.getMinX(), clip.getMinX());
+        const float minY = std::max(top.getMinY(), clip.getMinY());
+        const float maxX = std::min(top.getMaxX(), clip.getMaxX());
+        const float maxY = std::min(top.getMaxY(), clip.getMaxY());
         clip = Rect{minX, minY, std::max(0.f, maxX - minX), std::max(0.f, maxY - minY)};
     }
     clipStack_.push_back(clip);
@@ -164,11 +361,29 @@ void Renderer::popClip() {
     if (!clipStack_.empty()) clipStack_.pop_back();
 }
 
-bool Renderer::insideClip(const Vec2& world) const {
-    if (clipStack_.empty()) return true;
-    const Rect& clip = clipStack_.back();
-    return world.x >= clip.getMinX() && world.x < clip.getMaxX() && world.y >= clip.getMinY() &&
-           world.y < clip.getMaxY();
+void Renderer::beginStencil() {
+    // The stencil is drawn into a fresh layer; the target waits aside.
+    setAside_.push_back(std::move(pixels_));
+    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+}
+
+void Renderer::endStencil(float alphaThreshold, bool inverted) {
+    if (setAside_.empty()) return;
+    std::vector<uint8_t> mask(pixels_.size());
+    // alpha > threshold * 255; a threshold of 1 or more keeps any visible pixel.
+    const float limit = alphaThreshold >= 1.f ? 0.f : std::max(0.f, alphaThreshold) * 255.f;
+    const uint8_t* outer = activeMask();
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const bool hit = static_cast<float>(pixels_[i] >> 24) > limit;
+        mask[i] = (hit != inverted) && (!outer || outer[i]);
+    }
+    pixels_ = std::move(setAside_.back());
+    setAside_.pop_back();
+    masks_.push_back(std::move(mask));
+}
+
+void Renderer::popStencil() {
+    if (!masks_.empty()) masks_.pop_back();
 }
 
 }  // namespace engine

@@ -1,8 +1,15 @@
 // The software renderer: draws node trees into an RGBA8 target of its own.
 //
 // World space is window pixels, origin bottom-left, y up; the target's rows are stored
-// top first, as pictures are. Nodes call the draw primitives below from their draw();
-// clipping nodes push and pop clips around their children.
+// top first, as pictures are, premultiplied. A target pixel is covered by a shape when its
+// centre lies inside it. Nodes call the draw primitives below from their draw(); clipping
+// nodes push and pop clips around their children.
+//
+// Renderer is the production path: exact row blits for 1:1 axis-aligned pictures (also
+// flipped or turned by quarter turns), and scanline spans with fixed-point bilinear or
+// nearest sampling for everything else. ReferenceRenderer is the plainest correct version
+// of the same drawing (per-pixel inverse mapping, float sampling); tests and benchmarks
+// compare the two.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +38,10 @@ public:
 
     int getWidth() const { return width_; }
     int getHeight() const { return height_; }
+    // Resizes and clears the target; clips and stencils are dropped.
     void resize(int width, int height);
 
+    // Fills the whole target (clips do not apply), straight-alpha colour.
     void clear(const Color4B& color);
     // Visits a tree as if `root`'s parent space were world space (a scene: the window).
     void drawTree(Node& root, const AffineTransform& parentToWorld = AffineTransform::identity(),
@@ -45,16 +54,18 @@ public:
     // Draw primitives ------------------------------------------------------------------
     // Draws `source` (texture pixels, origin top-left) as the quad (0, 0)-(quadSize) of a
     // space mapped to world by `quadToWorld`; the source's bottom-left lands at (0, 0).
-    // `rotated`: the source is stored turned 90 degrees clockwise, as sheet packers do.
-    // `tint` multiplies the colour; its alpha is the cascaded opacity.
+    // `rotated`: the source is stored turned 90 degrees clockwise, as sheet packers do
+    // (source.size is the upright size; the stored block is height x width pixels).
+    // `tint` multiplies the colour; its alpha is the cascaded opacity. Sampling never reads
+    // outside `source`: bilinear sampling clamps to its edge texels.
     virtual void drawTexture(const Texture& texture, const Rect& source, bool rotated,
                              const AffineTransform& quadToWorld, const Size& quadSize,
                              const Color4B& tint, BlendMode blend = BlendMode::Normal);
     // Fills the quad (0, 0)-(size) mapped by nodeToWorld with a straight-alpha colour.
     virtual void fillRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color);
 
-    // Sampling used for transformed sprites (default bilinear). Axis-aligned 1:1 blits are
-    // exact whatever the choice.
+    // Sampling used for transformed pictures (default bilinear). Pictures drawn 1:1 on the
+    // pixel grid are exact whatever the choice.
     void setSampling(Sampling sampling) { sampling_ = sampling; }
     Sampling getSampling() const { return sampling_; }
 
@@ -62,15 +73,52 @@ public:
     // Intersects the clip with an axis-aligned world rectangle until popClip().
     void pushClipRect(const Rect& worldRect);
     void popClip();
+    // Stencils: between beginStencil() and endStencil() draws go into a fresh transparent
+    // layer instead of the target; endStencil() turns that layer into a mask (pixels whose
+    // alpha is above `alphaThreshold` in 0..1, or not above it when inverted; a threshold of
+    // 1 or more counts every pixel with any alpha), intersected with the stencil already in
+    // force, until popStencil(). Nestable.
+    void beginStencil();
+    void endStencil(float alphaThreshold, bool inverted);
+    void popStencil();
+    size_t getStencilDepth() const { return masks_.size(); }
 
 protected:
+    // Half-open pixel rectangle, columns and rows of the target (rows top first).
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // The target intersected with the rectangle clip in force.
+    PixelBox clipBox() const;
+    // The stencil in force (one byte per target pixel, non-zero = drawable), or null.
+    const uint8_t* activeMask() const { return masks_.empty() ? nullptr : masks_.back().data(); }
+    // Texels of the texture that `source` occupies (the stored block: turned when rotated),
+    // clamped to the texture.
+    static PixelBox storedBlock(const Texture& texture, const Rect& source, bool rotated);
+    // Maps quad space (y up) to texel space (origin top-left of the texture, texel i
+    // covering [i, i + 1)).
+    static AffineTransform quadToTexel(const Rect& source, bool rotated, const Size& quadSize);
+    // Pixel rows (world rows, 0 = bottom) and columns that a quad's bounds can touch
+    // inside the clip.
+    PixelBox quadPixelBounds(const AffineTransform& quadToWorld, const Size& quadSize) const;
+    // Whether the pixel whose centre is at `world` passes the rectangle clip and stencil.
     bool insideClip(const Vec2& world) const;
+    // Target row of world row wy (0 = bottom).
+    uint32_t* worldRow(int wy) { return pixels_.data() + static_cast<size_t>(height_ - 1 - wy) * width_; }
+    const uint8_t* maskRow(int wy) const {
+        const uint8_t* mask = activeMask();
+        return mask ? mask + static_cast<size_t>(height_ - 1 - wy) * width_ : nullptr;
+    }
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;
     Sampling sampling_ = Sampling::Bilinear;
     std::vector<Rect> clipStack_;
+    std::vector<std::vector<uint8_t>> masks_;
+    // Targets set aside while stencil layers are drawn.
+    std::vector<std::vector<uint32_t>> setAside_;
 };
 
 }  // namespace engine

@@ -23,8 +23,26 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
             uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
             premultiplied_[static_cast<size_t>(row) * width_ + col] = r | (g << 8) | (b << 16) | (a << 24);
         }
+    updateOpaque();
     ++version_;
     return true;
+}
+
+bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int height) {
+    if (!pixels || width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide)
+        return false;
+    width_ = width;
+    height_ = height;
+    premultiplied_.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    updateOpaque();
+    ++version_;
+    return true;
+}
+
+void Texture::updateOpaque() {
+    uint32_t all = 0xff000000u;
+    for (uint32_t px : premultiplied_) all &= px;
+    opaque_ = !premultiplied_.empty() && (all & 0xff000000u) == 0xff000000u;
 }
 
 }  // namespace engine

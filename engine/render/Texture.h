@@ -32,17 +32,31 @@ public:
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
+    // Replaces the pixels with premultiplied RGBA8 (rows top first), as a render target
+    // holds them. False for a null buffer or a size beyond the picture limits.
+    bool updateWithPremultiplied(const uint32_t* pixels, int width, int height);
+
     // Premultiplied RGBA8, rows top first (renderer's copy).
     const uint32_t* getPremultipliedPixels() const { return premultiplied_.data(); }
+    // Every pixel has alpha 255 (lets the renderer copy rows instead of blending).
+    bool isOpaque() const { return opaque_; }
+    // Draw this texture with nearest sampling even where the renderer samples bilinearly
+    // (pixel art, hit masks).
+    void setNearestSampling(bool nearest) { nearestSampling_ = nearest; }
+    bool isNearestSampling() const { return nearestSampling_; }
     // Bumped by every update, so cached derived data can tell it is stale.
     uint64_t getVersion() const { return version_; }
 
 private:
+    void updateOpaque();
+
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> premultiplied_;
     std::string name_;
     uint64_t version_ = 0;
+    bool opaque_ = false;
+    bool nearestSampling_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "RenderTestSupport.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+Color4B unpack(uint32_t p) {
+    return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
+                   static_cast<uint8_t>(p >> 24)};
+}
+
+// A 3 x 2 opaque picture with a distinct colour per pixel (x, y from the top).
+Color4B gridColor(int x, int y) {
+    return Color4B{static_cast<uint8_t>(40 + 70 * x), static_cast<uint8_t>(30 + 100 * y), 90, 255};
+}
+
+Texture* gridTexture() { return Texture::createWithImage(RenderTest::makeImage(3, 2, gridColor)); }
+
+// A disc with a soft rim and transparent corners, colours varying across it.
+Texture* discTexture(int side) {
+    return Texture::createWithImage(RenderTest::makeImage(side, side, [side](int x, int y) {
+        const float c = side / 2.f, d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+        const float a = std::clamp((c - d) / 2.f, 0.f, 1.f);
+        return Color4B{static_cast<uint8_t>(255 * x / side), static_cast<uint8_t>(255 * y / side), 128,
+                       static_cast<uint8_t>(std::lround(a * 255))};
+    }));
+}
+
+// Largest difference and the count of pixels off by more than one.
+std::pair<int, int> compare(const Renderer& a, const Renderer& b) {
+    int worst = 0, off = 0;
+    for (int i = 0; i < a.getWidth() * a.getHeight(); ++i) {
+        int d = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            d = std::max(d, std::abs(int((a.getPixels()[i] >> shift) & 0xff) - int((b.getPixels()[i] >> shift) & 0xff)));
+        worst = std::max(worst, d);
+        off += d > 1;
+    }
+    return {worst, off};
+}
+
+bool samePixels(const Renderer& a, const Renderer& b) {
+    return std::equal(a.getPixels(), a.getPixels() + a.getWidth() * a.getHeight(), b.getPixels());
+}
+
+}  // namespace
+
+class RendererTest : public RenderTest {};
+
+// 1:1 placements on the pixel grid: each target pixel shows exactly one texel, and the fast
+// renderer agrees bit for bit with the reference.
+TEST_F(RendererTest, GridAlignedBlitsAreExact) {
+    struct Case {
+        const char* name;
+        bool flipX, flipY;
+        float rotation;
+        // Texel shown at target (x, y) for x in 0..2 / 0..1, y from the bottom; sizes after turning.
+        int width, height;
+        std::function<Color4B(int, int)> expected;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 0, 3, 2, [](int x, int y) { return gridColor(x, 1 - y); }},
+        {"flip x", true, false, 0, 3, 2, [](int x, int y) { return gridColor(2 - x, 1 - y); }},
+        {"flip y", false, true, 0, 3, 2, [](int x, int y) { return gridColor(x, y); }},
+        {"quarter turn", false, false, 90, 2, 3, [](int x, int y) { return gridColor(2 - y, 1 - x); }},
+        {"half turn", false, false, 180, 3, 2, [](int x, int y) { return gridColor(2 - x, y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite* sprite = Sprite::createWithTexture(gridTexture());
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setRotation(c.rotation);
+        sprite->setPosition(Vec2{3.f + c.width / 2.f, 2.f + c.height / 2.f});  // bottom-left at (3, 2)
+        Renderer fast(8, 7);
+        ReferenceRenderer reference(8, 7);
+        for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+            r->clear(Color4B{0, 0, 0, 0});
+            r->drawTree(*sprite);
+        }
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) EXPECT_EQ(str(pixel(fast, 3 + x, 2 + y)), str(c.expected(x, y)));
+        EXPECT_EQ(pixel(fast, 2, 2).a, 0);
+        EXPECT_EQ(pixel(fast, 3 + c.width, 2).a, 0);
+        EXPECT_EQ(pixel(fast, 3, 2 + c.height).a, 0);
+        EXPECT_TRUE(samePixels(fast, reference));
+    }
+}
+
+// Tint multiplies the colour; opacity cascades from the parent; blending is source-over.
+TEST_F(RendererTest, TintAndCascadedOpacityBlendOverTheTarget) {
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    parent->setColor(Color3B{0, 0, 0});  // colour does not cascade
+    Sprite* sprite = Sprite::createWithTexture(
+        Texture::createWithImage(makeImage(1, 1, [](int, int) { return Color4B{200, 100, 50, 255}; })));
+    sprite->setAnchorPoint(Vec2{0, 0});
+    sprite->setColor(Color3B{255, 128, 0});
+    sprite->setOpacity(255);
+    parent->addChild(sprite);
+    for (bool reference : {false, true}) {
+        std::unique_ptr<Renderer> r = reference ? std::make_unique<ReferenceRenderer>(1, 1)
+                                                : std::make_unique<Renderer>(1, 1);
+        r->clear(Color4B{0, 0, 255, 255});
+        r->drawTree(*parent);
+        // Source: (200, 100*128/255, 0) at alpha 128, premultiplied: (100, 25, 0, 128);
+        // over opaque blue: blue * 127/255 = 127.
+        EXPECT_EQ(str(pixel(*r, 0, 0)), str(Color4B{100, 25, 127, 255})) << reference;
+    }
+}
+
+// Scaled and rotated pictures: the fast spans and fixed-point sampling stay within one
+// unit of the per-pixel float reference, with the same coverage, in both samplings, under
+// a rectangle clip and a stencil.
+TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    RefPtr<Texture> disc(discTexture(24));
+    for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
+        for (int clipped = 0; clipped < 3; ++clipped) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(sampling)) + " clip " + std::to_string(clipped));
+            Renderer fast(64, 48);
+            ReferenceRenderer reference(64, 48);
+            for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                r->setSampling(sampling);
+                if (clipped == 1) r->pushClipRect(Rect{10.3f, 5.7f, 30.f, 25.f});
+                if (clipped == 2) {
+                    r->beginStencil();
+                    r->fillRect(AffineTransform::rotationClockwise(20.f), Size{40, 30}, Color4B{255, 255, 255, 255});
+                    r->endStencil(0.5f, false);
+                }
+            }
+            // One sprite at a time: rounding differences of stacked layers may add up.
+            std::mt19937 sprites(random());
+            for (int i = 0; i < 12; ++i) {
+                Sprite* sprite = Sprite::createWithTexture(disc.get());
+                sprite->setPosition(Vec2{unit(sprites) * 64, unit(sprites) * 48});
+                sprite->setScale(0.4f + unit(sprites) * 1.8f, 0.4f + unit(sprites) * 1.8f);
+                sprite->setRotation(unit(sprites) * 360.f);
+                sprite->setOpacity(static_cast<uint8_t>(80 + unit(sprites) * 175));
+                if (i % 3 == 0) sprite->setColor(Color3B{255, 200, 100});
+                sprite->setFlippedX(i % 2 == 0);
+                for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                    r->clear(Color4B{20, 40, 60, 255});
+                    r->drawTree(*sprite);
+                }
+                auto [worst, off] = compare(fast, reference);
+                EXPECT_LE(worst, 1) << "sprite " << i;
+                EXPECT_EQ(off, 0) << "sprite " << i;
+            }
+        }
+    }
+}
+
+TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
+    ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect{1, 1, 2, 3});
+    clip->setPosition(Vec2{1, 0});
+    Sprite* sprite = Sprite::createWithTexture(
+        Texture::createWithImage(makeImage(6, 6, [](int, int) { return Color4B{255, 0, 0, 255}; })));
+    sprite->setAnchorPoint(Vec2{0, 0});
+    clip->addChild(sprite);
+    Renderer r(8, 8);
+    for (bool enabled : {true, false}) {
+        clip->setClippingEnabled(enabled);
+        r.clear(Color4B{});
+        r.drawTree(*clip);
+        int drawn = 0;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool inside = x >= 2 && x < 4 && y >= 1 && y < 4;
+                drawn += pixel(r, x, y).a != 0;
+                if (enabled) EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+            }
+        EXPECT_EQ(drawn, enabled ? 6 : 36);
+        EXPECT_EQ(r.getStencilDepth(), 0u);
+    }
+}
+
+// The stencil's alpha against the threshold decides where children appear: columns of
+// alpha 255, 240, 200 and 0 with threshold 0.9 (229.5) pass the first two; inverted, the
+// other two.
+TEST_F(RendererTest, StencilThresholdAndInversion) {
+    const uint8_t alphas[4] = {255, 240, 200, 0};
+    Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(
+        makeImage(4, 1, [&](int x, int) { return Color4B{0, 0, 0, alphas[x]}; })));
+    stencil->setAnchorPoint(Vec2{0, 0});
+    ClippingNode* clip = ClippingNode::create(stencil);
+    clip->setAlphaThreshold(0.9f);
+    Sprite* content = Sprite::createWithTexture(
+        Texture::createWithImage(makeImage(4, 1, [](int, int) { return Color4B{0, 255, 0, 255}; })));
+    content->setAnchorPoint(Vec2{0, 0});
+    clip->addChild(content);
+    struct Row {
+        bool inverted;
+        float threshold;
+        bool shown[4];
+    };
+    const Row rows[] = {{false, 0.9f, {true, true, false, false}},
+                        {true, 0.9f, {false, false, true, true}},
+                        {false, 1.f, {true, true, true, false}},
+                        {false, 0.f, {true, true, true, false}}};
+    for (const Row& row : rows) {
+        clip->setInverted(row.inverted);
+        clip->setAlphaThreshold(row.threshold);
+        Renderer r(4, 1);
+        r.clear(Color4B{0, 0, 0, 255});
+        r.drawTree(*clip);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(str(pixel(r, x, 0)), str(row.shown[x] ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 255}))
+                << "column " << x << " inverted " << row.inverted << " threshold " << row.threshold;
+        EXPECT_EQ(r.getStencilDepth(), 0u);
+    }
+}
+
+TEST_F(RendererTest, NestedStencilsIntersect) {
+    auto bar = [](int x0, int x1) {
+        Sprite* s = Sprite::createWithTexture(Texture::createWithImage(
+            makeImage(6, 1, [=](int x, int) { return Color4B{0, 0, 0, static_cast<uint8_t>(x >= x0 && x < x1 ? 255 : 0)}; })));
+        s->setAnchorPoint(Vec2{0, 0});
+        return s;
+    };
+    ClippingNode* outer = ClippingNode::create(bar(0, 4));
+    ClippingNode* inner = ClippingNode::create(bar(2, 6));
+    Sprite* content = bar(0, 6);
+    content->setColor(Color3B{255, 0, 0});
+    outer->addChild(inner);
+    inner->addChild(content);
+    Renderer r(6, 1);
+    r.drawTree(*outer);
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(pixel(r, x, 0).a != 0, x >= 2 && x < 4) << x;
+}
+
+TEST_F(RendererTest, EmptyNodesAndDegenerateTransformsDrawNothing) {
+    Node* root = Node::create();
+    root->addChild(Sprite::create());                 // no texture
+    root->addChild(ClippingNode::create());           // no stencil, no children
+    Sprite* flat = Sprite::createWithTexture(gridTexture());
+    flat->setScale(0.f);
+    root->addChild(flat);
+    Sprite* far = Sprite::createWithTexture(gridTexture());
+    far->setPosition(Vec2{1e9f, -1e9f});
+    root->addChild(far);
+    Renderer fast(4, 4);
+    ReferenceRenderer reference(4, 4);
+    fast.drawTree(*root);
+    reference.drawTree(*root);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(fast.getPixels()[i], 0u);
+    EXPECT_TRUE(samePixels(fast, reference));
+}
+
+TEST_F(RendererTest, ClearAndReadBackGiveStraightAlpha) {
+    Renderer r(2, 1);
+    r.clear(Color4B{200, 100, 0, 128});
+    Image* image = r.readPixels();
+    ASSERT_NE(image, nullptr);
+    const uint8_t* p = image->getData();
+    EXPECT_NEAR(p[0], 200, 1);
+    EXPECT_NEAR(p[1], 100, 1);
+    EXPECT_EQ(p[3], 128);
+    EXPECT_EQ(str(unpack(r.getPixels()[1])), str(Color4B{100, 50, 0, 128}));
+}
