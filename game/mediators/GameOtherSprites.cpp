@@ -4,7 +4,7 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Color.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/render/SpriteCapture.h"
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
 
@@ -89,7 +89,7 @@ Sprite* GameOther::cloneSpriteFrame(Sprite* sprite) {
 
 RefPtr<Image> GameOther::createImageFromSprite(Sprite* sprite) {
     if (!sprite) return nullptr;
-    return RenderTexture::imageOfSprite(sprite);
+    return RefPtr<Image>(captureSpriteImage(sprite));
 }
 
 void GameOther::toolsFadeOut(Node* node, float t, std::function<void()> callback) {

@@ -97,7 +97,7 @@ const std::vector<Entry>& entries() {
                      []() -> json {
                          engine::RenderTexture* face = GameData::getInstance()->getMakeUpRender();
                          if (!face) return nullptr;
-                         return json::array({face->getWidth(), face->getHeight()});
+                         return json::array({face->getPixelsWide(), face->getPixelsHigh()});
                      },
                      nullptr, nullptr});
         t.push_back(dataEntry("hairIndex", &GameData::getHairIndex, &GameData::setHairIndex));

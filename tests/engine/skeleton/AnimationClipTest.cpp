@@ -10,7 +10,7 @@ using engine::testing::kArmSkeleton;
 
 namespace {
 
-class AnimationTest : public ::testing::Test {
+class AnimationClipTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setLogToStderr(false);
@@ -36,7 +36,7 @@ class AnimationTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(AnimationTest, BoneTimelinesAtKeyTimes) {
+TEST_F(AnimationClipTest, BoneTimelinesAtKeyTimes) {
     struct Row {
         const char* animation;
         float time;
@@ -64,7 +64,7 @@ TEST_F(AnimationTest, BoneTimelinesAtKeyTimes) {
     EXPECT_NEAR(bone("root").scaleY, 3.f, 1e-4f);
 }
 
-TEST_F(AnimationTest, AlphaBlendsFromTheCurrentPose) {
+TEST_F(AnimationClipTest, AlphaBlendsFromTheCurrentPose) {
     bone("root").x = 20.f;
     bone("upper").rotation = 170.f;
     apply("wave", -1.f, 1.f, 0.25f);  // target x 10, rotation 180
@@ -76,7 +76,7 @@ TEST_F(AnimationTest, AlphaBlendsFromTheCurrentPose) {
     EXPECT_NEAR(bone("upper").rotation, -175.f, 1e-4f);
 }
 
-TEST_F(AnimationTest, BezierCurveEasesBetweenKeys) {
+TEST_F(AnimationClipTest, BezierCurveEasesBetweenKeys) {
     Curve curve;
     curve.type = Curve::Type::Bezier;
     curve.points = {0.42f, 0.f, 0.58f, 1.f};
@@ -89,7 +89,7 @@ TEST_F(AnimationTest, BezierCurveEasesBetweenKeys) {
     EXPECT_EQ(curve.apply(0.99f), 0.f);
 }
 
-TEST_F(AnimationTest, AttachmentKeysFireOnceWhenPassed) {
+TEST_F(AnimationClipTest, AttachmentKeysFireOnceWhenPassed) {
     apply("wave", -1.f, 0.4f);
     EXPECT_EQ(slot("hand").getAttachmentName(), "ball");
     apply("wave", 0.4f, 0.5f);  // the key at 0.5 hides the ball
