@@ -69,7 +69,8 @@ public:
     void unregisterCallback(const std::string& name);
     // Host side, safe from any thread while the director exists: runs the callback on the
     // engine thread at the next tick. Dropped with a log line when there is no director.
-    void postCallback(const std::string& name);
+    // Static so that a host thread never touches (or creates) the bridge itself.
+    static void postCallback(const std::string& name);
 
     // Returns an id for removeListener.
     int addListener(Listener listener);

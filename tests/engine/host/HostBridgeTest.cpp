@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 using testing::EngineTest;
+using testing::kFrame;
 
 constexpr const char* kHelper = "HostHelper";
 
@@ -115,7 +116,7 @@ TEST_F(HostBridgeTest, SignatureParsing) {
 TEST_F(HostBridgeTest, CallbackRunsOnlyAtTheNextTick) {
     int ran = 0;
     bridge().registerCallback("bannerCallBack", [&] { ++ran; });
-    bridge().postCallback("bannerCallBack");
+    HostBridge::postCallback("bannerCallBack");
     EXPECT_EQ(ran, 0);
     EXPECT_TRUE(events_.empty());
     frames(1);
@@ -131,7 +132,7 @@ TEST_F(HostBridgeTest, CallbackRunsOnlyAtTheNextTick) {
 TEST_F(HostBridgeTest, CallbackPostedFromAnotherThreadRunsOnTheEngineThread) {
     std::thread::id ranOn;
     bridge().registerCallback("bannerCallBack", [&] { ranOn = std::this_thread::get_id(); });
-    std::thread host([] { HostBridge::getInstance().postCallback("bannerCallBack"); });
+    std::thread host([] { HostBridge::postCallback("bannerCallBack"); });
     host.join();
     EXPECT_EQ(ranOn, std::thread::id());
     frames(1);
@@ -139,12 +140,36 @@ TEST_F(HostBridgeTest, CallbackPostedFromAnotherThreadRunsOnTheEngineThread) {
 }
 
 TEST_F(HostBridgeTest, UnknownCallbackIsSkippedAndLogged) {
-    bridge().postCallback("nobody");
+    HostBridge::postCallback("nobody");
     frames(1);
     ASSERT_EQ(events_.size(), 1u);
     EXPECT_FALSE(events_[0].handled);
     ASSERT_EQ(logLines_.size(), 1u);
     EXPECT_EQ(logLines_[0], "HOST: host callback nobody not registered; skipped");
+}
+
+TEST_F(HostBridgeTest, CallbackIsLookedUpWhenItRunsAndDroppedWithoutADirector) {
+    int ran = 0;
+    HostBridge::postCallback("bannerCallBack");
+    bridge().registerCallback("bannerCallBack", [&] { ++ran; });  // after the post, before the tick
+    frames(1);
+    EXPECT_EQ(ran, 1);
+
+    Director::destroyInstance();
+    HostBridge::postCallback("bannerCallBack");
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_EQ(logLines_[0], "HOST: host callback bannerCallBack dropped: the engine is not running");
+    Director::getInstance().tick(kFrame);
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(HostBridgeTest, StringCallWhoseHandlerGivesNoStringIsEmpty) {
+    bridge().registerMethod(kHelper, "getSDPictures", "()Ljava/lang/String;", [](const auto&) { return HostValue{}; });
+    EXPECT_FALSE(bridge().callString(kHelper, "getSDPictures", "()Ljava/lang/String;").has_value());
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_EQ(logLines_[0], "HOST: host call HostHelper.getSDPictures gave no string");
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_TRUE(events_[0].handled);
 }
 
 }  // namespace
