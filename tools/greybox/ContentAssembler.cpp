@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "LabelPainter.h"
+#include "PngEncoder.h"
 #include "ShapePainter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
@@ -57,7 +58,7 @@ std::vector<uint8_t> ContentAssembler::render(const PictureSpec& spec, const Lab
     // A blank picture stays wholly transparent: it marks an invisible area.
     if (labels && spec.label && spec.shape != Shape::Blank)
         labels->paint(*image, spec.name, LabelPainter::inkFor(spec.shape, spec.color));
-    return image->encodePng();
+    return PngEncoder::encode(*image);
 }
 
 bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labels, const std::string& stampPath,
