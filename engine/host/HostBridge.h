@@ -33,7 +33,7 @@ struct HostCallEvent {
 };
 
 class HostBridge {
-public:
+  public:
     using Handler = std::function<HostValue(const std::vector<HostValue>& args)>;
     using Listener = std::function<void(const HostCallEvent&)>;
 
@@ -55,11 +55,12 @@ public:
     // logged, the call skipped). Argument codes: Z bool, I int, F/D double,
     // Ljava/lang/String; string.
     std::optional<HostValue> call(const std::string& className, const std::string& method,
-                                  const std::string& signature, const std::vector<HostValue>& args = {});
+                                  const std::string& signature,
+                                  const std::vector<HostValue>& args = {});
     // The common shapes: a void call (true when a handler ran) and a string result
     // (nothing when skipped or the handler gave no string).
-    bool callVoid(const std::string& className, const std::string& method, const std::string& signature,
-                  const std::vector<HostValue>& args = {});
+    bool callVoid(const std::string& className, const std::string& method,
+                  const std::string& signature, const std::vector<HostValue>& args = {});
     std::optional<std::string> callString(const std::string& className, const std::string& method,
                                           const std::string& signature,
                                           const std::vector<HostValue>& args = {});
@@ -81,7 +82,7 @@ public:
     static bool parseSignature(const std::string& signature, std::vector<char>* argCodes = nullptr,
                                char* resultCode = nullptr);
 
-private:
+  private:
     HostBridge() = default;
     void runCallback(const std::string& name);
     void report(const HostCallEvent& event);

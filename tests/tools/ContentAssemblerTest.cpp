@@ -11,8 +11,9 @@ namespace {
 namespace fs = std::filesystem;
 
 class ContentAssemblerTest : public testing::ScratchFolderTest {
-protected:
-    static PictureSpec picture(const std::string& name, const std::string& source = "m.json: pictures[0]") {
+  protected:
+    static PictureSpec picture(const std::string& name,
+                               const std::string& source = "m.json: pictures[0]") {
         PictureSpec spec;
         spec.name = name;
         spec.width = 10;
@@ -36,7 +37,8 @@ TEST_F(ContentAssemblerTest, PicturesAndFilesLandFlatInTheRoot) {
     EXPECT_EQ(assembler.size(), 3u);
     ASSERT_TRUE(assembler.write(path("out"), nullptr, path("stamp"), &error)) << error;
 
-    EXPECT_EQ(testing::readFile(path("out/room.json")), testing::readFile(path("src/scenes/room.json")));
+    EXPECT_EQ(testing::readFile(path("out/room.json")),
+              testing::readFile(path("src/scenes/room.json")));
     EXPECT_EQ(testing::readFile(path("out/a.mp3")).size(), 3u);
     EXPECT_FALSE(fs::exists(path("out/.gitkeep")));
     auto image = testing::decodePng(testing::readFile(path("out/p.png")));
@@ -78,7 +80,8 @@ TEST_F(ContentAssemblerTest, StaleOutputsAreRemovedAndOthersLeftAlone) {
     EXPECT_TRUE(fs::exists(path("out/unrelated.txt")));
     // Unchanged bytes are not rewritten.
     EXPECT_EQ(fs::last_write_time(path("out/kept.png")), keptTime);
-    EXPECT_EQ(testing::readFile(path("stamp")), (std::vector<uint8_t>{'k', 'e', 'p', 't', '.', 'p', 'n', 'g', '\n'}));
+    EXPECT_EQ(testing::readFile(path("stamp")),
+              (std::vector<uint8_t>{'k', 'e', 'p', 't', '.', 'p', 'n', 'g', '\n'}));
 }
 
 TEST_F(ContentAssemblerTest, UnreadableSourceFailsTheWrite) {

@@ -18,7 +18,7 @@ struct ToolRun {
 };
 
 class GreyboxToolTest : public testing::ScratchFolderTest {
-protected:
+  protected:
     ToolRun run(const std::string& arguments) const {
         ToolRun r;
         std::string command = std::string(GREYBOX_EXE) + " " + arguments + " 2>&1";
@@ -38,8 +38,8 @@ TEST_F(GreyboxToolTest, WritesEveryExpandedPictureAndCopiesFiles) {
         {"name":"ball.png","size":[30,30],"color":"#2040E0FF","shape":"ellipse","label":false}]})");
     writeFile("scenes/room.json", "{\"root\":{}}");
     writeFile("list.txt", path("scenes/room.json") + "\n");
-    ToolRun r = run("--out " + path("out") + " --stamp " + path("stamp") + " --copy-list " + path("list.txt") + " " +
-                path("pictures/face.json"));
+    ToolRun r = run("--out " + path("out") + " --stamp " + path("stamp") + " --copy-list " +
+                    path("list.txt") + " " + path("pictures/face.json"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "");
     for (const char* name : {"brow1.png", "brow2.png", "brow3.png", "ball.png", "room.json"})
@@ -69,8 +69,11 @@ TEST_F(GreyboxToolTest, WritesEveryExpandedPictureAndCopiesFiles) {
 TEST_F(GreyboxToolTest, ContentFaultsExitWithOneAndAClearMessage) {
     writeFile("bad.json", R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#00000")");
     writeFile("one.json", R"({"pictures":[{"name":"twin.png","size":[4,4],"color":"#000000FF"}]})");
-    writeFile("two.json", R"({"pictures":[{"name":"tw%cn.png","range":[1,1],"size":[4,4],"color":"#000000FF"}]})");
-    writeFile("three.json", R"({"pictures":[{"name":"twin.png","size":[4,4],"color":"#FFFFFFFF"}]})");
+    writeFile(
+        "two.json",
+        R"({"pictures":[{"name":"tw%cn.png","range":[1,1],"size":[4,4],"color":"#000000FF"}]})");
+    writeFile("three.json",
+              R"({"pictures":[{"name":"twin.png","size":[4,4],"color":"#FFFFFFFF"}]})");
 
     ToolRun bad = run("--out " + path("out") + " " + path("bad.json"));
     EXPECT_EQ(bad.status, 1);
@@ -79,18 +82,22 @@ TEST_F(GreyboxToolTest, ContentFaultsExitWithOneAndAClearMessage) {
     ToolRun pattern = run("--out " + path("out") + " " + path("two.json"));
     EXPECT_EQ(pattern.status, 1);
     EXPECT_EQ(pattern.output,
-              "greybox: error: two.json: pictures[0] name 'tw%cn.png' may hold one %d and no other conversion\n");
+              "greybox: error: two.json: pictures[0] name 'tw%cn.png' may hold one %d and no other "
+              "conversion\n");
 
     ToolRun twins = run("--out " + path("out") + " " + path("one.json") + " " + path("three.json"));
     EXPECT_EQ(twins.status, 1);
     EXPECT_EQ(twins.output,
-              "greybox: error: two sources for 'twin.png': one.json: pictures[0] and three.json: pictures[0]\n");
+              "greybox: error: two sources for 'twin.png': one.json: pictures[0] and three.json: "
+              "pictures[0]\n");
 
     ToolRun missing = run("--out " + path("out") + " " + path("nothere.json"));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.output, "greybox: error: cannot read manifest " + path("nothere.json") + "\n");
+    EXPECT_EQ(missing.output,
+              "greybox: error: cannot read manifest " + path("nothere.json") + "\n");
 
-    ToolRun font = run("--out " + path("out") + " --font " + path("none.ttf") + " " + path("one.json"));
+    ToolRun font =
+        run("--out " + path("out") + " --font " + path("none.ttf") + " " + path("one.json"));
     EXPECT_EQ(font.status, 1);
     EXPECT_EQ(font.output, "greybox: error: cannot load the font " + path("none.ttf") + "\n");
 

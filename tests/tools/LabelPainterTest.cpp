@@ -31,7 +31,7 @@ InkBox inkBox(const engine::Image& image, Rgba fill) {
 }
 
 class LabelPainterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(painter_.open(LabelPainter::kDefaultFont, &error)) << error;
@@ -55,7 +55,8 @@ TEST_F(LabelPainterTest, LabelIsDrawnCentredInsideThePicture) {
     // White ink on a dark fill: the brightest pixel is white.
     int brightest = 0;
     for (int y = box.minY; y <= box.maxY; ++y)
-        for (int x = box.minX; x <= box.maxX; ++x) brightest = std::max(brightest, int(image->pixelAt(x, y)[1]));
+        for (int x = box.minX; x <= box.maxX; ++x)
+            brightest = std::max(brightest, int(image->pixelAt(x, y)[1]));
     EXPECT_EQ(brightest, 255);
 }
 
@@ -63,7 +64,8 @@ TEST_F(LabelPainterTest, LongNamesShrinkToFitNarrowPictures) {
     const Rgba fill{230, 230, 230, 255};
     engine::Image* image = engine::Image::create(120, 40);
     ShapePainter::paint(*image, Shape::Rect, fill);
-    ASSERT_TRUE(painter_.paint(*image, "a_rather_long_name.png", LabelPainter::inkFor(Shape::Rect, fill)));
+    ASSERT_TRUE(
+        painter_.paint(*image, "a_rather_long_name.png", LabelPainter::inkFor(Shape::Rect, fill)));
     InkBox box = inkBox(*image, fill);
     EXPECT_GT(box.pixels, 0);
     // 20 px text would be twice as wide as the picture; the shrunk text keeps a margin.

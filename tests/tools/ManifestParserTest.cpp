@@ -22,8 +22,9 @@ TEST(ManifestParserTest, PatternsExpandOverTheirRangeAndCycleColours) {
         {"name":"plain.png","size":[3,4],"color":"#11223344"}]})",
                                              "face.json");
     ASSERT_TRUE(r.ok()) << r.error;
-    EXPECT_EQ(names(r), (std::vector<std::string>{"brow1.png", "brow2.png", "brow3.png", "brow4.png", "eye09.png",
-                                                  "eye10.png", "100%_-1.png", "100%_0.png", "plain.png"}));
+    EXPECT_EQ(names(r), (std::vector<std::string>{"brow1.png", "brow2.png", "brow3.png",
+                                                  "brow4.png", "eye09.png", "eye10.png",
+                                                  "100%_-1.png", "100%_0.png", "plain.png"}));
     EXPECT_EQ(r.pictures[0].color, (Rgba{0x80, 0x40, 0x20, 0xFF}));
     EXPECT_EQ(r.pictures[1].color, (Rgba{0x10, 0x20, 0x30, 0xFF}));
     EXPECT_EQ(r.pictures[2].color, r.pictures[0].color);
@@ -60,7 +61,8 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         {"[]", "m.json: the top level must be an object with a \"pictures\" array"},
         {R"({"pics":[]})", "m.json: needs a \"pictures\" array"},
         {R"({"pictures":[7]})", "m.json: pictures[0] is not an object"},
-        {R"({"pictures":[{"size":[1,1],"color":"#000000FF"}]})", "m.json: pictures[0] needs a \"name\" string"},
+        {R"({"pictures":[{"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] needs a \"name\" string"},
         {R"({"pictures":[{"name":"a%d.png","size":[1,1],"color":"#000000FF"}]})",
          "m.json: pictures[0] name 'a%d.png' is a pattern and needs a \"range\""},
         {R"({"pictures":[{"name":"a%s.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
@@ -75,12 +77,14 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
          "m.json: pictures[0] \"range\" must be [first, last] with two integers"},
         {R"({"pictures":[{"name":"a%d.png","range":[0,99999],"size":[1,1],"color":"#000000FF"}]})",
          "m.json: pictures[0] \"range\" is too large (at most 10000 pictures)"},
-        {R"({"pictures":[{"name":"a.png","color":"#000000FF"}]})", "m.json: pictures[0] needs a \"size\" [width, height]"},
+        {R"({"pictures":[{"name":"a.png","color":"#000000FF"}]})",
+         "m.json: pictures[0] needs a \"size\" [width, height]"},
         {R"({"pictures":[{"name":"a.png","size":[1,"2"],"color":"#000000FF"}]})",
          "m.json: pictures[0] \"size\" must be [width, height] with two integers"},
         {R"({"pictures":[{"name":"a.png","size":[0,5],"color":"#000000FF"}]})",
          "m.json: pictures[0] \"size\" 0x5 is outside 1..8192"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1]}]})", "m.json: pictures[0] needs a \"color\" (or \"colors\")"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1]}]})",
+         "m.json: pictures[0] needs a \"color\" (or \"colors\")"},
         {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"red"}]})",
          "m.json: pictures[0] \"color\" must be \"#RRGGBBAA\""},
         {R"({"pictures":[{"name":"a.png","size":[1,1],"colors":[]}]})",

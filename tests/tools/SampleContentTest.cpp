@@ -26,7 +26,8 @@ TEST(SampleContentTest, SamplePicturesAreGeneratedIntoTheContentRoot) {
     EXPECT_EQ(ball->pixelAt(95, 95)[3], 0);
     EXPECT_EQ(ball->pixelAt(48, 10)[3], 255);
 
-    for (const char* name : {"sample_button1.png", "sample_button3.png", "sample_hit00.png", "sample_hit01.png"})
+    for (const char* name :
+         {"sample_button1.png", "sample_button3.png", "sample_hit00.png", "sample_hit01.png"})
         EXPECT_TRUE(testing::decodePng(contentFile(name))) << name;
     // Manifests are sources, not content.
     EXPECT_FALSE(std::filesystem::exists(std::string(MAKEOVER_CONTENT_DIR) + "/samples.json"));

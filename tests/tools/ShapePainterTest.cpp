@@ -9,13 +9,16 @@ namespace {
 
 constexpr Rgba kRed{200, 20, 20, 255};
 
-int alphaAt(const engine::Image& image, int x, int y) { return image.pixelAt(x, y)[3]; }
+int alphaAt(const engine::Image& image, int x, int y) {
+    return image.pixelAt(x, y)[3];
+}
 
 // Counts pixels whose alpha lies strictly between 0 and 255.
 int partialPixels(const engine::Image& image) {
     int n = 0;
     for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x) n += alphaAt(image, x, y) > 0 && alphaAt(image, x, y) < 255;
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += alphaAt(image, x, y) > 0 && alphaAt(image, x, y) < 255;
     return n;
 }
 
@@ -27,11 +30,9 @@ TEST(ShapePainterTest, AlphaInsideOnTheEdgeAndOutside) {
         bool antialiased;                // some pixels partly covered
     };
     const Case cases[] = {
-        {Shape::Rect, 255, 255, 255, false},
-        {Shape::RoundRect, 0, 255, 255, true},
+        {Shape::Rect, 255, 255, 255, false}, {Shape::RoundRect, 0, 255, 255, true},
         {Shape::Ellipse, 0, 255, -1, true},  // the top middle straddles the edge
-        {Shape::Frame, 255, 0, 255, false},
-        {Shape::Blank, 0, 0, 0, false},
+        {Shape::Frame, 255, 0, 255, false},  {Shape::Blank, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         engine::Image* image = engine::Image::create(80, 50);

@@ -21,7 +21,7 @@ inline std::vector<uint8_t> readFile(const std::string& path) {
 }
 
 class ScratchFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /
@@ -42,7 +42,8 @@ protected:
 // Decoded picture, or null.
 inline engine::RefPtr<engine::Image> decodePng(const std::vector<uint8_t>& bytes) {
     engine::ScopedAutoreleasePool pool;
-    return engine::RefPtr<engine::Image>(engine::Image::createWithEncoded(bytes.data(), bytes.size()));
+    return engine::RefPtr<engine::Image>(
+        engine::Image::createWithEncoded(bytes.data(), bytes.size()));
 }
 
 }  // namespace greybox::testing

@@ -20,14 +20,16 @@ namespace fs = std::filesystem;
 std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 // Leaves an unchanged file alone so its time stamp does not move.
 bool writeIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes) {
     if (auto old = readFile(path); old && *old == bytes) return true;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -61,8 +63,8 @@ std::vector<uint8_t> ContentAssembler::render(const PictureSpec& spec, const Lab
     return PngEncoder::encode(*image);
 }
 
-bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labels, const std::string& stampPath,
-                             std::string* error) const {
+bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labels,
+                             const std::string& stampPath, std::string* error) const {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         return false;
@@ -91,7 +93,8 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
     if (auto old = readFile(stampPath)) {
         std::istringstream lines(std::string(old->begin(), old->end()));
         for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.') continue;
+            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
+                continue;
             if (!entries_.contains(line)) fs::remove(fs::path(outDir) / line, ec);
         }
     }

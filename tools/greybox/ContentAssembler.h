@@ -17,7 +17,7 @@ namespace greybox {
 class LabelPainter;
 
 class ContentAssembler {
-public:
+  public:
     // False with `error` naming both sources when the name is taken.
     bool addPicture(const PictureSpec& spec, std::string* error);
     // A source file copied as its file name. Hidden files (".gitkeep") are skipped.
@@ -32,11 +32,11 @@ public:
     // PNG bytes of one picture, as write() would store it.
     static std::vector<uint8_t> render(const PictureSpec& spec, const LabelPainter* labels);
 
-private:
+  private:
     struct Entry {
-        std::string source;              // for messages: manifest entry or file path
+        std::string source;               // for messages: manifest entry or file path
         std::optional<PictureSpec> spec;  // set for generated pictures
-        std::string path;                // copied files: where to read
+        std::string path;                 // copied files: where to read
     };
     bool claim(const std::string& name, Entry entry, std::string* error);
 

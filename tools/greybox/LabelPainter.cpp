@@ -51,7 +51,8 @@ void blend(uint8_t* p, Rgba ink, int coverage) {
     int outA = sa + da * (255 - sa) / 255;
     const uint8_t src[3] = {ink.r, ink.g, ink.b};
     for (int c = 0; c < 3; ++c)
-        p[c] = static_cast<uint8_t>((src[c] * sa * 255 + p[c] * da * (255 - sa) + outA * 255 / 2) / (outA * 255));
+        p[c] = static_cast<uint8_t>((src[c] * sa * 255 + p[c] * da * (255 - sa) + outA * 255 / 2) /
+                                    (outA * 255));
     p[3] = static_cast<uint8_t>(outA);
 }
 
@@ -122,8 +123,11 @@ bool LabelPainter::paint(engine::Image& image, const std::string& text, Rgba ink
         if (FT_Load_Char(face, cp, FT_LOAD_RENDER) != 0) continue;
         FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bm = slot->bitmap;
-        Glyph g{{}, static_cast<int>(penX / 64) + slot->bitmap_left, slot->bitmap_top,
-                static_cast<int>(bm.width), static_cast<int>(bm.rows)};
+        Glyph g{{},
+                static_cast<int>(penX / 64) + slot->bitmap_left,
+                slot->bitmap_top,
+                static_cast<int>(bm.width),
+                static_cast<int>(bm.rows)};
         g.coverage.resize(static_cast<size_t>(g.w) * g.h);
         for (int row = 0; row < g.h; ++row)
             for (int col = 0; col < g.w; ++col)

@@ -7,7 +7,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kKnownKeys[] = {"name", "range", "size", "color", "colors", "shape", "label", "comment"};
+const char* const kKnownKeys[] = {"name",   "range", "size",  "color",
+                                  "colors", "shape", "label", "comment"};
 
 std::optional<Shape> parseShape(const std::string& text) {
     if (text == "rect") return Shape::Rect;
@@ -45,14 +46,17 @@ std::string parseEntry(const json& entry, const std::string& where, std::vector<
     int first = 0, last = 0;
     auto range = entry.find("range");
     if (conversions == 1) {
-        if (range == entry.end()) return "name '" + pattern + "' is a pattern and needs a \"range\"";
+        if (range == entry.end())
+            return "name '" + pattern + "' is a pattern and needs a \"range\"";
         if (!range->is_array() || range->size() != 2 || !(*range)[0].is_number_integer() ||
             !(*range)[1].is_number_integer())
             return "\"range\" must be [first, last] with two integers";
         long long a = (*range)[0].get<long long>(), b = (*range)[1].get<long long>();
-        if (a > b) return "\"range\" [" + std::to_string(a) + ", " + std::to_string(b) + "] is reversed";
+        if (a > b)
+            return "\"range\" [" + std::to_string(a) + ", " + std::to_string(b) + "] is reversed";
         if (b - a + 1 > ManifestParser::kMaxRange || a < -1000000000LL || b > 1000000000LL)
-            return "\"range\" is too large (at most " + std::to_string(ManifestParser::kMaxRange) + " pictures)";
+            return "\"range\" is too large (at most " + std::to_string(ManifestParser::kMaxRange) +
+                   " pictures)";
         first = static_cast<int>(a);
         last = static_cast<int>(b);
     } else if (range != entry.end()) {
@@ -72,15 +76,19 @@ std::string parseEntry(const json& entry, const std::string& where, std::vector<
     std::vector<Rgba> colors;
     auto color = entry.find("color");
     auto colorList = entry.find("colors");
-    if (color != entry.end() && colorList != entry.end()) return "give \"color\" or \"colors\", not both";
+    if (color != entry.end() && colorList != entry.end())
+        return "give \"color\" or \"colors\", not both";
     if (color != entry.end()) {
-        auto c = color->is_string() ? ManifestParser::parseColor(color->get<std::string>()) : std::nullopt;
+        auto c = color->is_string() ? ManifestParser::parseColor(color->get<std::string>())
+                                    : std::nullopt;
         if (!c) return "\"color\" must be \"#RRGGBBAA\"";
         colors.push_back(*c);
     } else if (colorList != entry.end()) {
-        if (!colorList->is_array() || colorList->empty()) return "\"colors\" must be a non-empty array";
+        if (!colorList->is_array() || colorList->empty())
+            return "\"colors\" must be a non-empty array";
         for (const json& item : *colorList) {
-            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>()) : std::nullopt;
+            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
+                                      : std::nullopt;
             if (!c) return "every entry of \"colors\" must be \"#RRGGBBAA\"";
             colors.push_back(*c);
         }
@@ -122,7 +130,10 @@ std::optional<Rgba> ManifestParser::parseColor(const std::string& text) {
     uint8_t bytes[4] = {0, 0, 0, 255};
     for (size_t i = 1; i < text.size(); ++i) {
         char c = text[i];
-        int v = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
         if (v < 0) return std::nullopt;
         uint8_t& b = bytes[(i - 1) / 2];
         b = static_cast<uint8_t>(i % 2 ? v << 4 : b | v);
@@ -159,7 +170,8 @@ std::string ManifestParser::expand(const std::string& pattern, int number) {
         bool zero = i < pattern.size() && pattern[i] == '0';
         if (zero) ++i;
         size_t width = 0;
-        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') width = width * 10 + (pattern[i++] - '0');
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+            width = width * 10 + (pattern[i++] - '0');
         std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
         std::string sign = number < 0 ? "-" : "";
         size_t used = sign.size() + digits.size();

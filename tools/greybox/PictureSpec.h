@@ -14,7 +14,7 @@ struct Rgba {
 };
 
 struct PictureSpec {
-    std::string name;    // the file name written, e.g. "brow3.png"
+    std::string name;  // the file name written, e.g. "brow3.png"
     int width = 0;
     int height = 0;
     Rgba color;

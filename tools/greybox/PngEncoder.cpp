@@ -30,10 +30,12 @@ std::vector<uint8_t> PngEncoder::encode(const engine::Image& image) {
     png_set_compression_level(png, 1);  // zlib's fastest
     // "Up" suits pictures whose rows mostly repeat the row above.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.getWidth()), static_cast<png_uint_32>(image.getHeight()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.getWidth()),
+                 static_cast<png_uint_32>(image.getHeight()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    for (int y = 0; y < image.getHeight(); ++y) png_write_row(png, const_cast<png_bytep>(image.pixelAt(0, y)));
+    for (int y = 0; y < image.getHeight(); ++y)
+        png_write_row(png, const_cast<png_bytep>(image.pixelAt(0, y)));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;

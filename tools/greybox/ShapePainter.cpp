@@ -80,7 +80,8 @@ void ShapePainter::paint(engine::Image& image, Shape shape, Rgba color) {
     switch (shape) {
         case Shape::Rect: {
             const uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
-            for (size_t i = 0; i < image.getDataLen(); i += 4) std::copy(rgba, rgba + 4, image.getData() + i);
+            for (size_t i = 0; i < image.getDataLen(); i += 4)
+                std::copy(rgba, rgba + 4, image.getData() + i);
             break;
         }
         case Shape::RoundRect:
@@ -90,7 +91,8 @@ void ShapePainter::paint(engine::Image& image, Shape shape, Rgba color) {
             fill(image, EllipseInside{w / 2, h / 2}, color);
             break;
         case Shape::Frame:
-            fill(image, FrameInside{w, h, double(frameWidth(image.getWidth(), image.getHeight()))}, color);
+            fill(image, FrameInside{w, h, double(frameWidth(image.getWidth(), image.getHeight()))},
+                 color);
             break;
         case Shape::Blank:
             break;

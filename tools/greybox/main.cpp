@@ -18,10 +18,11 @@
 namespace {
 
 int usage(const std::string& why) {
-    std::fprintf(stderr,
-                 "greybox: %s\nusage: greybox --out DIR [--font FILE] [--stamp FILE] [--copy FILE]... "
-                 "[--copy-list FILE] [--no-labels] MANIFEST...\n",
-                 why.c_str());
+    std::fprintf(
+        stderr,
+        "greybox: %s\nusage: greybox --out DIR [--font FILE] [--stamp FILE] [--copy FILE]... "
+        "[--copy-list FILE] [--no-labels] MANIFEST...\n",
+        why.c_str());
     return 2;
 }
 
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
         std::string text;
         if (!readText(path, text)) return fault("cannot read manifest " + path);
         greybox::ManifestResult result = greybox::ManifestParser::parse(text, fileName(path));
-        for (const std::string& warning : result.warnings) std::fprintf(stderr, "greybox: warning: %s\n", warning.c_str());
+        for (const std::string& warning : result.warnings)
+            std::fprintf(stderr, "greybox: warning: %s\n", warning.c_str());
         if (!result.ok()) return fault(result.error);
         for (const greybox::PictureSpec& spec : result.pictures)
             if (!assembler.addPicture(spec, &error)) return fault(error);

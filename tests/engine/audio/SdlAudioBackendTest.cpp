@@ -42,12 +42,16 @@ void writeWav(const fs::path& path, int seconds) {
 }
 
 class SdlAudioBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setLogToStderr(false);
         resetWarningsOnce();
-        logSink_ = addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
-        root_ = fs::path(::testing::TempDir()) / "sdl_audio_content";
+        logSink_ =
+            addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
+        // One folder per test: ctest runs the cases as parallel processes.
+        root_ = fs::path(::testing::TempDir()) /
+                (std::string("sdl_audio_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_);
         writeWav(root_ / "shower.wav", 30);
         oldRoot_ = ContentResolver::getInstance().getContentRoot();
@@ -106,8 +110,9 @@ TEST_F(SdlAudioBackendTest, MissingFilesStaySilentWithOneLineEach) {
     EXPECT_FALSE(audio().isEffectPlaying(once));
     EXPECT_TRUE(audio().isEffectPlaying(loop));
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    EXPECT_EQ(logLines_, (std::vector<std::string>{"AUDIO: no sound file 'mianmo.mp3'; it stays silent",
-                                                   "AUDIO: no sound file 'bg.mp3'; it stays silent"}));
+    EXPECT_EQ(logLines_,
+              (std::vector<std::string>{"AUDIO: no sound file 'mianmo.mp3'; it stays silent",
+                                        "AUDIO: no sound file 'bg.mp3'; it stays silent"}));
     audio().stopEffect(loop);
     EXPECT_FALSE(audio().isEffectPlaying(loop));
 }
