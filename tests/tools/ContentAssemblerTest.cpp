@@ -12,15 +12,15 @@ namespace fs = std::filesystem;
 
 class ContentAssemblerTest : public testing::ScratchFolderTest {
   protected:
-    static PictureSpec picture(const std::string& name,
-                               const std::string& source = "m.json: pictures[0]") {
-        PictureSpec spec;
-        spec.name = name;
-        spec.width = 10;
-        spec.height = 6;
-        spec.color = {1, 2, 3, 255};
-        spec.source = source;
-        return spec;
+    static GreyboxPicture makePicture(const std::string& name,
+                                      const std::string& source = "m.json: pictures[0]") {
+        GreyboxPicture picture;
+        picture.name = name;
+        picture.width = 10;
+        picture.height = 6;
+        picture.color = {1, 2, 3, 255};
+        picture.source = source;
+        return picture;
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(ContentAssemblerTest, PicturesAndFilesLandFlatInTheRoot) {
     writeFile("src/.gitkeep", "");
     ContentAssembler assembler;
     std::string error;
-    ASSERT_TRUE(assembler.addPicture(picture("p.png"), &error));
+    ASSERT_TRUE(assembler.addPicture(makePicture("p.png"), &error));
     ASSERT_TRUE(assembler.addFile(path("src/scenes/room.json"), &error));
     ASSERT_TRUE(assembler.addFile(path("src/sounds/a.mp3"), &error));
     ASSERT_TRUE(assembler.addFile(path("src/.gitkeep"), &error));
@@ -53,8 +53,8 @@ TEST_F(ContentAssemblerTest, TwoSourcesForOneNameAreAnError) {
     writeFile("c/y.json", "{}");
     ContentAssembler assembler;
     std::string error;
-    ASSERT_TRUE(assembler.addPicture(picture("x.png", "face.json: pictures[3]"), &error));
-    EXPECT_FALSE(assembler.addPicture(picture("x.png", "hair.json: pictures[0]"), &error));
+    ASSERT_TRUE(assembler.addPicture(makePicture("x.png", "face.json: pictures[3]"), &error));
+    EXPECT_FALSE(assembler.addPicture(makePicture("x.png", "hair.json: pictures[0]"), &error));
     EXPECT_EQ(error, "two sources for 'x.png': face.json: pictures[3] and hair.json: pictures[0]");
     EXPECT_FALSE(assembler.addFile(path("a/x.png"), &error));
     EXPECT_EQ(error, "two sources for 'x.png': face.json: pictures[3] and " + path("a/x.png"));
@@ -68,13 +68,13 @@ TEST_F(ContentAssemblerTest, StaleOutputsAreRemovedAndOthersLeftAlone) {
     std::string error;
     {
         ContentAssembler first;
-        ASSERT_TRUE(first.addPicture(picture("old.png"), &error));
-        ASSERT_TRUE(first.addPicture(picture("kept.png"), &error));
+        ASSERT_TRUE(first.addPicture(makePicture("old.png"), &error));
+        ASSERT_TRUE(first.addPicture(makePicture("kept.png"), &error));
         ASSERT_TRUE(first.write(path("out"), nullptr, path("stamp"), &error)) << error;
     }
     auto keptTime = fs::last_write_time(path("out/kept.png"));
     ContentAssembler second;
-    ASSERT_TRUE(second.addPicture(picture("kept.png"), &error));
+    ASSERT_TRUE(second.addPicture(makePicture("kept.png"), &error));
     ASSERT_TRUE(second.write(path("out"), nullptr, path("stamp"), &error)) << error;
     EXPECT_FALSE(fs::exists(path("out/old.png")));
     EXPECT_TRUE(fs::exists(path("out/unrelated.txt")));

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> names(const ManifestResult& result) {
     std::vector<std::string> out;
-    for (const PictureSpec& spec : result.pictures) out.push_back(spec.name);
+    for (const GreyboxPicture& picture : result.pictures) out.push_back(picture.name);
     return out;
 }
 

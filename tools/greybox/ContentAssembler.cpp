@@ -42,8 +42,8 @@ bool ContentAssembler::claim(const std::string& name, Entry entry, std::string* 
     return inserted;
 }
 
-bool ContentAssembler::addPicture(const PictureSpec& spec, std::string* error) {
-    return claim(spec.name, Entry{spec.source, spec, {}}, error);
+bool ContentAssembler::addPicture(const GreyboxPicture& picture, std::string* error) {
+    return claim(picture.name, Entry{picture.source, picture, {}}, error);
 }
 
 bool ContentAssembler::addFile(const std::string& path, std::string* error) {
@@ -52,14 +52,15 @@ bool ContentAssembler::addFile(const std::string& path, std::string* error) {
     return claim(name, Entry{path, std::nullopt, path}, error);
 }
 
-std::vector<uint8_t> ContentAssembler::render(const PictureSpec& spec, const LabelPainter* labels) {
+std::vector<uint8_t> ContentAssembler::render(const GreyboxPicture& picture,
+                                              const LabelPainter* labels) {
     engine::ScopedAutoreleasePool pool;
-    engine::Image* image = engine::Image::create(spec.width, spec.height);
+    engine::Image* image = engine::Image::create(picture.width, picture.height);
     if (!image) return {};
-    ShapePainter::paint(*image, spec.shape, spec.color);
+    ShapePainter::paint(*image, picture.shape, picture.color);
     // A blank picture stays wholly transparent: it marks an invisible area.
-    if (labels && spec.label && spec.shape != Shape::Blank)
-        labels->paint(*image, spec.name, LabelPainter::inkFor(spec.shape, spec.color));
+    if (labels && picture.label && picture.shape != Shape::Blank)
+        labels->paint(*image, picture.name, LabelPainter::inkFor(picture.shape, picture.color));
     return PngEncoder::encode(*image);
 }
 
@@ -76,8 +77,8 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
     for (const auto& [name, entry] : entries_) {
         fs::path target = fs::path(outDir) / name;
         std::vector<uint8_t> bytes;
-        if (entry.spec) {
-            bytes = render(*entry.spec, labels);
+        if (entry.picture) {
+            bytes = render(*entry.picture, labels);
             if (bytes.empty()) return fail(entry.source + ": cannot encode " + name);
         } else {
             auto read = readFile(entry.path);

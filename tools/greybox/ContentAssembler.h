@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PictureSpec.h"
+#include "GreyboxPicture.h"
 
 namespace greybox {
 
@@ -19,7 +19,7 @@ class LabelPainter;
 class ContentAssembler {
   public:
     // False with `error` naming both sources when the name is taken.
-    bool addPicture(const PictureSpec& spec, std::string* error);
+    bool addPicture(const GreyboxPicture& picture, std::string* error);
     // A source file copied as its file name. Hidden files (".gitkeep") are skipped.
     bool addFile(const std::string& path, std::string* error);
 
@@ -30,13 +30,13 @@ class ContentAssembler {
 
     size_t size() const { return entries_.size(); }
     // PNG bytes of one picture, as write() would store it.
-    static std::vector<uint8_t> render(const PictureSpec& spec, const LabelPainter* labels);
+    static std::vector<uint8_t> render(const GreyboxPicture& picture, const LabelPainter* labels);
 
   private:
     struct Entry {
-        std::string source;               // for messages: manifest entry or file path
-        std::optional<PictureSpec> spec;  // set for generated pictures
-        std::string path;                 // copied files: where to read
+        std::string source;                     // for messages: manifest entry or file path
+        std::optional<GreyboxPicture> picture;  // set for generated pictures
+        std::string path;                       // copied files: where to read
     };
     bool claim(const std::string& name, Entry entry, std::string* error);
 

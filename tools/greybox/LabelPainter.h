@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "PictureSpec.h"
+#include "GreyboxPicture.h"
 
 namespace engine {
 class Image;

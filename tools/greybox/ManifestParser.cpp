@@ -27,8 +27,8 @@ bool isPlainFileName(const std::string& name) {
 }
 
 // Parses one entry; returns the error message (empty on success).
-std::string parseEntry(const json& entry, const std::string& where, std::vector<PictureSpec>& out,
-                       std::vector<std::string>& warnings) {
+std::string parseEntry(const json& entry, const std::string& where,
+                       std::vector<GreyboxPicture>& out, std::vector<std::string>& warnings) {
     if (!entry.is_object()) return "is not an object";
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         bool known = false;
@@ -109,16 +109,17 @@ std::string parseEntry(const json& entry, const std::string& where, std::vector<
     }
 
     for (int n = first; n <= last; ++n) {
-        PictureSpec spec;
-        spec.name = conversions ? ManifestParser::expand(pattern, n) : pattern;
-        if (!isPlainFileName(spec.name)) return "name '" + spec.name + "' is not a plain file name";
-        spec.width = static_cast<int>(w);
-        spec.height = static_cast<int>(h);
-        spec.color = colors[static_cast<size_t>(n - first) % colors.size()];
-        spec.shape = shape;
-        spec.label = label;
-        spec.source = where;
-        out.push_back(std::move(spec));
+        GreyboxPicture picture;
+        picture.name = conversions ? ManifestParser::expand(pattern, n) : pattern;
+        if (!isPlainFileName(picture.name))
+            return "name '" + picture.name + "' is not a plain file name";
+        picture.width = static_cast<int>(w);
+        picture.height = static_cast<int>(h);
+        picture.color = colors[static_cast<size_t>(n - first) % colors.size()];
+        picture.shape = shape;
+        picture.label = label;
+        picture.source = where;
+        out.push_back(std::move(picture));
     }
     return {};
 }

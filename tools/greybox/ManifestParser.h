@@ -1,5 +1,5 @@
 // Reads one picture manifest ({"pictures":[...]}, see docs/content-format.md) into
-// picture specs, expanding "%d" patterns over their ranges. Every fault is reported as one
+// picture descriptions, expanding "%d" patterns over their ranges. Every fault is reported as one
 // message naming the file and the entry; nothing is half accepted.
 #pragma once
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "PictureSpec.h"
+#include "GreyboxPicture.h"
 
 namespace greybox {
 
 struct ManifestResult {
-    std::vector<PictureSpec> pictures;
+    std::vector<GreyboxPicture> pictures;
     std::vector<std::string> warnings;  // accepted, but probably a mistake
     std::string error;                  // empty when the manifest was read
     bool ok() const { return error.empty(); }

@@ -7,7 +7,7 @@
 //   blank     nothing
 #pragma once
 
-#include "PictureSpec.h"
+#include "GreyboxPicture.h"
 
 namespace engine {
 class Image;

@@ -89,8 +89,8 @@ int main(int argc, char** argv) {
         for (const std::string& warning : result.warnings)
             std::fprintf(stderr, "greybox: warning: %s\n", warning.c_str());
         if (!result.ok()) return fault(result.error);
-        for (const greybox::PictureSpec& spec : result.pictures)
-            if (!assembler.addPicture(spec, &error)) return fault(error);
+        for (const greybox::GreyboxPicture& picture : result.pictures)
+            if (!assembler.addPicture(picture, &error)) return fault(error);
     }
     for (const std::string& list : copyLists) {
         std::string text;

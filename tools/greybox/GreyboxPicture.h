@@ -13,7 +13,7 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
-struct PictureSpec {
+struct GreyboxPicture {
     std::string name;  // the file name written, e.g. "brow3.png"
     int width = 0;
     int height = 0;
