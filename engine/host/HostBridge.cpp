@@ -32,12 +32,17 @@ char readType(const std::string& s, size_t& pos, bool allowVoid) {
 
 bool fits(char code, const HostValue& value) {
     switch (code) {
-        case 'Z': return std::holds_alternative<bool>(value);
-        case 'I': return std::holds_alternative<int>(value);
+        case 'Z':
+            return std::holds_alternative<bool>(value);
+        case 'I':
+            return std::holds_alternative<int>(value);
         case 'F':
-        case 'D': return std::holds_alternative<double>(value) || std::holds_alternative<int>(value);
-        case 'S': return std::holds_alternative<std::string>(value);
-        default: return false;
+        case 'D':
+            return std::holds_alternative<double>(value) || std::holds_alternative<int>(value);
+        case 'S':
+            return std::holds_alternative<std::string>(value);
+        default:
+            return false;
     }
 }
 
@@ -49,9 +54,12 @@ HostBridge& HostBridge::getInstance() {
     return *slot;
 }
 
-void HostBridge::destroyInstance() { instanceSlot().reset(); }
+void HostBridge::destroyInstance() {
+    instanceSlot().reset();
+}
 
-bool HostBridge::parseSignature(const std::string& signature, std::vector<char>* argCodes, char* resultCode) {
+bool HostBridge::parseSignature(const std::string& signature, std::vector<char>* argCodes,
+                                char* resultCode) {
     if (signature.empty() || signature[0] != '(') return false;
     std::vector<char> codes;
     size_t pos = 1;
@@ -91,17 +99,20 @@ bool HostBridge::isRegistered(const std::string& className, const std::string& m
 }
 
 std::optional<HostValue> HostBridge::call(const std::string& className, const std::string& method,
-                                          const std::string& signature, const std::vector<HostValue>& args) {
+                                          const std::string& signature,
+                                          const std::vector<HostValue>& args) {
     HostCallEvent event{className, method, signature, args, false, false, {}};
     std::vector<char> codes;
     std::string fault;
     if (!parseSignature(signature, &codes)) {
         fault = "malformed signature";
     } else if (codes.size() != args.size()) {
-        fault = "expects " + std::to_string(codes.size()) + " arguments, got " + std::to_string(args.size());
+        fault = "expects " + std::to_string(codes.size()) + " arguments, got " +
+                std::to_string(args.size());
     } else {
         for (size_t i = 0; i < codes.size() && fault.empty(); ++i)
-            if (!fits(codes[i], args[i])) fault = "argument " + std::to_string(i + 1) + " has the wrong type";
+            if (!fits(codes[i], args[i]))
+                fault = "argument " + std::to_string(i + 1) + " has the wrong type";
     }
     std::string what = className + "." + method + " " + signature;
     if (!fault.empty()) {
@@ -128,14 +139,15 @@ bool HostBridge::callVoid(const std::string& className, const std::string& metho
     return call(className, method, signature, args).has_value();
 }
 
-std::optional<std::string> HostBridge::callString(const std::string& className, const std::string& method,
+std::optional<std::string> HostBridge::callString(const std::string& className,
+                                                  const std::string& method,
                                                   const std::string& signature,
                                                   const std::vector<HostValue>& args) {
     std::optional<HostValue> result = call(className, method, signature, args);
     if (!result) return std::nullopt;
     if (auto* s = std::get_if<std::string>(&*result)) return *s;
-    logWarningOnce("HOST", className + "." + method + " " + signature, "host call %s.%s gave no string",
-                   className.c_str(), method.c_str());
+    logWarningOnce("HOST", className + "." + method + " " + signature,
+                   "host call %s.%s gave no string", className.c_str(), method.c_str());
     return std::nullopt;
 }
 
@@ -144,7 +156,9 @@ void HostBridge::registerCallback(const std::string& name, std::function<void()>
     callbacks_[name] = std::move(function);
 }
 
-void HostBridge::unregisterCallback(const std::string& name) { callbacks_.erase(name); }
+void HostBridge::unregisterCallback(const std::string& name) {
+    callbacks_.erase(name);
+}
 
 void HostBridge::postCallback(const std::string& name) {
     Director* director = Director::peekInstance();
@@ -161,7 +175,8 @@ void HostBridge::runCallback(const std::string& name) {
     event.callback = true;
     auto it = callbacks_.find(name);
     if (it == callbacks_.end()) {
-        logWarningOnce("HOST", "callback " + name, "host callback %s not registered; skipped", name.c_str());
+        logWarningOnce("HOST", "callback " + name, "host callback %s not registered; skipped",
+                       name.c_str());
         report(event);
         return;
     }

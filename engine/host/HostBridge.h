@@ -33,7 +33,7 @@ struct HostCallEvent {
 };
 
 class HostBridge {
-public:
+  public:
     using Handler = std::function<HostValue(const std::vector<HostValue>& args)>;
     using Listener = std::function<void(const HostCallEvent&)>;
 
@@ -55,11 +55,12 @@ public:
     // logged, the call skipped). Argument codes: Z bool, I int, F/D double,
     // Ljava/lang/String; string.
     std::optional<HostValue> call(const std::string& className, const std::string& method,
-                                  const std::string& signature, const std::vector<HostValue>& args = {});
+                                  const std::string& signature,
+                                  const std::vector<HostValue>& args = {});
     // The common shapes: a void call (true when a handler ran) and a string result
     // (nothing when skipped or the handler gave no string).
-    bool callVoid(const std::string& className, const std::string& method, const std::string& signature,
-                  const std::vector<HostValue>& args = {});
+    bool callVoid(const std::string& className, const std::string& method,
+                  const std::string& signature, const std::vector<HostValue>& args = {});
     std::optional<std::string> callString(const std::string& className, const std::string& method,
                                           const std::string& signature,
                                           const std::vector<HostValue>& args = {});
@@ -69,7 +70,8 @@ public:
     void unregisterCallback(const std::string& name);
     // Host side, safe from any thread while the director exists: runs the callback on the
     // engine thread at the next tick. Dropped with a log line when there is no director.
-    void postCallback(const std::string& name);
+    // Static so that a host thread never touches (or creates) the bridge itself.
+    static void postCallback(const std::string& name);
 
     // Returns an id for removeListener.
     int addListener(Listener listener);
@@ -80,7 +82,7 @@ public:
     static bool parseSignature(const std::string& signature, std::vector<char>* argCodes = nullptr,
                                char* resultCode = nullptr);
 
-private:
+  private:
     HostBridge() = default;
     void runCallback(const std::string& name);
     void report(const HostCallEvent& event);

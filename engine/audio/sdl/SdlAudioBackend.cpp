@@ -61,7 +61,12 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = nullptr;
     if (auto path = soundPath(file)) {
-        c = Mix_LoadWAV(path->c_str());
+        // The stream is closed here rather than by the mixer: on a decode failure some
+        // SDL_mixer versions do not free it.
+        if (SDL_RWops* stream = SDL_RWFromFile(path->c_str(), "rb")) {
+            c = Mix_LoadWAV_RW(stream, 0);
+            SDL_RWclose(stream);
+        }
         if (!c) logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(), Mix_GetError());
     }
     // Failures are cached too, so a missing file is looked up once.

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ContentAssembler.h"
+#include "ToolTestSupport.h"
+
+namespace greybox {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentAssemblerTest : public testing::ScratchFolderTest {
+  protected:
+    static GreyboxPicture makePicture(const std::string& name,
+                                      const std::string& source = "m.json: pictures[0]") {
+        GreyboxPicture picture;
+        picture.name = name;
+        picture.width = 10;
+        picture.height = 6;
+        picture.color = {1, 2, 3, 255};
+        picture.source = source;
+        return picture;
+    }
+};
+
+TEST_F(ContentAssemblerTest, PicturesAndFilesLandFlatInTheRoot) {
+    writeFile("src/scenes/room.json", "{}");
+    writeFile("src/sounds/a.mp3", "ID3");
+    writeFile("src/.gitkeep", "");
+    ContentAssembler assembler;
+    std::string error;
+    ASSERT_TRUE(assembler.addPicture(makePicture("p.png"), &error));
+    ASSERT_TRUE(assembler.addFile(path("src/scenes/room.json"), &error));
+    ASSERT_TRUE(assembler.addFile(path("src/sounds/a.mp3"), &error));
+    ASSERT_TRUE(assembler.addFile(path("src/.gitkeep"), &error));
+    EXPECT_EQ(assembler.size(), 3u);
+    ASSERT_TRUE(assembler.write(path("out"), nullptr, path("stamp"), &error)) << error;
+
+    EXPECT_EQ(testing::readFile(path("out/room.json")),
+              testing::readFile(path("src/scenes/room.json")));
+    EXPECT_EQ(testing::readFile(path("out/a.mp3")).size(), 3u);
+    EXPECT_FALSE(fs::exists(path("out/.gitkeep")));
+    auto image = testing::decodePng(testing::readFile(path("out/p.png")));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getWidth(), 10);
+    EXPECT_EQ(image->getHeight(), 6);
+}
+
+TEST_F(ContentAssemblerTest, TwoSourcesForOneNameAreAnError) {
+    writeFile("a/x.png", "png");
+    writeFile("b/y.json", "{}");
+    writeFile("c/y.json", "{}");
+    ContentAssembler assembler;
+    std::string error;
+    ASSERT_TRUE(assembler.addPicture(makePicture("x.png", "face.json: pictures[3]"), &error));
+    EXPECT_FALSE(assembler.addPicture(makePicture("x.png", "hair.json: pictures[0]"), &error));
+    EXPECT_EQ(error, "two sources for 'x.png': face.json: pictures[3] and hair.json: pictures[0]");
+    EXPECT_FALSE(assembler.addFile(path("a/x.png"), &error));
+    EXPECT_EQ(error, "two sources for 'x.png': face.json: pictures[3] and " + path("a/x.png"));
+    ASSERT_TRUE(assembler.addFile(path("b/y.json"), &error));
+    EXPECT_FALSE(assembler.addFile(path("c/y.json"), &error));
+    EXPECT_EQ(error, "two sources for 'y.json': " + path("b/y.json") + " and " + path("c/y.json"));
+}
+
+TEST_F(ContentAssemblerTest, StaleOutputsAreRemovedAndOthersLeftAlone) {
+    writeFile("out/unrelated.txt", "mine");
+    std::string error;
+    {
+        ContentAssembler first;
+        ASSERT_TRUE(first.addPicture(makePicture("old.png"), &error));
+        ASSERT_TRUE(first.addPicture(makePicture("kept.png"), &error));
+        ASSERT_TRUE(first.write(path("out"), nullptr, path("stamp"), &error)) << error;
+    }
+    auto keptTime = fs::last_write_time(path("out/kept.png"));
+    ContentAssembler second;
+    ASSERT_TRUE(second.addPicture(makePicture("kept.png"), &error));
+    ASSERT_TRUE(second.write(path("out"), nullptr, path("stamp"), &error)) << error;
+    EXPECT_FALSE(fs::exists(path("out/old.png")));
+    EXPECT_TRUE(fs::exists(path("out/unrelated.txt")));
+    // Unchanged bytes are not rewritten.
+    EXPECT_EQ(fs::last_write_time(path("out/kept.png")), keptTime);
+    EXPECT_EQ(testing::readFile(path("stamp")),
+              (std::vector<uint8_t>{'k', 'e', 'p', 't', '.', 'p', 'n', 'g', '\n'}));
+}
+
+TEST_F(ContentAssemblerTest, UnreadableSourceFailsTheWrite) {
+    ContentAssembler assembler;
+    std::string error;
+    ASSERT_TRUE(assembler.addFile(path("missing.json"), &error));
+    EXPECT_FALSE(assembler.write(path("out"), nullptr, "", &error));
+    EXPECT_EQ(error, "cannot read " + path("missing.json"));
+}
+
+}  // namespace
+}  // namespace greybox

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ManifestParser.h"
+
+namespace greybox {
+namespace {
+
+std::vector<std::string> names(const ManifestResult& result) {
+    std::vector<std::string> out;
+    for (const GreyboxPicture& picture : result.pictures) out.push_back(picture.name);
+    return out;
+}
+
+TEST(ManifestParserTest, PatternsExpandOverTheirRangeAndCycleColours) {
+    ManifestResult r = ManifestParser::parse(R"({"pictures":[
+        {"name":"brow%d.png","range":[1,4],"size":[120,40],"colors":["#804020FF","#102030"],"shape":"roundrect"},
+        {"name":"eye%02d.png","range":[9,10],"size":[8,9],"color":"#00FF0080","label":false},
+        {"name":"100%%_%d.png","range":[-1,0],"size":[1,1],"color":"#000000FF"},
+        {"name":"plain.png","size":[3,4],"color":"#11223344"}]})",
+                                             "face.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(names(r), (std::vector<std::string>{"brow1.png", "brow2.png", "brow3.png",
+                                                  "brow4.png", "eye09.png", "eye10.png",
+                                                  "100%_-1.png", "100%_0.png", "plain.png"}));
+    EXPECT_EQ(r.pictures[0].color, (Rgba{0x80, 0x40, 0x20, 0xFF}));
+    EXPECT_EQ(r.pictures[1].color, (Rgba{0x10, 0x20, 0x30, 0xFF}));
+    EXPECT_EQ(r.pictures[2].color, r.pictures[0].color);
+    EXPECT_EQ(r.pictures[0].shape, Shape::RoundRect);
+    EXPECT_EQ(r.pictures[3].width, 120);
+    EXPECT_EQ(r.pictures[3].height, 40);
+    EXPECT_EQ(r.pictures[3].source, "face.json: pictures[0]");
+    // Defaults: a rect with a label.
+    EXPECT_EQ(r.pictures[8].shape, Shape::Rect);
+    EXPECT_TRUE(r.pictures[8].label);
+    EXPECT_FALSE(r.pictures[4].label);
+    EXPECT_EQ(r.pictures[8].color, (Rgba{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(ManifestParserTest, UnknownKeysAreAcceptedWithAWarning) {
+    ManifestResult r = ManifestParser::parse(
+        R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colour":"#FF0000FF","comment":"ok"}]})",
+        "a.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0], "a.json: pictures[0]: unknown key 'colour' ignored");
+}
+
+TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
+    struct Case {
+        const char* text;
+        const char* error;  // expected message (or its start, for the JSON library's text)
+    };
+    const std::string ok = R"("size":[1,1],"color":"#000000FF")";
+    const Case cases[] = {
+        {R"({"pictures":[)", "m.json: malformed JSON ("},
+        {"", "m.json: malformed JSON ("},
+        {"[]", "m.json: the top level must be an object with a \"pictures\" array"},
+        {R"({"pics":[]})", "m.json: needs a \"pictures\" array"},
+        {R"({"pictures":[7]})", "m.json: pictures[0] is not an object"},
+        {R"({"pictures":[{"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] needs a \"name\" string"},
+        {R"({"pictures":[{"name":"a%d.png","size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] name 'a%d.png' is a pattern and needs a \"range\""},
+        {R"({"pictures":[{"name":"a%s.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] name 'a%s.png' may hold one %d and no other conversion"},
+        {R"({"pictures":[{"name":"a%d_%d.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] name 'a%d_%d.png' may hold one %d and no other conversion"},
+        {R"({"pictures":[{"name":"a.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"range\" given but name 'a.png' has no %d"},
+        {R"({"pictures":[{"name":"a%d.png","range":[3,1],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"range\" [3, 1] is reversed"},
+        {R"({"pictures":[{"name":"a%d.png","range":[1],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"range\" must be [first, last] with two integers"},
+        {R"({"pictures":[{"name":"a%d.png","range":[0,99999],"size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"range\" is too large (at most 10000 pictures)"},
+        {R"({"pictures":[{"name":"a.png","color":"#000000FF"}]})",
+         "m.json: pictures[0] needs a \"size\" [width, height]"},
+        {R"({"pictures":[{"name":"a.png","size":[1,"2"],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"size\" must be [width, height] with two integers"},
+        {R"({"pictures":[{"name":"a.png","size":[0,5],"color":"#000000FF"}]})",
+         "m.json: pictures[0] \"size\" 0x5 is outside 1..8192"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1]}]})",
+         "m.json: pictures[0] needs a \"color\" (or \"colors\")"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"red"}]})",
+         "m.json: pictures[0] \"color\" must be \"#RRGGBBAA\""},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"colors":[]}]})",
+         "m.json: pictures[0] \"colors\" must be a non-empty array"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colors":["#000000FF"]}]})",
+         "m.json: pictures[0] give \"color\" or \"colors\", not both"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","shape":"star"}]})",
+         "m.json: pictures[0] \"shape\" must be rect, roundrect, ellipse, frame or blank"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","label":1}]})",
+         "m.json: pictures[0] \"label\" must be true or false"},
+        {R"({"pictures":[{"name":"sub/a.png","size":[1,1],"color":"#000000FF"}]})",
+         "m.json: pictures[0] name 'sub/a.png' is not a plain file name"},
+    };
+    for (const Case& c : cases) {
+        ManifestResult r = ManifestParser::parse(c.text, "m.json");
+        EXPECT_FALSE(r.ok()) << c.text;
+        EXPECT_TRUE(r.pictures.empty()) << c.text;
+        EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
+    }
+    // A fault in a later entry rejects the whole manifest.
+    ManifestResult r = ManifestParser::parse(
+        R"({"pictures":[{"name":"a.png",)" + ok + R"(},{"name":"b.png","size":[1,1]}]})", "m.json");
+    EXPECT_EQ(r.error, "m.json: pictures[1] needs a \"color\" (or \"colors\")");
+    EXPECT_TRUE(r.pictures.empty());
+}
+
+TEST(ManifestParserTest, Colours) {
+    EXPECT_EQ(ManifestParser::parseColor("#0aFf10C0"), (Rgba{0x0A, 0xFF, 0x10, 0xC0}));
+    EXPECT_EQ(ManifestParser::parseColor("#102030"), (Rgba{0x10, 0x20, 0x30, 0xFF}));
+    for (const char* bad : {"", "#", "102030FF", "#1020304", "#10203G40", "#102030FF00"})
+        EXPECT_FALSE(ManifestParser::parseColor(bad).has_value()) << bad;
+}
+
+}  // namespace
+}  // namespace greybox

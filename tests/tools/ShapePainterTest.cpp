@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "ShapePainter.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
+
+namespace greybox {
+namespace {
+
+constexpr Rgba kRed{200, 20, 20, 255};
+
+int alphaAt(const engine::Image& image, int x, int y) {
+    return image.pixelAt(x, y)[3];
+}
+
+// Counts pixels whose alpha lies strictly between 0 and 255.
+int partialPixels(const engine::Image& image) {
+    int n = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            n += alphaAt(image, x, y) > 0 && alphaAt(image, x, y) < 255;
+    return n;
+}
+
+TEST(ShapePainterTest, AlphaInsideOnTheEdgeAndOutside) {
+    engine::ScopedAutoreleasePool pool;
+    struct Case {
+        Shape shape;
+        int corner, centre, edgeMiddle;  // alpha at (0,0), the centre, (w/2, 0)
+        bool antialiased;                // some pixels partly covered
+    };
+    const Case cases[] = {
+        {Shape::Rect, 255, 255, 255, false}, {Shape::RoundRect, 0, 255, 255, true},
+        {Shape::Ellipse, 0, 255, -1, true},  // the top middle straddles the edge
+        {Shape::Frame, 255, 0, 255, false},  {Shape::Blank, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        engine::Image* image = engine::Image::create(80, 50);
+        ShapePainter::paint(*image, c.shape, kRed);
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        EXPECT_EQ(alphaAt(*image, 0, 0), c.corner);
+        EXPECT_EQ(alphaAt(*image, 79, 49), c.corner);
+        EXPECT_EQ(alphaAt(*image, 40, 25), c.centre);
+        if (c.edgeMiddle >= 0) {
+            EXPECT_EQ(alphaAt(*image, 40, 0), c.edgeMiddle);
+        }
+        EXPECT_EQ(partialPixels(*image) > 0, c.antialiased);
+        // Covered pixels carry the colour; uncovered ones are (0, 0, 0, 0).
+        const uint8_t* centre = image->pixelAt(40, 25);
+        if (c.centre) {
+            EXPECT_EQ(centre[0], kRed.r);
+        }
+        const uint8_t* corner = image->pixelAt(0, 0);
+        if (!c.corner) {
+            EXPECT_EQ(corner[0] | corner[1] | corner[2], 0);
+        }
+    }
+}
+
+TEST(ShapePainterTest, EllipseEdgeFadesOutwards) {
+    engine::ScopedAutoreleasePool pool;
+    engine::Image* image = engine::Image::create(64, 64);
+    ShapePainter::paint(*image, Shape::Ellipse, kRed);
+    // Along the horizontal axis: solid, then partial at the rim, then nothing past it.
+    EXPECT_EQ(alphaAt(*image, 32, 32), 255);
+    EXPECT_EQ(alphaAt(*image, 62, 32), 255);
+    EXPECT_EQ(alphaAt(*image, 63, 32), 255);
+    // On the diagonal the rim crosses pixels partly.
+    int rim = alphaAt(*image, 9, 9) + alphaAt(*image, 10, 10);
+    EXPECT_GT(partialPixels(*image), 20);
+    EXPECT_GT(rim, 0);
+    EXPECT_EQ(alphaAt(*image, 5, 5), 0);
+    // Symmetric left to right and top to bottom.
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            ASSERT_EQ(alphaAt(*image, x, y), alphaAt(*image, 63 - x, y));
+            ASSERT_EQ(alphaAt(*image, x, y), alphaAt(*image, x, 63 - y));
+        }
+}
+
+TEST(ShapePainterTest, TranslucentColourScalesCoverageAndFrameWidthFollowsSize) {
+    engine::ScopedAutoreleasePool pool;
+    engine::Image* image = engine::Image::create(40, 40);
+    ShapePainter::paint(*image, Shape::Rect, {10, 20, 30, 128});
+    EXPECT_EQ(alphaAt(*image, 3, 3), 128);
+
+    EXPECT_EQ(ShapePainter::frameWidth(200, 120), 6);
+    EXPECT_EQ(ShapePainter::frameWidth(120, 40), 2);
+    EXPECT_EQ(ShapePainter::frameWidth(3, 3), 1);
+    ShapePainter::paint(*image, Shape::Frame, kRed);  // repaints from transparent
+    EXPECT_EQ(alphaAt(*image, 1, 20), 255);
+    EXPECT_EQ(alphaAt(*image, 2, 20), 0);
+    EXPECT_EQ(alphaAt(*image, 37, 20), 0);
+    EXPECT_EQ(alphaAt(*image, 38, 20), 255);
+}
+
+}  // namespace
+}  // namespace greybox

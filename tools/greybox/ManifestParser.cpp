@@ -1,0 +1,215 @@
+#include "ManifestParser.h"
+
+#include <nlohmann/json.hpp>
+
+namespace greybox {
+namespace {
+
+using nlohmann::json;
+
+const char* const kKnownKeys[] = {"name",   "range", "size",  "color",
+                                  "colors", "shape", "label", "comment"};
+
+std::optional<Shape> parseShape(const std::string& text) {
+    if (text == "rect") return Shape::Rect;
+    if (text == "roundrect") return Shape::RoundRect;
+    if (text == "ellipse") return Shape::Ellipse;
+    if (text == "frame") return Shape::Frame;
+    if (text == "blank") return Shape::Blank;
+    return std::nullopt;
+}
+
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == ".." || name.front() == '.') return false;
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+    return true;
+}
+
+// Parses one entry; returns the error message (empty on success).
+std::string parseEntry(const json& entry, const std::string& where,
+                       std::vector<GreyboxPicture>& out, std::vector<std::string>& warnings) {
+    if (!entry.is_object()) return "is not an object";
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        bool known = false;
+        for (const char* key : kKnownKeys) known = known || it.key() == key;
+        if (!known) warnings.push_back(where + ": unknown key '" + it.key() + "' ignored");
+    }
+
+    auto name = entry.find("name");
+    if (name == entry.end() || !name->is_string()) return "needs a \"name\" string";
+    const std::string pattern = name->get<std::string>();
+    const int conversions = ManifestParser::countConversions(pattern);
+    if (conversions < 0 || conversions > 1)
+        return "name '" + pattern + "' may hold one %d and no other conversion";
+
+    int first = 0, last = 0;
+    auto range = entry.find("range");
+    if (conversions == 1) {
+        if (range == entry.end())
+            return "name '" + pattern + "' is a pattern and needs a \"range\"";
+        if (!range->is_array() || range->size() != 2 || !(*range)[0].is_number_integer() ||
+            !(*range)[1].is_number_integer())
+            return "\"range\" must be [first, last] with two integers";
+        long long a = (*range)[0].get<long long>(), b = (*range)[1].get<long long>();
+        if (a > b)
+            return "\"range\" [" + std::to_string(a) + ", " + std::to_string(b) + "] is reversed";
+        if (b - a + 1 > ManifestParser::kMaxRange || a < -1000000000LL || b > 1000000000LL)
+            return "\"range\" is too large (at most " + std::to_string(ManifestParser::kMaxRange) +
+                   " pictures)";
+        first = static_cast<int>(a);
+        last = static_cast<int>(b);
+    } else if (range != entry.end()) {
+        return "\"range\" given but name '" + pattern + "' has no %d";
+    }
+
+    auto size = entry.find("size");
+    if (size == entry.end()) return "needs a \"size\" [width, height]";
+    if (!size->is_array() || size->size() != 2 || !(*size)[0].is_number_integer() ||
+        !(*size)[1].is_number_integer())
+        return "\"size\" must be [width, height] with two integers";
+    long long w = (*size)[0].get<long long>(), h = (*size)[1].get<long long>();
+    if (w < 1 || h < 1 || w > ManifestParser::kMaxSide || h > ManifestParser::kMaxSide)
+        return "\"size\" " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." +
+               std::to_string(ManifestParser::kMaxSide);
+
+    std::vector<Rgba> colors;
+    auto color = entry.find("color");
+    auto colorList = entry.find("colors");
+    if (color != entry.end() && colorList != entry.end())
+        return "give \"color\" or \"colors\", not both";
+    if (color != entry.end()) {
+        auto c = color->is_string() ? ManifestParser::parseColor(color->get<std::string>())
+                                    : std::nullopt;
+        if (!c) return "\"color\" must be \"#RRGGBBAA\"";
+        colors.push_back(*c);
+    } else if (colorList != entry.end()) {
+        if (!colorList->is_array() || colorList->empty())
+            return "\"colors\" must be a non-empty array";
+        for (const json& item : *colorList) {
+            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
+                                      : std::nullopt;
+            if (!c) return "every entry of \"colors\" must be \"#RRGGBBAA\"";
+            colors.push_back(*c);
+        }
+    } else {
+        return "needs a \"color\" (or \"colors\")";
+    }
+
+    Shape shape = Shape::Rect;
+    if (auto it = entry.find("shape"); it != entry.end()) {
+        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
+        if (!s) return "\"shape\" must be rect, roundrect, ellipse, frame or blank";
+        shape = *s;
+    }
+    bool label = true;
+    if (auto it = entry.find("label"); it != entry.end()) {
+        if (!it->is_boolean()) return "\"label\" must be true or false";
+        label = it->get<bool>();
+    }
+
+    for (int n = first; n <= last; ++n) {
+        GreyboxPicture picture;
+        picture.name = conversions ? ManifestParser::expand(pattern, n) : pattern;
+        if (!isPlainFileName(picture.name))
+            return "name '" + picture.name + "' is not a plain file name";
+        picture.width = static_cast<int>(w);
+        picture.height = static_cast<int>(h);
+        picture.color = colors[static_cast<size_t>(n - first) % colors.size()];
+        picture.shape = shape;
+        picture.label = label;
+        picture.source = where;
+        out.push_back(std::move(picture));
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<Rgba> ManifestParser::parseColor(const std::string& text) {
+    if ((text.size() != 9 && text.size() != 7) || text[0] != '#') return std::nullopt;
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 1; i < text.size(); ++i) {
+        char c = text[i];
+        int v = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+        if (v < 0) return std::nullopt;
+        uint8_t& b = bytes[(i - 1) / 2];
+        b = static_cast<uint8_t>(i % 2 ? v << 4 : b | v);
+    }
+    return Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
+int ManifestParser::countConversions(const std::string& pattern) {
+    int count = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (++i >= pattern.size()) return -1;
+        if (pattern[i] == '%') continue;
+        if (pattern[i] == '0') ++i;
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9') ++i;
+        if (i >= pattern.size() || pattern[i] != 'd') return -1;
+        ++count;
+    }
+    return count;
+}
+
+std::string ManifestParser::expand(const std::string& pattern, int number) {
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        ++i;
+        if (i < pattern.size() && pattern[i] == '%') {
+            out += '%';
+            continue;
+        }
+        bool zero = i < pattern.size() && pattern[i] == '0';
+        if (zero) ++i;
+        size_t width = 0;
+        while (i < pattern.size() && pattern[i] >= '0' && pattern[i] <= '9')
+            width = width * 10 + (pattern[i++] - '0');
+        std::string digits = std::to_string(number < 0 ? -static_cast<long long>(number) : number);
+        std::string sign = number < 0 ? "-" : "";
+        size_t used = sign.size() + digits.size();
+        std::string pad = width > used ? std::string(width - used, zero ? '0' : ' ') : "";
+        out += zero ? sign + pad + digits : pad + sign + digits;
+    }
+    return out;
+}
+
+ManifestResult ManifestParser::parse(const std::string& text, const std::string& sourceName) {
+    ManifestResult result;
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        result.error = sourceName + ": malformed JSON (" + e.what() + ")";
+        return result;
+    }
+    if (!root.is_object()) {
+        result.error = sourceName + ": the top level must be an object with a \"pictures\" array";
+        return result;
+    }
+    auto pictures = root.find("pictures");
+    if (pictures == root.end() || !pictures->is_array()) {
+        result.error = sourceName + ": needs a \"pictures\" array";
+        return result;
+    }
+    for (size_t i = 0; i < pictures->size(); ++i) {
+        std::string where = sourceName + ": pictures[" + std::to_string(i) + "]";
+        std::string fault = parseEntry((*pictures)[i], where, result.pictures, result.warnings);
+        if (!fault.empty()) {
+            result.pictures.clear();
+            result.error = where + " " + fault;
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace greybox

@@ -1,0 +1,102 @@
+#include "ShapePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace greybox {
+namespace {
+
+constexpr int kSamples = 8;
+
+// Inside tests for points in pixels, origin top-left.
+struct RoundRectInside {
+    double cx, cy, r;
+    bool operator()(double x, double y) const {
+        double qx = std::max(std::abs(x - cx) - (cx - r), 0.0);
+        double qy = std::max(std::abs(y - cy) - (cy - r), 0.0);
+        return qx * qx + qy * qy <= r * r;
+    }
+};
+
+struct EllipseInside {
+    double cx, cy;
+    bool operator()(double x, double y) const {
+        double dx = (x - cx) / cx, dy = (y - cy) / cy;
+        return dx * dx + dy * dy <= 1.0;
+    }
+};
+
+struct FrameInside {
+    double w, h, t;
+    bool operator()(double x, double y) const { return x < t || y < t || x > w - t || y > h - t; }
+};
+
+template <class Inside>
+void fill(engine::Image& image, const Inside& inside, Rgba color) {
+    const int width = image.getWidth(), height = image.getHeight();
+    // Inside flags of the pixel corners, one row of corners above and one below.
+    std::vector<uint8_t> above(width + 1), below(width + 1);
+    for (int x = 0; x <= width; ++x) above[x] = inside(x, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x <= width; ++x) below[x] = inside(x, y + 1);
+        for (int x = 0; x < width; ++x) {
+            // The shapes are convex or bounded by pixel-aligned lines, so a pixel whose
+            // four corners agree is wholly in or out.
+            int corners = above[x] + above[x + 1] + below[x] + below[x + 1];
+            if (corners == 0) continue;
+            int alpha = color.a;
+            if (corners != 4) {
+                int hits = 0;
+                for (int sy = 0; sy < kSamples; ++sy)
+                    for (int sx = 0; sx < kSamples; ++sx)
+                        hits += inside(x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples);
+                alpha = (color.a * hits + kSamples * kSamples / 2) / (kSamples * kSamples);
+                if (alpha == 0) continue;
+            }
+            uint8_t* p = image.pixelAt(x, y);
+            p[0] = color.r;
+            p[1] = color.g;
+            p[2] = color.b;
+            p[3] = static_cast<uint8_t>(alpha);
+        }
+        std::swap(above, below);
+    }
+}
+
+}  // namespace
+
+int ShapePainter::frameWidth(int width, int height) {
+    int shorter = std::min(width, height);
+    return std::max(1, std::min(std::clamp(shorter / 16, 2, 6), shorter / 2));
+}
+
+void ShapePainter::paint(engine::Image& image, Shape shape, Rgba color) {
+    std::fill(image.getData(), image.getData() + image.getDataLen(), uint8_t{0});
+    if (color.a == 0) return;
+    const double w = image.getWidth(), h = image.getHeight();
+    switch (shape) {
+        case Shape::Rect: {
+            const uint8_t rgba[4] = {color.r, color.g, color.b, color.a};
+            for (size_t i = 0; i < image.getDataLen(); i += 4)
+                std::copy(rgba, rgba + 4, image.getData() + i);
+            break;
+        }
+        case Shape::RoundRect:
+            fill(image, RoundRectInside{w / 2, h / 2, std::min(w, h) / 5}, color);
+            break;
+        case Shape::Ellipse:
+            fill(image, EllipseInside{w / 2, h / 2}, color);
+            break;
+        case Shape::Frame:
+            fill(image, FrameInside{w, h, double(frameWidth(image.getWidth(), image.getHeight()))},
+                 color);
+            break;
+        case Shape::Blank:
+            break;
+    }
+}
+
+}  // namespace greybox
