@@ -4,5 +4,5 @@
 #include "game/app/HostClasses.h"
 
 extern "C" void makeover_banner_did_show(void) {
-    engine::HostBridge::getInstance().postCallback(hostclasses::kBannerCallback);
+    engine::HostBridge::postCallback(hostclasses::kBannerCallback);
 }
