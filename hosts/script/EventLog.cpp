@@ -1,5 +1,7 @@
 #include "hosts/script/EventLog.h"
 
+#include <cstring>
+
 #include "hosts/script/Compare.h"
 
 namespace script {
@@ -9,13 +11,23 @@ bool EventLog::open(const std::string& path) {
     return file_.is_open();
 }
 
-void EventLog::record(const std::string& kind, const std::string& subject,
-                      const nlohmann::json& fields) {
-    nlohmann::json line = nlohmann::json::object();
+const char* EventLog::subjectField(const std::string& kind) {
+    static const std::pair<const char*, const char*> kFields[] = {
+        {"host", "method"}, {"sound", "file"}, {"music", "file"}, {"log", "text"},
+        {"scene", "layer"}, {"file", "name"},  {"mark", "name"},  {"app", "event"},
+    };
+    for (const auto& [k, field] : kFields) {
+        if (kind == k) return field;
+    }
+    return nullptr;
+}
+
+void EventLog::record(const std::string& kind, const nlohmann::json& fields) {
+    // Ordered, so every line starts with time, frame and kind.
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
     line["time"] = roundForDisplay(static_cast<double>(frame_) / 60.0);
     line["frame"] = frame_;
     line["kind"] = kind;
-    line["subject"] = subject;
     if (fields.is_object()) {
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             if (!line.contains(it.key())) line[it.key()] = it.value();
@@ -23,7 +35,10 @@ void EventLog::record(const std::string& kind, const std::string& subject,
     }
     KindCount& count = counts_[kind];
     ++count.total;
-    ++count.bySubject[subject];
+    if (const char* field = subjectField(kind)) {
+        auto it = line.find(field);
+        if (it != line.end()) ++count.bySubject[it->is_string() ? it->get<std::string>() : it->dump()];
+    }
     if (file_.is_open()) {
         // Invalid UTF-8 in a log line must not stop the run: replace it.
         file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -32,7 +47,7 @@ void EventLog::record(const std::string& kind, const std::string& subject,
 }
 
 void EventLog::mark(const std::string& name) {
-    record("mark", name);
+    record("mark", {{"name", name}});
     counts_.clear();
 }
 

@@ -1,12 +1,11 @@
 // The run's event log: events.jsonl under the output folder, one JSON object a line with
-// "time" (seconds of host time, whole frames of 1/60 s), "frame", "kind", "subject" and
-// the event's own fields. It also keeps (kind, subject) in memory, so `expect events` can
-// count what happened since the last mark.
+// "time" (seconds of host time, whole frames of 1/60 s), "frame", "kind" and the event's
+// own fields. It also counts events by kind and subject in memory, so `expect events` can
+// ask what happened since the last mark.
 //
-// Kinds: "log" (subject: the line), "scene" (subject: class name of the new scene's
-// first child), "file" (subject: the name under the output folder), "mark" (subject: the
-// mark's name), and whatever other modules send through record(): "host" (subject: the
-// host method's name), "sound" and "music" (subject: the file).
+// The subject of an event is one of its fields, chosen by kind: "host" -> method,
+// "sound" and "music" -> file, "log" -> text, "scene" -> layer, "file" -> name,
+// "mark" -> name, "app" -> event. Other kinds have no subject.
 #pragma once
 
 #include <cstdint>
@@ -29,15 +28,18 @@ public:
     void setFrame(uint64_t frame) { frame_ = frame; }
     uint64_t getFrame() const { return frame_; }
 
-    // The one entry point for every kind. `fields` is a JSON object added to the line
-    // (keys time, frame, kind and subject are the log's own).
-    void record(const std::string& kind, const std::string& subject,
-                const nlohmann::json& fields = nlohmann::json::object());
+    // The one entry point for every kind, for the driver and for the modules that feed it
+    // (audio, host bridge). `fields` is a JSON object; its keys time, frame and kind are
+    // the log's own and are dropped.
+    void record(const std::string& kind, const nlohmann::json& fields = nlohmann::json::object());
     // Records a "mark" event; counting starts again after it.
     void mark(const std::string& name);
     // Events of `kind` (and of that subject, when given) since the last mark.
     size_t countSinceMark(const std::string& kind,
                           const std::optional<std::string>& subject = std::nullopt) const;
+
+    // The field that names the subject of an event of `kind`, or null when it has none.
+    static const char* subjectField(const std::string& kind);
 
 private:
     struct KindCount {

@@ -33,18 +33,24 @@ nlohmann::json toJsonValue(const Command& command) {
     return v;
 }
 
+// Invalid UTF-8 in a name must not stop the run: replace it.
+template <class Json>
+std::string dumpText(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(ScriptGame& game, EventLog& events, RunnerOptions options,
                            std::ostream& diagnostics)
     : game_(game), events_(events), options_(std::move(options)), diagnostics_(diagnostics) {
     logSink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& line) {
-        events_.record("log", line,
-                       {{"level", level == engine::LogLevel::Warning ? "warning" : "info"}});
+        events_.record("log", {{"text", line},
+                               {"level", level == engine::LogLevel::Warning ? "warning" : "info"}});
     });
     sceneObserver_ = engine::Director::getInstance().addSceneChangeObserver(
         [this](engine::Scene* scene) {
-            events_.record("scene", sceneSubject(scene), {{"scene", scene->getTypeName()}});
+            events_.record("scene", {{"layer", sceneSubject(scene)}, {"scene", scene->getTypeName()}});
         });
 }
 
@@ -58,24 +64,56 @@ std::string ScriptRunner::summary() const {
     return std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
 }
 
-std::string ScriptRunner::sceneSubject(const engine::Scene* scene) {
-    if (!scene || scene->getChildren().empty()) return {};
+namespace {
+
+// Children are sorted by z; the layer the scene was made with arrived first.
+const engine::Node* firstChild(const engine::Node* scene) {
+    if (!scene || scene->getChildren().empty()) return nullptr;
     const auto& children = scene->getChildren();
-    // Children are sorted by z; the layer the scene was made with arrived first.
-    auto first = std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
+    return *std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
         return a->getOrderOfArrival() < b->getOrderOfArrival();
     });
-    return (*first)->getTypeName();
+}
+
+nlohmann::json nameOrNull(const std::string& name) {
+    return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+}
+
+}  // namespace
+
+std::string ScriptRunner::sceneSubject(const engine::Node* scene) {
+    const engine::Node* first = firstChild(scene);
+    return first ? first->getTypeName() : std::string();
+}
+
+std::string ScriptRunner::roomName(const engine::Node* scene) {
+    const engine::Node* host = firstChild(scene);
+    const engine::Node* room = host ? host->getChildByTag(1111) : nullptr;
+    return room ? room->getTypeName() : std::string();
+}
+
+const std::vector<std::string>& ScriptRunner::stateKeys() {
+    static const std::vector<std::string> kKeys = {
+        "GameScene.streetHouseSlot", "GameScene.savedBags",   "StartScene.isSound",
+        "StartScene._isNoStart",     "GameSoundManager.loops", "audio.music",
+        "audio.musicVolume",         "audio.effectsVolume",   "audio.musicPaused",
+        "director.timeScale",        "director.scene",        "room"};
+    return kKeys;
 }
 
 nlohmann::json ScriptRunner::stateDump() const {
     engine::Director& director = engine::Director::getInstance();
     nlohmann::json dump = nlohmann::json::object();
     dump["director.timeScale"] = roundForDisplay(director.getTimeScale());
-    std::string scene = sceneSubject(director.getRunningScene());
-    dump["director.scene"] = scene.empty() ? nlohmann::json(nullptr) : nlohmann::json(scene);
+    const engine::Node* root = game_.sceneRoot();
+    dump["director.scene"] = nameOrNull(sceneSubject(root));
+    dump["room"] = nameOrNull(roomName(root));
+    for (const auto& source : stateSources_) source(dump);
     nlohmann::json own = game_.stateDump();
     if (own.is_object()) dump.update(own);
+    for (const std::string& key : stateKeys()) {
+        if (!dump.contains(key)) dump[key] = nullptr;
+    }
     return dump;
 }
 
@@ -109,10 +147,9 @@ void ScriptRunner::run(const Script& script) {
 }
 
 void ScriptRunner::advance(int64_t frames) {
-    engine::Director& director = engine::Director::getInstance();
     for (int64_t i = 0; i < frames; ++i) {
         events_.setFrame(++frame_);
-        director.tick(kFrame);
+        game_.tick(kFrame);
     }
 }
 
@@ -134,7 +171,7 @@ void ScriptRunner::check(const Command& command, const std::string& what, bool o
 std::optional<engine::Vec2> ScriptRunner::resolvePoint(const Command& command,
                                                        const ScriptPoint& point) {
     if (!point.path) return point.xy;
-    engine::Node* node = point.path->resolve(engine::Director::getInstance().getRunningScene());
+    engine::Node* node = point.path->resolve(game_.sceneRoot());
     if (!node) {
         fail(command, "no node matches " + point.path->text + "; " + command.source);
         return std::nullopt;
@@ -142,24 +179,23 @@ std::optional<engine::Vec2> ScriptRunner::resolvePoint(const Command& command,
     return NodePath::pointOf(*node, point.path->offset);
 }
 
-void ScriptRunner::touch(int phase, int finger, const engine::Vec2& location) {
-    engine::Director::getInstance().queueTouch(static_cast<engine::TouchPhase>(phase), finger,
-                                               location);
+void ScriptRunner::touch(engine::TouchPhase phase, int finger, const engine::Vec2& location) {
+    game_.touch(phase, finger, location);
 }
 
 void ScriptRunner::execute(const Command& command) {
     using K = Command::Kind;
     using engine::TouchPhase;
-    engine::Director& director = engine::Director::getInstance();
     switch (command.kind) {
         case K::Seed:
             options_.seed = command.seed;
             engine::seedRandom(options_.seed);
-            events_.record("app", "seed", {{"seed", options_.seed}});
+            events_.record("app", {{"event", "seed"}, {"seed", options_.seed}});
             break;
         case K::Launch:
+            engine::Director::getInstance().setWinSize(options_.winSize);
             engine::seedRandom(options_.seed);
-            events_.record("app", "launch", {{"seed", options_.seed}});
+            events_.record("app", {{"event", "launch"}, {"seed", options_.seed}});
             game_.launch(options_.seed);
             break;
         case K::Wait: advance(framesFor(command.seconds)); break;
@@ -173,23 +209,25 @@ void ScriptRunner::execute(const Command& command) {
             auto p = resolvePoint(command, command.points[0]);
             if (!p) break;
             int index = static_cast<int>(command.kind) - static_cast<int>(K::Down);
-            touch(static_cast<int>(kPhases[index]), command.finger, *p);
+            touch(kPhases[index], command.finger, *p);
             break;
         }
         case K::Tap: {
             auto p = resolvePoint(command, command.points[0]);
             if (!p) break;
-            touch(static_cast<int>(TouchPhase::Began), 0, *p);
-            touch(static_cast<int>(TouchPhase::Ended), 0, *p);
+            // A frame between down and up, as a finger needs at least one.
+            touch(TouchPhase::Began, 0, *p);
+            advance(1);
+            touch(TouchPhase::Ended, 0, *p);
             advance(1);
             break;
         }
         case K::Hold: {
             auto p = resolvePoint(command, command.points[0]);
             if (!p) break;
-            touch(static_cast<int>(TouchPhase::Began), 0, *p);
+            touch(TouchPhase::Began, 0, *p);
             advance(framesFor(command.seconds));
-            touch(static_cast<int>(TouchPhase::Ended), 0, *p);
+            touch(TouchPhase::Ended, 0, *p);
             advance(1);
             break;
         }
@@ -198,41 +236,41 @@ void ScriptRunner::execute(const Command& command) {
             auto from = resolvePoint(command, command.points[0]);
             auto to = from ? resolvePoint(command, command.points[1]) : std::nullopt;
             if (!from || !to) break;
-            touch(static_cast<int>(TouchPhase::Began), 0, *from);
+            touch(TouchPhase::Began, 0, *from);
             int64_t steps = std::max<int64_t>(1, framesFor(command.seconds));
             for (int64_t k = 1; k <= steps; ++k) {
                 float t = static_cast<float>(k) / static_cast<float>(steps);
-                touch(static_cast<int>(TouchPhase::Moved), 0, *from + (*to - *from) * t);
+                touch(TouchPhase::Moved, 0, *from + (*to - *from) * t);
                 advance(1);
             }
-            touch(static_cast<int>(TouchPhase::Ended), 0, *to);
+            touch(TouchPhase::Ended, 0, *to);
             advance(1);
             break;
         }
         case K::Key:
-            director.queueKey(command.key, true);
-            director.queueKey(command.key, false);
+            game_.key(command.key, true);
+            game_.key(command.key, false);
             advance(1);
             break;
         case K::Background:
-            events_.record("app", "background");
+            events_.record("app", {{"event", "background"}});
             game_.background();
             break;
         case K::Foreground:
-            events_.record("app", "foreground");
+            events_.record("app", {{"event", "foreground"}});
             game_.foreground();
             break;
         case K::Banner:
-            events_.record("app", "banner");
+            events_.record("app", {{"event", "banner"}});
             game_.banner();
             break;
         case K::Shot: shot(command); break;
         case K::DumpTree: {
-            engine::Scene* scene = director.getRunningScene();
-            writeJson(command, scene ? treeDump_.dump(*scene) : nlohmann::json(nullptr));
+            engine::Node* root = game_.sceneRoot();
+            writeText(command, root ? dumpText(treeDump_.dump(*root)) : "null\n");
             break;
         }
-        case K::DumpState: writeJson(command, stateDump()); break;
+        case K::DumpState: writeText(command, dumpText(stateDump())); break;
         case K::Mark: events_.mark(command.name); break;
         case K::ExpectState: expectState(command); break;
         case K::ExpectNode: expectNode(command); break;
@@ -260,31 +298,30 @@ void ScriptRunner::shot(const Command& command) {
     int height = static_cast<int>(options_.winSize.height);
     if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(width, height);
     renderer_->clear(engine::Color4B{0, 0, 0, 255});
-    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene())
-        renderer_->drawTree(*scene);
+    if (engine::Node* root = game_.sceneRoot()) renderer_->drawTree(*root);
     engine::RefPtr<engine::Image> image = renderer_->readPixels();
     if (!image || !image->saveToFile(*path)) {
         fail(command, "cannot write " + *path);
         return;
     }
-    events_.record("file", command.file, {{"path", *path}});
+    events_.record("file", {{"name", command.file}, {"path", *path}});
 }
 
-void ScriptRunner::writeJson(const Command& command, const nlohmann::json& json) {
+void ScriptRunner::writeText(const Command& command, const std::string& text) {
     std::optional<std::string> path = prepareOutput(command);
     if (!path) return;
     std::ofstream file(*path, std::ios::out | std::ios::trunc);
-    file << json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    file << text;
     file.close();
     if (!file) {
         fail(command, "cannot write " + *path);
         return;
     }
-    events_.record("file", command.file, {{"path", *path}});
+    events_.record("file", {{"name", command.file}, {"path", *path}});
 }
 
 void ScriptRunner::expectNode(const Command& command) {
-    engine::Node* node = command.path->resolve(engine::Director::getInstance().getRunningScene());
+    engine::Node* node = command.path->resolve(game_.sceneRoot());
     const std::string what = "node " + command.path->text + " " + command.property;
     const std::string& prop = command.property;
     if (prop == "exists") {

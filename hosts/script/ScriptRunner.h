@@ -1,17 +1,19 @@
-// Runs a parsed script against the engine's director and a game behind ScriptGame.
+// Runs a parsed script against a game behind ScriptGame.
 // Time moves only through commands, in whole frames of 1/60 s. Raw touch and key events
-// are queued on the director and delivered at the start of the next frame; gestures
-// (tap, hold, drag, key) end with one frame that delivers their last event. Failed
+// are queued and delivered at the start of the next frame; gestures (tap, hold, drag,
+// key) end with one frame that delivers their last event. Failed
 // expectations and run-time errors (a path that matches nothing where a point is needed,
 // an unknown `set` key, a file that cannot be written) print "FILE:LINE: ..." to the
 // diagnostics stream, count as failed, and the run goes on.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +49,10 @@ public:
     ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     TreeDump& getTreeDump() { return treeDump_; }
+    // Adds keys of its own to every state dump (the host's fields, the audio engine's).
+    void addStateSource(std::function<void(nlohmann::json&)> source) {
+        stateSources_.push_back(std::move(source));
+    }
 
     void run(const Script& script);
     int getPassed() const { return passed_; }
@@ -55,22 +61,25 @@ public:
     std::string summary() const;
     uint64_t getFrame() const { return frame_; }
 
-    // The engine's keys (director.*, and audio.* once the engine has audio) merged with
-    // the game's own.
+    // The game's keys merged with the engine's (director.*, room) and the state sources';
+    // every key of kStateKeys is there, null when nobody gave it.
     nlohmann::json stateDump() const;
+    static const std::vector<std::string>& stateKeys();
     // A key of the state dump, with "[i]" steps into arrays ("GameOther.messions[0]").
     static std::optional<nlohmann::json> lookupState(const nlohmann::json& dump,
                                                      const std::string& key);
     // Class name of the scene's first child (the layer it was created with), or "".
-    static std::string sceneSubject(const engine::Scene* scene);
+    static std::string sceneSubject(const engine::Node* scene);
+    // Class name of the child with tag 1111 of the scene's first child (the room), or "".
+    static std::string roomName(const engine::Node* scene);
 
 private:
     void execute(const Command& command);
     void advance(int64_t frames);
     std::optional<engine::Vec2> resolvePoint(const Command& command, const ScriptPoint& point);
-    void touch(int phase, int finger, const engine::Vec2& location);
+    void touch(engine::TouchPhase phase, int finger, const engine::Vec2& location);
     void shot(const Command& command);
-    void writeJson(const Command& command, const nlohmann::json& json);
+    void writeText(const Command& command, const std::string& text);
     std::optional<std::string> prepareOutput(const Command& command);
     void expectNode(const Command& command);
     void expectState(const Command& command);
@@ -86,6 +95,7 @@ private:
     std::ostream& diagnostics_;
     TreeDump treeDump_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::vector<std::function<void(nlohmann::json&)>> stateSources_;
     const Script* script_ = nullptr;
     uint64_t frame_ = 0;
     int passed_ = 0;

@@ -6,12 +6,12 @@
 namespace script {
 namespace {
 
-nlohmann::json pair(float a, float b) { return {roundForDisplay(a), roundForDisplay(b)}; }
+nlohmann::ordered_json pair(float a, float b) { return {roundForDisplay(a), roundForDisplay(b)}; }
 
 }  // namespace
 
-nlohmann::json TreeDump::dump(const engine::Node& node) const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json TreeDump::dump(const engine::Node& node) const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["name"] = node.getName();
     out["type"] = node.getTypeName();
     out["tag"] = node.getTag();
@@ -33,7 +33,7 @@ nlohmann::json TreeDump::dump(const engine::Node& node) const {
     out["actions"] = node.getNumberOfRunningActions();
     out["userString"] = node.getUserString();
     for (const TreeDumpExtra& extra : extras_) extra(node, out);
-    nlohmann::json children = nlohmann::json::array();
+    nlohmann::ordered_json children = nlohmann::ordered_json::array();
     for (const engine::Node* child : node.getChildren()) children.push_back(dump(*child));
     out["children"] = std::move(children);
     return out;

@@ -18,12 +18,13 @@ namespace script {
 
 // Adds fields of its own to a node's object (skeletons add their skin, tracks and slots).
 // Extras see every node and leave alone the ones they do not know.
-using TreeDumpExtra = std::function<void(const engine::Node& node, nlohmann::json& out)>;
+using TreeDumpExtra = std::function<void(const engine::Node& node, nlohmann::ordered_json& out)>;
 
 class TreeDump {
 public:
     void addExtra(TreeDumpExtra extra) { extras_.push_back(std::move(extra)); }
-    nlohmann::json dump(const engine::Node& root) const;
+    // Keys in the order above, children last, so a dump reads top-down.
+    nlohmann::ordered_json dump(const engine::Node& root) const;
 
 private:
     std::vector<TreeDumpExtra> extras_;
