@@ -358,7 +358,7 @@ void ScriptRunner::expectState(const Command& command) {
     std::optional<nlohmann::json> value = lookupState(stateDump(), command.name);
     const std::string what = "state " + command.name;
     if (!value) {
-        check(command, what, false, "no such key in the state dump");
+        check(command, what, false, "no such key (or index) in the state dump");
         return;
     }
     Value v = Value::ofJson(*value);
