@@ -7,6 +7,9 @@
 namespace script {
 namespace {
 
+// One command never runs longer than this: a typo of a few zeros must not hang a run.
+constexpr int64_t kMaxSeconds = 24 * 60 * 60;
+
 struct Token {
     std::string text;
     bool quoted = false;
@@ -129,6 +132,7 @@ private:
         if (!take("seconds", s)) return false;
         std::optional<double> n = parseNumber(s);
         if (!n || *n < 0) return fail("bad seconds \"" + s + "\" (a number >= 0)");
+        if (*n > kMaxSeconds) return fail("seconds \"" + s + "\" is more than a day");
         out = *n;
         return true;
     }
@@ -193,7 +197,11 @@ private:
         return true;
     }
     bool parseWait() { return takeSeconds(command_.seconds); }
-    bool parseFrames() { return takeCount("frame count", command_.frames); }
+    bool parseFrames() {
+        if (!takeCount("frame count", command_.frames)) return false;
+        if (command_.frames > kMaxSeconds * 60) return fail("more frames than a day has");
+        return true;
+    }
     bool parseRaw() {
         int64_t finger = 0;
         if (!takeCount("finger", finger)) return false;

@@ -75,23 +75,13 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
         return 1;
     }
 
-    std::error_code ec;
-    std::filesystem::create_directories(options.out, ec);
-    if (ec || !std::filesystem::is_directory(options.out, ec)) {
-        err << kProgram << ": cannot make the output folder " << absolute(options.out) << '\n';
-        return 1;
-    }
-    EventLog events;
-    const std::string eventsPath = (std::filesystem::path(options.out) / "events.jsonl").string();
-    if (!events.open(eventsPath)) {
-        err << kProgram << ": cannot write " << absolute(eventsPath) << '\n';
-        return 1;
-    }
-
     EngineSession session;
+    EventLog events;
     ScriptHostCalls host(events, options.out);
     std::unique_ptr<ScriptGame> game = makeGame(events, host);
 
+    // Folders are checked before anything is written.
+    std::error_code ec;
     const std::string content = options.content.value_or(builtinContent);
     if (!std::filesystem::is_directory(content, ec)) {
         if (options.content || game->needsContent()) {
@@ -101,6 +91,16 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
         }
     } else {
         engine::ContentResolver::getInstance().setContentRoot(content);
+    }
+    std::filesystem::create_directories(options.out, ec);
+    if (ec || !std::filesystem::is_directory(options.out, ec)) {
+        err << kProgram << ": cannot make the output folder " << absolute(options.out) << '\n';
+        return 1;
+    }
+    const std::string eventsPath = (std::filesystem::path(options.out) / "events.jsonl").string();
+    if (!events.open(eventsPath)) {
+        err << kProgram << ": cannot write " << absolute(eventsPath) << '\n';
+        return 1;
     }
 
     RunnerOptions runnerOptions;

@@ -81,6 +81,7 @@ TEST_F(ScriptDriverTest, AMissingContentFolderIsOneLineSayingWhereItLooked) {
     std::string missing = (dir_ / "nowhere").string();
     EXPECT_EQ(drive({"--content", missing, "--out", (dir_ / "out").string(), script}), 1);
     EXPECT_EQ(err_.str(), "makeover-script: no content folder at " + missing + " (from --content)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 
     // The built-in content is needed only by a game that reads content.
     EXPECT_EQ(drive({"--out", (dir_ / "out").string(), script}, true), 1);

@@ -86,6 +86,8 @@ TEST(ScriptParse, MalformedLinesReportFileAndLine) {
         {"wait -1", "bad seconds"},
         {"wait soon", "bad seconds"},
         {"frames 1.5", "bad frame count"},
+        {"frames 9999999999", "more frames than a day has"},
+        {"hold 1 2 100000", "more than a day"},
         {"tap 10", "missing Y"},
         {"tap x 10", "bad X"},
         {"tap 1 2 3", "unexpected \"3\""},
