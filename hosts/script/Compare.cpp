@@ -18,12 +18,18 @@ std::optional<CompareOp> parseCompareOp(const std::string& text) {
 
 const char* toString(CompareOp op) {
     switch (op) {
-        case CompareOp::Equal: return "==";
-        case CompareOp::NotEqual: return "!=";
-        case CompareOp::Less: return "<";
-        case CompareOp::LessEqual: return "<=";
-        case CompareOp::Greater: return ">";
-        case CompareOp::GreaterEqual: return ">=";
+        case CompareOp::Equal:
+            return "==";
+        case CompareOp::NotEqual:
+            return "!=";
+        case CompareOp::Less:
+            return "<";
+        case CompareOp::LessEqual:
+            return "<=";
+        case CompareOp::Greater:
+            return ">";
+        case CompareOp::GreaterEqual:
+            return ">=";
     }
     return "?";
 }
@@ -55,9 +61,13 @@ Value Value::ofNumber(double n) {
     return {formatNumber(n), n};
 }
 
-Value Value::ofText(std::string s) { return {std::move(s), std::nullopt}; }
+Value Value::ofText(std::string s) {
+    return {std::move(s), std::nullopt};
+}
 
-Value Value::ofBool(bool b) { return {b ? "true" : "false", b ? 1.0 : 0.0}; }
+Value Value::ofBool(bool b) {
+    return {b ? "true" : "false", b ? 1.0 : 0.0};
+}
 
 Value Value::ofJson(const nlohmann::json& j) {
     if (j.is_boolean()) return ofBool(j.get<bool>());
@@ -71,12 +81,18 @@ namespace {
 template <class T>
 bool apply(const T& a, CompareOp op, const T& b) {
     switch (op) {
-        case CompareOp::Equal: return a == b;
-        case CompareOp::NotEqual: return a != b;
-        case CompareOp::Less: return a < b;
-        case CompareOp::LessEqual: return a <= b;
-        case CompareOp::Greater: return a > b;
-        case CompareOp::GreaterEqual: return a >= b;
+        case CompareOp::Equal:
+            return a == b;
+        case CompareOp::NotEqual:
+            return a != b;
+        case CompareOp::Less:
+            return a < b;
+        case CompareOp::LessEqual:
+            return a <= b;
+        case CompareOp::Greater:
+            return a > b;
+        case CompareOp::GreaterEqual:
+            return a >= b;
     }
     return false;
 }

@@ -2,10 +2,9 @@
 // text. Actual values keep both forms where both make sense (a bool is "true" and 1).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace script {
 

@@ -71,7 +71,8 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
                 o.out = value;
             } else if (name == "--seed") {
                 uint64_t seed = 0;
-                if (!parseUnsigned(value, seed)) return fail("bad --seed \"" + value + "\" (a whole number >= 0)");
+                if (!parseUnsigned(value, seed))
+                    return fail("bad --seed \"" + value + "\" (a whole number >= 0)");
                 o.seed = seed;
             } else if (!parseSize(value, o.size)) {
                 return fail("bad --size \"" + value + "\" (WxH, e.g. 768x1024)");
@@ -79,7 +80,8 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-') return fail("unknown option " + arg);
-        if (!o.script.empty()) return fail("one SCRIPT only (got \"" + o.script + "\" and \"" + arg + "\")");
+        if (!o.script.empty())
+            return fail("one SCRIPT only (got \"" + o.script + "\" and \"" + arg + "\")");
         o.script = arg;
     }
     if (!o.help && o.script.empty()) return fail("missing SCRIPT");

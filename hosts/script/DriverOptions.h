@@ -16,7 +16,7 @@ namespace script {
 struct DriverOptions {
     std::optional<std::string> content;  // nothing: the built-in content
     std::string out = "script-out";
-    std::optional<uint64_t> seed;        // nothing: the time, unless the script seeds
+    std::optional<uint64_t> seed;  // nothing: the time, unless the script seeds
     engine::Size size{768.f, 1024.f};
     std::string script;
     bool help = false;

@@ -37,7 +37,8 @@ void EventLog::record(const std::string& kind, const nlohmann::json& fields) {
     ++count.total;
     if (const char* field = subjectField(kind)) {
         auto it = line.find(field);
-        if (it != line.end()) ++count.bySubject[it->is_string() ? it->get<std::string>() : it->dump()];
+        if (it != line.end())
+            ++count.bySubject[it->is_string() ? it->get<std::string>() : it->dump()];
     }
     if (file_.is_open()) {
         // Invalid UTF-8 in a log line must not stop the run: replace it.

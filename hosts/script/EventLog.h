@@ -11,15 +11,14 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace script {
 
 class EventLog {
-public:
+  public:
     // Opens (truncates) the file; false when it cannot be written. Without a file the log
     // still counts events.
     bool open(const std::string& path);
@@ -41,7 +40,7 @@ public:
     // The field that names the subject of an event of `kind`, or null when it has none.
     static const char* subjectField(const std::string& kind);
 
-private:
+  private:
     struct KindCount {
         size_t total = 0;
         std::map<std::string, size_t> bySubject;

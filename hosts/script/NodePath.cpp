@@ -40,9 +40,12 @@ bool splitOffset(std::string& body, engine::Vec2& offset) {
 
 bool matches(const engine::Node& node, const PathStep& step) {
     switch (step.match) {
-        case PathStep::Match::Name: return node.getName() == step.text;
-        case PathStep::Match::Tag: return node.getTag() == step.tag;
-        case PathStep::Match::Picture: return node.getPictureName() == step.text;
+        case PathStep::Match::Name:
+            return node.getName() == step.text;
+        case PathStep::Match::Tag:
+            return node.getTag() == step.tag;
+        case PathStep::Match::Picture:
+            return node.getPictureName() == step.text;
     }
     return false;
 }

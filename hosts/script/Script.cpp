@@ -38,7 +38,8 @@ bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& 
                     closed = true;
                     break;
                 }
-                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) c = line[i++];
+                if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\'))
+                    c = line[i++];
                 token.text += c;
             }
             if (!closed) {
@@ -70,7 +71,7 @@ bool isSafeOutputName(const std::string& name) {
 
 // Parses one line's tokens into `command`; throws nothing, reports through `error`.
 class LineParser {
-public:
+  public:
     LineParser(const std::vector<Token>& tokens, Command& command, std::string& error)
         : tokens_(tokens), command_(command), error_(error) {}
 
@@ -116,7 +117,7 @@ public:
         return fail("unknown command \"" + word + "\"");
     }
 
-private:
+  private:
     bool fail(const std::string& message) {
         error_ = message;
         return false;
@@ -215,18 +216,24 @@ private:
     bool parseKey() {
         std::string s;
         if (!take("key name", s)) return false;
-        if (s == "back") command_.key = engine::KeyCode::Back;
-        else if (s == "menu") command_.key = engine::KeyCode::Menu;
-        else return fail("unknown key \"" + s + "\" (back or menu)");
+        if (s == "back")
+            command_.key = engine::KeyCode::Back;
+        else if (s == "menu")
+            command_.key = engine::KeyCode::Menu;
+        else
+            return fail("unknown key \"" + s + "\" (back or menu)");
         return true;
     }
     bool parseShot() { return takeOutputName(); }
     bool parseDump() {
         std::string what;
         if (!take("tree or state", what)) return false;
-        if (what == "tree") command_.kind = Command::Kind::DumpTree;
-        else if (what == "state") command_.kind = Command::Kind::DumpState;
-        else return fail("dump wants tree or state, not \"" + what + "\"");
+        if (what == "tree")
+            command_.kind = Command::Kind::DumpTree;
+        else if (what == "state")
+            command_.kind = Command::Kind::DumpState;
+        else
+            return fail("dump wants tree or state, not \"" + what + "\"");
         return takeOutputName();
     }
     bool parseMark() { return take("mark name", command_.name); }
@@ -282,14 +289,14 @@ std::string ScriptPoint::describe() const {
 
 const std::vector<std::string>& nodeProperties() {
     static const std::vector<std::string> kProperties = {
-        "exists", "type",   "name",   "visible", "opacity",  "x",        "y",   "worldx", "worldy",
+        "exists", "type",   "name",     "visible", "opacity",  "x",       "y",   "worldx", "worldy",
         "scalex", "scaley", "rotation", "picture", "children", "actions", "tag", "z"};
     return kProperties;
 }
 
 const std::vector<std::string>& eventKinds() {
-    static const std::vector<std::string> kKinds = {"host", "sound", "music", "log",
-                                                    "scene", "file", "mark"};
+    static const std::vector<std::string> kKinds = {"host",  "sound", "music", "log",
+                                                    "scene", "file",  "mark"};
     return kKinds;
 }
 

@@ -24,12 +24,29 @@ struct ScriptPoint {
 
 struct Command {
     enum class Kind {
-        Seed, Launch, Wait, Frames,
-        Down, Move, Up, Cancel,
-        Tap, Hold, Drag,
-        Key, Background, Foreground, Banner,
-        Shot, DumpTree, DumpState,
-        Mark, ExpectState, ExpectNode, ExpectEvents, Set,
+        Seed,
+        Launch,
+        Wait,
+        Frames,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Tap,
+        Hold,
+        Drag,
+        Key,
+        Background,
+        Foreground,
+        Banner,
+        Shot,
+        DumpTree,
+        DumpState,
+        Mark,
+        ExpectState,
+        ExpectNode,
+        ExpectEvents,
+        Set,
     };
 
     Kind kind = Kind::Launch;
@@ -37,18 +54,18 @@ struct Command {
     std::string source;  // the line as written, for messages
 
     uint64_t seed = 0;
-    double seconds = 0.0;   // wait, hold, drag
-    int64_t frames = 0;     // frames
-    int finger = 0;         // down, move, up, cancel
+    double seconds = 0.0;  // wait, hold, drag
+    int64_t frames = 0;    // frames
+    int finger = 0;        // down, move, up, cancel
     std::vector<ScriptPoint> points;
     engine::KeyCode key = engine::KeyCode::Back;
-    std::string file;       // shot, dump: relative to the output folder
-    std::string name;       // mark; state key of expect state and set; event kind
+    std::string file;                    // shot, dump: relative to the output folder
+    std::string name;                    // mark; state key of expect state and set; event kind
     std::optional<std::string> subject;  // expect events ... TEXT
     std::optional<NodePath> path;        // expect node
     std::string property;                // expect node
     CompareOp op = CompareOp::Equal;
-    std::string value;      // expected value, set value (as written, unquoted)
+    std::string value;  // expected value, set value (as written, unquoted)
     bool valueQuoted = false;
 };
 

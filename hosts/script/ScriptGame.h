@@ -5,9 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
@@ -19,7 +18,7 @@ class Node;
 namespace script {
 
 class ScriptGame {
-public:
+  public:
     virtual ~ScriptGame() = default;
 
     // Whether the game reads the content folder (a stand-in may not).

@@ -13,9 +13,9 @@ ScriptHostCalls::ScriptHostCalls(EventLog& events, std::string outDir)
 
 const std::vector<std::string>& ScriptHostCalls::methods() {
     static const std::vector<std::string> kMethods = {
-        "showAdmobJNI",   "hideAdmobJNI",    "showChartBoostJNI",    "showAdmobInterstitialAdJNI",
-        "showMessage",    "getSDPictures",   "savePrintScreen",      "sendEmailPrintScreen",
-        "setPointMuti",   "setPointSingle"};
+        "showAdmobJNI", "hideAdmobJNI",  "showChartBoostJNI", "showAdmobInterstitialAdJNI",
+        "showMessage",  "getSDPictures", "savePrintScreen",   "sendEmailPrintScreen",
+        "setPointMuti", "setPointSingle"};
     return kMethods;
 }
 
@@ -40,12 +40,18 @@ std::optional<std::string> ScriptHostCalls::call(const std::string& className,
         return std::nullopt;
     }
     std::string result;
-    if (method == "showAdmobJNI") bannerShown_ = true;
-    else if (method == "hideAdmobJNI") bannerShown_ = false;
-    else if (method == "showChartBoostJNI" || method == "showAdmobInterstitialAdJNI") ++interstitials_;
-    else if (method == "showMessage") ++alerts_;
-    else if (method == "setPointMuti") multiTouch_ = true;
-    else if (method == "setPointSingle") multiTouch_ = false;
+    if (method == "showAdmobJNI")
+        bannerShown_ = true;
+    else if (method == "hideAdmobJNI")
+        bannerShown_ = false;
+    else if (method == "showChartBoostJNI" || method == "showAdmobInterstitialAdJNI")
+        ++interstitials_;
+    else if (method == "showMessage")
+        ++alerts_;
+    else if (method == "setPointMuti")
+        multiTouch_ = true;
+    else if (method == "setPointSingle")
+        multiTouch_ = false;
     else if (method == "getSDPictures") {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(photoPath()).parent_path(), ec);

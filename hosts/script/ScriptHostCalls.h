@@ -5,18 +5,17 @@
 // game writes land beside the run's other outputs.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace script {
 
 class EventLog;
 
 class ScriptHostCalls {
-public:
+  public:
     // The photo file, relative to the output folder.
     static constexpr const char* kPhotoName = "photos/photo.png";
 
@@ -37,7 +36,7 @@ public:
     // Adds the host's keys ("host.bannerShown" and the like) to a state dump.
     void addToStateDump(nlohmann::json& dump) const;
 
-private:
+  private:
     std::string photoPath() const;
     void recordPhoto(const char* method);
 

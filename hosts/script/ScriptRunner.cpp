@@ -16,7 +16,9 @@
 namespace script {
 namespace {
 
-int64_t framesFor(double seconds) { return std::llround(seconds * 60.0); }
+int64_t framesFor(double seconds) {
+    return std::llround(seconds * 60.0);
+}
 
 // A `set` value: quoted text stays text; true/false and numbers become JSON values.
 nlohmann::json toJsonValue(const Command& command) {
@@ -26,8 +28,7 @@ nlohmann::json toJsonValue(const Command& command) {
     if (v == "false") return false;
     if (std::optional<double> n = parseNumber(v)) {
         double whole = 0.0;
-        if (std::modf(*n, &whole) == 0.0 && std::fabs(*n) < 9.0e15)
-            return static_cast<int64_t>(*n);
+        if (std::modf(*n, &whole) == 0.0 && std::fabs(*n) < 9.0e15) return static_cast<int64_t>(*n);
         return *n;
     }
     return v;
@@ -48,10 +49,10 @@ ScriptRunner::ScriptRunner(ScriptGame& game, EventLog& events, RunnerOptions opt
         events_.record("log", {{"text", line},
                                {"level", level == engine::LogLevel::Warning ? "warning" : "info"}});
     });
-    sceneObserver_ = engine::Director::getInstance().addSceneChangeObserver(
-        [this](engine::Scene* scene) {
-            events_.record("scene", {{"layer", sceneSubject(scene)}, {"scene", scene->getTypeName()}});
-        });
+    sceneObserver_ = engine::Director::getInstance().addSceneChangeObserver([this](engine::Scene*
+                                                                                       scene) {
+        events_.record("scene", {{"layer", sceneSubject(scene)}, {"scene", scene->getTypeName()}});
+    });
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -94,10 +95,10 @@ std::string ScriptRunner::roomName(const engine::Node* scene) {
 
 const std::vector<std::string>& ScriptRunner::stateKeys() {
     static const std::vector<std::string> kKeys = {
-        "GameScene.streetHouseSlot", "GameScene.savedBags",   "StartScene.isSound",
+        "GameScene.streetHouseSlot", "GameScene.savedBags",    "StartScene.isSound",
         "StartScene._isNoStart",     "GameSoundManager.loops", "audio.music",
-        "audio.musicVolume",         "audio.effectsVolume",   "audio.musicPaused",
-        "director.timeScale",        "director.scene",        "room"};
+        "audio.musicVolume",         "audio.effectsVolume",    "audio.musicPaused",
+        "director.timeScale",        "director.scene",         "room"};
     return kKeys;
 }
 
@@ -122,8 +123,7 @@ std::optional<nlohmann::json> ScriptRunner::lookupState(const nlohmann::json& du
     if (!dump.is_object()) return std::nullopt;
     if (dump.contains(key)) return dump.at(key);
     size_t bracket = key.find('[');
-    if (bracket == std::string::npos || !dump.contains(key.substr(0, bracket)))
-        return std::nullopt;
+    if (bracket == std::string::npos || !dump.contains(key.substr(0, bracket))) return std::nullopt;
     const nlohmann::json* value = &dump.at(key.substr(0, bracket));
     size_t i = bracket;
     while (i < key.size()) {
@@ -198,8 +198,12 @@ void ScriptRunner::execute(const Command& command) {
             events_.record("app", {{"event", "launch"}, {"seed", options_.seed}});
             game_.launch(options_.seed);
             break;
-        case K::Wait: advance(framesFor(command.seconds)); break;
-        case K::Frames: advance(command.frames); break;
+        case K::Wait:
+            advance(framesFor(command.seconds));
+            break;
+        case K::Frames:
+            advance(command.frames);
+            break;
         case K::Down:
         case K::Move:
         case K::Up:
@@ -264,18 +268,32 @@ void ScriptRunner::execute(const Command& command) {
             events_.record("app", {{"event", "banner"}});
             game_.banner();
             break;
-        case K::Shot: shot(command); break;
+        case K::Shot:
+            shot(command);
+            break;
         case K::DumpTree: {
             engine::Node* root = game_.sceneRoot();
             writeText(command, root ? dumpText(treeDump_.dump(*root)) : "null\n");
             break;
         }
-        case K::DumpState: writeText(command, dumpText(stateDump())); break;
-        case K::Mark: events_.mark(command.name); break;
-        case K::ExpectState: expectState(command); break;
-        case K::ExpectNode: expectNode(command); break;
-        case K::ExpectEvents: expectEvents(command); break;
-        case K::Set: set(command); break;
+        case K::DumpState:
+            writeText(command, dumpText(stateDump()));
+            break;
+        case K::Mark:
+            events_.mark(command.name);
+            break;
+        case K::ExpectState:
+            expectState(command);
+            break;
+        case K::ExpectNode:
+            expectNode(command);
+            break;
+        case K::ExpectEvents:
+            expectEvents(command);
+            break;
+        case K::Set:
+            set(command);
+            break;
     }
 }
 
@@ -284,8 +302,8 @@ std::optional<std::string> ScriptRunner::prepareOutput(const Command& command) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-        fail(command, "cannot make the folder " + path.parent_path().string() + ": " +
-                          ec.message());
+        fail(command,
+             "cannot make the folder " + path.parent_path().string() + ": " + ec.message());
         return std::nullopt;
     }
     return path.string();
@@ -334,23 +352,38 @@ void ScriptRunner::expectNode(const Command& command) {
         return;
     }
     Value v;
-    if (prop == "type") v = Value::ofText(node->getTypeName());
-    else if (prop == "name") v = Value::ofText(node->getName());
-    else if (prop == "visible") v = Value::ofBool(node->isVisible());
-    else if (prop == "opacity") v = Value::ofNumber(node->getOpacity());
-    else if (prop == "x") v = Value::ofNumber(node->getPositionX());
-    else if (prop == "y") v = Value::ofNumber(node->getPositionY());
-    else if (prop == "worldx") v = Value::ofNumber(node->convertToWorldSpaceAR({}).x);
-    else if (prop == "worldy") v = Value::ofNumber(node->convertToWorldSpaceAR({}).y);
-    else if (prop == "scalex") v = Value::ofNumber(node->getScaleX());
-    else if (prop == "scaley") v = Value::ofNumber(node->getScaleY());
-    else if (prop == "rotation") v = Value::ofNumber(node->getRotation());
-    else if (prop == "picture") v = Value::ofText(node->getPictureName());
-    else if (prop == "children") v = Value::ofNumber(static_cast<double>(node->getChildrenCount()));
+    if (prop == "type")
+        v = Value::ofText(node->getTypeName());
+    else if (prop == "name")
+        v = Value::ofText(node->getName());
+    else if (prop == "visible")
+        v = Value::ofBool(node->isVisible());
+    else if (prop == "opacity")
+        v = Value::ofNumber(node->getOpacity());
+    else if (prop == "x")
+        v = Value::ofNumber(node->getPositionX());
+    else if (prop == "y")
+        v = Value::ofNumber(node->getPositionY());
+    else if (prop == "worldx")
+        v = Value::ofNumber(node->convertToWorldSpaceAR({}).x);
+    else if (prop == "worldy")
+        v = Value::ofNumber(node->convertToWorldSpaceAR({}).y);
+    else if (prop == "scalex")
+        v = Value::ofNumber(node->getScaleX());
+    else if (prop == "scaley")
+        v = Value::ofNumber(node->getScaleY());
+    else if (prop == "rotation")
+        v = Value::ofNumber(node->getRotation());
+    else if (prop == "picture")
+        v = Value::ofText(node->getPictureName());
+    else if (prop == "children")
+        v = Value::ofNumber(static_cast<double>(node->getChildrenCount()));
     else if (prop == "actions")
         v = Value::ofNumber(static_cast<double>(node->getNumberOfRunningActions()));
-    else if (prop == "tag") v = Value::ofNumber(node->getTag());
-    else if (prop == "z") v = Value::ofNumber(node->getLocalZOrder());
+    else if (prop == "tag")
+        v = Value::ofNumber(node->getTag());
+    else if (prop == "z")
+        v = Value::ofNumber(node->getLocalZOrder());
     check(command, what, compare(v, command.op, command.value), v.text);
 }
 

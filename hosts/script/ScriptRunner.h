@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/base/Geometry.h"
 #include "hosts/script/EventLog.h"
@@ -27,7 +26,7 @@ namespace engine {
 class Node;
 class Renderer;
 class Scene;
-}
+}  // namespace engine
 
 namespace script {
 
@@ -38,7 +37,7 @@ struct RunnerOptions {
 };
 
 class ScriptRunner {
-public:
+  public:
     static constexpr float kFrame = 1.f / 60.f;
 
     // Hooks the engine's log and scene changes into `events` for the runner's lifetime.
@@ -73,7 +72,7 @@ public:
     // Class name of the child with tag 1111 of the scene's first child (the room), or "".
     static std::string roomName(const engine::Node* scene);
 
-private:
+  private:
     void execute(const Command& command);
     void advance(int64_t frames);
     std::optional<engine::Vec2> resolvePoint(const Command& command, const ScriptPoint& point);
@@ -85,8 +84,7 @@ private:
     void expectState(const Command& command);
     void expectEvents(const Command& command);
     void set(const Command& command);
-    void check(const Command& command, const std::string& what, bool ok,
-               const std::string& actual);
+    void check(const Command& command, const std::string& what, bool ok, const std::string& actual);
     void fail(const Command& command, const std::string& message);
 
     ScriptGame& game_;

@@ -19,8 +19,8 @@ namespace {
 constexpr int kRoomTag = 1111;
 constexpr int kMenuTag = 1113;
 
-engine::Node* box(engine::Node* parent, const std::string& name, float x, float y, float w,
-                  float h, engine::Color4B color) {
+engine::Node* box(engine::Node* parent, const std::string& name, float x, float y, float w, float h,
+                  engine::Color4B color) {
     engine::LayerColor* node = engine::LayerColor::create(color, w, h);
     node->setName(name);
     node->setAnchorPoint({0.5f, 0.5f});
@@ -50,12 +50,13 @@ struct StandInGame::Impl {
     StandInHost* hostLayer = nullptr;  // owned by the running scene
 
     Impl(EventLog& e, ScriptHostCalls& h) : events(e), host(h) {
-        state = {{"GameScene.menuOffY", 0.0},     {"GameScene.streetHouseSlot", -1},
-                 {"GameScene.savedBags", 0},      {"StartScene.isSound", true},
-                 {"StartScene._isNoStart", false}, {"GameSoundManager.loops", nlohmann::json::array()},
-                 {"GameOther.visits", {0, 0, 0}}, {"audio.music", nullptr},
-                 {"audio.musicVolume", 1.0},      {"audio.effectsVolume", 1.0},
-                 {"audio.musicPaused", false}};
+        state = {
+            {"GameScene.menuOffY", 0.0},      {"GameScene.streetHouseSlot", -1},
+            {"GameScene.savedBags", 0},       {"StartScene.isSound", true},
+            {"StartScene._isNoStart", false}, {"GameSoundManager.loops", nlohmann::json::array()},
+            {"GameOther.visits", {0, 0, 0}},  {"audio.music", nullptr},
+            {"audio.musicVolume", 1.0},       {"audio.effectsVolume", 1.0},
+            {"audio.musicPaused", false}};
     }
 
     engine::Size win() const { return engine::Director::getInstance().getWinSize(); }
@@ -112,8 +113,10 @@ struct StandInGame::Impl {
         auto* keys = engine::EventListenerKeyboard::create();
         keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
             if (key != engine::KeyCode::Back) return;
-            if (state["GameScene.streetHouseSlot"].get<int>() >= 0) setRoom(-1);
-            else showTitle();
+            if (state["GameScene.streetHouseSlot"].get<int>() >= 0)
+                setRoom(-1);
+            else
+                showTitle();
         };
         engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
             keys, hostLayer);
@@ -143,13 +146,15 @@ struct StandInGame::Impl {
                     if (house && hits(house, t->getLocation())) {
                         sound("door.mp3");
                         // Replacing the room removes this listener's node: do it next frame.
-                        engine::Director::getInstance().runOnEngineThread([this, i] { setRoom(i); });
+                        engine::Director::getInstance().runOnEngineThread(
+                            [this, i] { setRoom(i); });
                         return;
                     }
                 }
             };
-            engine::Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(
-                touch, room);
+            engine::Director::getInstance()
+                .getEventDispatcher()
+                .addEventListenerWithSceneGraphPriority(touch, room);
         } else {
             room = engine::createAutoreleased<StandInHouse>();
             room->setUserString("house " + std::to_string(slot));
@@ -213,7 +218,9 @@ void StandInGame::banner() {
     engine::Director::getInstance().runOnEngineThread([this] { impl_->bannerCallback(); });
 }
 
-nlohmann::json StandInGame::stateDump() const { return impl_->state; }
+nlohmann::json StandInGame::stateDump() const {
+    return impl_->state;
+}
 
 bool StandInGame::set(const std::string& key, const nlohmann::json& value) {
     nlohmann::json* target = nullptr;
@@ -224,7 +231,9 @@ bool StandInGame::set(const std::string& key, const nlohmann::json& value) {
     if (bracket != std::string::npos) {
         if (key.back() != ']' || !target->is_array()) return false;
         std::string index = key.substr(bracket + 1, key.size() - bracket - 2);
-        if (index.empty() || index.size() > 9 || index.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (index.empty() || index.size() > 9 ||
+            index.find_first_not_of("0123456789") != std::string::npos)
+            return false;
         size_t i = std::stoul(index);
         if (i >= target->size()) return false;
         target = &(*target)[i];

@@ -14,7 +14,7 @@ class EventLog;
 class ScriptHostCalls;
 
 class StandInGame : public ScriptGame {
-public:
+  public:
     StandInGame(EventLog& events, ScriptHostCalls& host);
     ~StandInGame() override;
 
@@ -28,7 +28,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

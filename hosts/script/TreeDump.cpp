@@ -6,7 +6,9 @@
 namespace script {
 namespace {
 
-nlohmann::ordered_json pair(float a, float b) { return {roundForDisplay(a), roundForDisplay(b)}; }
+nlohmann::ordered_json pair(float a, float b) {
+    return {roundForDisplay(a), roundForDisplay(b)};
+}
 
 }  // namespace
 
@@ -25,8 +27,8 @@ nlohmann::ordered_json TreeDump::dump(const engine::Node& node) const {
     out["size"] = pair(node.getContentSize().width, node.getContentSize().height);
     out["scale"] = pair(node.getScaleX(), node.getScaleY());
     out["rotation"] = roundForDisplay(node.getRotation());
-    engine::Rect box = node.getNodeToWorldTransform().apply(
-        engine::Rect{engine::Vec2{}, node.getContentSize()});
+    engine::Rect box =
+        node.getNodeToWorldTransform().apply(engine::Rect{engine::Vec2{}, node.getContentSize()});
     out["worldBox"] = {roundForDisplay(box.origin.x), roundForDisplay(box.origin.y),
                        roundForDisplay(box.size.width), roundForDisplay(box.size.height)};
     out["picture"] = node.getPictureName();

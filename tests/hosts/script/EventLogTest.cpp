@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "hosts/script/EventLog.h"
@@ -18,7 +17,9 @@ std::vector<std::string> lines(const std::string& path) {
 }
 
 TEST(EventLog, WritesOneObjectALineWithTimeFrameAndKindFirst) {
-    std::string path = (std::filesystem::temp_directory_path() / "makeover-EventLog.WritesOneObjectALine.jsonl").string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / "makeover-EventLog.WritesOneObjectALine.jsonl")
+            .string();
     {
         EventLog log;
         ASSERT_TRUE(log.open(path));

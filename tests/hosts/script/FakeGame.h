@@ -17,7 +17,7 @@ namespace script::testing {
 
 // Shows a picture by name without loading one, so %FILE steps can be tested.
 class PictureNode : public engine::Node {
-public:
+  public:
     std::string picture;
     std::string getPictureName() const override { return picture; }
 };
@@ -26,14 +26,16 @@ class FakeHost : public engine::Layer {};
 class FakeRoom : public engine::Layer {};
 
 class FakeGame : public ScriptGame {
-public:
+  public:
     bool batchListener = false;  // an all-at-once listener instead of the one-by-one one
     std::string heard;           // "b0@10,20 " per touch; "B2 " per batch of 2; "k " per key
     int banners = 0;
     uint64_t launchedWith = 0;
     float firstRandom = 0.f;
-    nlohmann::json state = {{"GameData.hairIndex", 2}, {"GameOther.messions", {0, 1, 0}},
-                            {"GameData.face", nullptr}, {"StartScene.isSound", true}};
+    nlohmann::json state = {{"GameData.hairIndex", 2},
+                            {"GameOther.messions", {0, 1, 0}},
+                            {"GameData.face", nullptr},
+                            {"StartScene.isSound", true}};
 
     bool needsContent() const override { return false; }
 
@@ -77,7 +79,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static std::string at(const engine::Touch* t) {
         return std::to_string(t->getId()) + "@" + std::to_string(int(t->getLocation().x)) + "," +
                std::to_string(int(t->getLocation().y)) + " ";
@@ -99,7 +101,9 @@ private:
             };
             l->onTouchMoved = [this](engine::Touch* t, engine::Event*) { heard += "m" + at(t); };
             l->onTouchEnded = [this](engine::Touch* t, engine::Event*) { heard += "e" + at(t); };
-            l->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { heard += "c" + at(t); };
+            l->onTouchCancelled = [this](engine::Touch* t, engine::Event*) {
+                heard += "c" + at(t);
+            };
             dispatcher.addEventListenerWithSceneGraphPriority(l, node);
         }
         auto* keys = engine::EventListenerKeyboard::create();

@@ -16,7 +16,7 @@ using testing::PictureNode;
 //     "box" (tag 2)  <- a second box, deeper
 //     pic %p.png
 class NodePathTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         a_ = add(scene(), "box", 1);
@@ -52,13 +52,9 @@ TEST_F(NodePathTest, StepsFindTheRightNode) {
         engine::Node* expected;
     };
     const Case cases[] = {
-        {"@/box", a_},
-        {"@//box", a_},  // first depth-first
-        {"@/row/box", deepBox_},
-        {"@//#2", deepBox_},
-        {"@/#1/#3", leaf_},
-        {"@//leaf", leaf_},
-        {"@/row//box", deepBox_},
+        {"@/box", a_},           {"@//box", a_},  // first depth-first
+        {"@/row/box", deepBox_}, {"@//#2", deepBox_},      {"@/#1/#3", leaf_},
+        {"@//leaf", leaf_},      {"@/row//box", deepBox_},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -69,7 +65,8 @@ TEST_F(NodePathTest, StepsFindTheRightNode) {
 }
 
 TEST_F(NodePathTest, PathsThatMatchNothingResolveToNull) {
-    for (const char* text : {"@/leaf", "@/box/box", "@//#9", "@//%q.png", "@//leaf/leaf", "@/row/#1"})
+    for (const char* text :
+         {"@/leaf", "@/box/box", "@//#9", "@//%q.png", "@//leaf/leaf", "@/row/#1"})
         EXPECT_EQ(find(text), nullptr) << text;
 }
 

@@ -11,9 +11,12 @@ namespace script {
 namespace {
 
 class ScriptDriverTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / (std::string("makeover-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("makeover-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
@@ -45,10 +48,12 @@ protected:
 };
 
 TEST_F(ScriptDriverTest, RunsAndPrintsTheClosingLine) {
-    std::string script = write("launch\nframes 1\nexpect state room == FakeRoom\nexpect state room == x\n");
+    std::string script =
+        write("launch\nframes 1\nexpect state room == FakeRoom\nexpect state room == x\n");
     EXPECT_EQ(drive({"--out", (dir_ / "out").string(), "--seed", "1", script}), 1);
     EXPECT_EQ(out_.str(), "1 passed, 1 failed\n");
-    EXPECT_NE(err_.str().find("s.txt:4: expected state room == x, actual FakeRoom"), std::string::npos);
+    EXPECT_NE(err_.str().find("s.txt:4: expected state room == x, actual FakeRoom"),
+              std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out/events.jsonl"));
 
     write("launch\nframes 1\n");
@@ -80,7 +85,8 @@ TEST_F(ScriptDriverTest, AMissingContentFolderIsOneLineSayingWhereItLooked) {
     std::string script = write("launch\n");
     std::string missing = (dir_ / "nowhere").string();
     EXPECT_EQ(drive({"--content", missing, "--out", (dir_ / "out").string(), script}), 1);
-    EXPECT_EQ(err_.str(), "makeover-script: no content folder at " + missing + " (from --content)\n");
+    EXPECT_EQ(err_.str(),
+              "makeover-script: no content folder at " + missing + " (from --content)\n");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out"));
 
     // The built-in content is needed only by a game that reads content.

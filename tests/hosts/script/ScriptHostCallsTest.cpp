@@ -11,10 +11,13 @@ namespace script {
 namespace {
 
 class ScriptHostCallsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::setLogToStderr(false);
-        out_ = std::filesystem::temp_directory_path() / (std::string("makeover-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        out_ = std::filesystem::temp_directory_path() /
+               (std::string("makeover-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(out_);
         std::filesystem::create_directories(out_);
     }
@@ -59,7 +62,8 @@ TEST_F(ScriptHostCallsTest, PhotoPathIsUnderTheOutputFolderAndSavesReportTheFile
 
 TEST_F(ScriptHostCallsTest, UnknownMethodIsSkippedWithAWarning) {
     std::string logged;
-    int sink = engine::addLogSink([&](engine::LogLevel, const std::string& line) { logged += line; });
+    int sink =
+        engine::addLogSink([&](engine::LogLevel, const std::string& line) { logged += line; });
     ScriptHostCalls host(events_, out_.string());
     EXPECT_FALSE(host.call("helper", "launchRocket", "()V"));
     engine::removeLogSink(sink);

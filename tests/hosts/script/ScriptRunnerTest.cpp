@@ -14,10 +14,13 @@ namespace script {
 namespace {
 
 class ScriptRunnerTest : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
-        out_ = std::filesystem::temp_directory_path() / (std::string("makeover-") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        out_ = std::filesystem::temp_directory_path() /
+               (std::string("makeover-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(out_);
         std::filesystem::create_directories(out_);
     }
@@ -106,29 +109,38 @@ TEST_F(ScriptRunnerTest, WaitRoundsToWholeFrames) {
 
 TEST_F(ScriptRunnerTest, ExpectationsPassAndFailWithFileLineAndValues) {
     run("launch\nframes 1\n"
-        "expect node @//button tag == 7\n"          // 3 pass
-        "expect node @//button worldx == 110\n"     // 4 pass: the anchor point in the world
-        "expect node @//pic picture == btn.png\n"   // 5 pass
-        "expect node @//%btn.png scalex == 2\n"     // 6 pass
-        "expect node @//panel children == 1\n"      // 7 pass
-        "expect node @//nothing exists == 0\n"      // 8 pass: absence can be expected
-        "expect node @//#1111 type == FakeRoom\n"   // 9 pass
-        "expect node @//button visible == false\n"  // 10 fail
-        "expect node @//nothing x == 1\n"           // 11 fail
-        "expect state GameOther.messions[1] == 1\n" // 12 pass
-        "expect state GameOther.messions[3] == 1\n" // 13 fail: out of range
-        "expect state room == FakeRoom\n"           // 14 pass
-        "expect state director.scene == FakeHost\n" // 15 pass
-        "expect state GameData.face == null\n"      // 16 pass
-        "expect state GameData.hairIndex > 5\n");   // 17 fail
+        "expect node @//button tag == 7\n"           // 3 pass
+        "expect node @//button worldx == 110\n"      // 4 pass: the anchor point in the world
+        "expect node @//pic picture == btn.png\n"    // 5 pass
+        "expect node @//%btn.png scalex == 2\n"      // 6 pass
+        "expect node @//panel children == 1\n"       // 7 pass
+        "expect node @//nothing exists == 0\n"       // 8 pass: absence can be expected
+        "expect node @//#1111 type == FakeRoom\n"    // 9 pass
+        "expect node @//button visible == false\n"   // 10 fail
+        "expect node @//nothing x == 1\n"            // 11 fail
+        "expect state GameOther.messions[1] == 1\n"  // 12 pass
+        "expect state GameOther.messions[3] == 1\n"  // 13 fail: out of range
+        "expect state room == FakeRoom\n"            // 14 pass
+        "expect state director.scene == FakeHost\n"  // 15 pass
+        "expect state GameData.face == null\n"       // 16 pass
+        "expect state GameData.hairIndex > 5\n");    // 17 fail
     EXPECT_EQ(runner_->getPassed(), 11);
     EXPECT_EQ(runner_->getFailed(), 4);
     EXPECT_EQ(runner_->summary(), "11 passed, 4 failed");
     std::string d = diag_.str();
-    EXPECT_NE(d.find("s.txt:10: expected node @//button visible == false, actual true"), std::string::npos) << d;
-    EXPECT_NE(d.find("s.txt:11: expected node @//nothing x == 1, actual no node matches @//nothing"), std::string::npos) << d;
-    EXPECT_NE(d.find("s.txt:13: expected state GameOther.messions[3] == 1, actual no such key"), std::string::npos) << d;
-    EXPECT_NE(d.find("s.txt:17: expected state GameData.hairIndex > 5, actual 2"), std::string::npos) << d;
+    EXPECT_NE(d.find("s.txt:10: expected node @//button visible == false, actual true"),
+              std::string::npos)
+        << d;
+    EXPECT_NE(
+        d.find("s.txt:11: expected node @//nothing x == 1, actual no node matches @//nothing"),
+        std::string::npos)
+        << d;
+    EXPECT_NE(d.find("s.txt:13: expected state GameOther.messions[3] == 1, actual no such key"),
+              std::string::npos)
+        << d;
+    EXPECT_NE(d.find("s.txt:17: expected state GameData.hairIndex > 5, actual 2"),
+              std::string::npos)
+        << d;
 }
 
 TEST_F(ScriptRunnerTest, EventsAreCountedSinceTheLastMark) {
@@ -143,7 +155,8 @@ TEST_F(ScriptRunnerTest, EventsAreCountedSinceTheLastMark) {
 TEST_F(ScriptRunnerTest, APointThatMatchesNothingFailsAndTheRunGoesOn) {
     run("launch\nframes 1\ntap @//ghost\ndrag @//button @//ghost 0.1\nframes 2\n");
     EXPECT_EQ(runner_->getFailed(), 2);
-    EXPECT_NE(diag_.str().find("s.txt:3: no node matches @//ghost"), std::string::npos) << diag_.str();
+    EXPECT_NE(diag_.str().find("s.txt:3: no node matches @//ghost"), std::string::npos)
+        << diag_.str();
     EXPECT_EQ(game_.heard, "");  // the drag never put its finger down
     EXPECT_EQ(runner_->getFrame(), 3u);
 }
