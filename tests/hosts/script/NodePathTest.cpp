@@ -77,6 +77,10 @@ TEST_F(NodePathTest, OffsetIsSplitOffOnlyWhenWellFormed) {
     EXPECT_EQ(p->offset.x, -3.5f);
     EXPECT_EQ(p->offset.y, 4.f);
     EXPECT_EQ(p->steps.back().text, "box");
+    auto root = NodePath::parse("@+5,6", error);
+    ASSERT_TRUE(root);
+    EXPECT_TRUE(root->steps.empty());
+    EXPECT_EQ(root->offset.y, 6.f);
     // A '+' inside a name stays part of it.
     auto q = NodePath::parse("@//a+b", error);
     ASSERT_TRUE(q);

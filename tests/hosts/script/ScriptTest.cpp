@@ -120,6 +120,10 @@ TEST(ScriptParse, MalformedLinesReportFileAndLine) {
         {"mark \"open", "unterminated quoted string"},
         {"set k", "missing value"},
         {"\"launch\"", "unknown command"},
+        {"\"\"", "unknown command \"\""},
+        {"@//a", "unknown command \"@//a\""},
+        {"down 1001 1 1", "out of range"},
+        {"seed x", "bad seed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
