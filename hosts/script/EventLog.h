@@ -1,0 +1,54 @@
+// The run's event log: events.jsonl under the output folder, one JSON object a line with
+// "time" (seconds of host time, whole frames of 1/60 s), "frame", "kind" and the event's
+// own fields. It also counts events by kind and subject in memory, so `expect events` can
+// ask what happened since the last mark.
+//
+// The subject of an event is one of its fields, chosen by kind: "host" -> method,
+// "sound" and "music" -> file, "log" -> text, "scene" -> layer, "file" -> name,
+// "mark" -> name, "app" -> event. Other kinds have no subject.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace script {
+
+class EventLog {
+  public:
+    // Opens (truncates) the file; false when it cannot be written. Without a file the log
+    // still counts events.
+    bool open(const std::string& path);
+
+    // The frame being run; events get this frame and its time.
+    void setFrame(uint64_t frame) { frame_ = frame; }
+    uint64_t getFrame() const { return frame_; }
+
+    // The one entry point for every kind, for the driver and for the modules that feed it
+    // (audio, host bridge). `fields` is a JSON object; its keys time, frame and kind are
+    // the log's own and are dropped.
+    void record(const std::string& kind, const nlohmann::json& fields = nlohmann::json::object());
+    // Records a "mark" event; counting starts again after it.
+    void mark(const std::string& name);
+    // Events of `kind` (and of that subject, when given) since the last mark.
+    size_t countSinceMark(const std::string& kind,
+                          const std::optional<std::string>& subject = std::nullopt) const;
+
+    // The field that names the subject of an event of `kind`, or null when it has none.
+    static const char* subjectField(const std::string& kind);
+
+  private:
+    struct KindCount {
+        size_t total = 0;
+        std::map<std::string, size_t> bySubject;
+    };
+    std::ofstream file_;
+    uint64_t frame_ = 0;
+    // Since the last mark only: memory stays bounded by the distinct subjects of a stretch.
+    std::map<std::string, KindCount> counts_;
+};
+
+}  // namespace script

@@ -1,0 +1,415 @@
+#include "hosts/script/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace script {
+namespace {
+
+int64_t framesFor(double seconds) {
+    return std::llround(seconds * 60.0);
+}
+
+// A `set` value: quoted text stays text; true/false and numbers become JSON values.
+nlohmann::json toJsonValue(const Command& command) {
+    const std::string& v = command.value;
+    if (command.valueQuoted) return v;
+    if (v == "true") return true;
+    if (v == "false") return false;
+    if (std::optional<double> n = parseNumber(v)) {
+        double whole = 0.0;
+        if (std::modf(*n, &whole) == 0.0 && std::fabs(*n) < 9.0e15) return static_cast<int64_t>(*n);
+        return *n;
+    }
+    return v;
+}
+
+// Invalid UTF-8 in a name must not stop the run: replace it.
+template <class Json>
+std::string dumpText(const Json& json) {
+    return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(ScriptGame& game, EventLog& events, RunnerOptions options,
+                           std::ostream& diagnostics)
+    : game_(game), events_(events), options_(std::move(options)), diagnostics_(diagnostics) {
+    logSink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& line) {
+        events_.record("log", {{"text", line},
+                               {"level", level == engine::LogLevel::Warning ? "warning" : "info"}});
+    });
+    sceneObserver_ = engine::Director::getInstance().addSceneChangeObserver([this](engine::Scene*
+                                                                                       scene) {
+        events_.record("scene", {{"layer", sceneSubject(scene)}, {"scene", scene->getTypeName()}});
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    engine::removeLogSink(logSink_);
+    if (engine::Director* director = engine::Director::peekInstance())
+        director->removeSceneChangeObserver(sceneObserver_);
+}
+
+std::string ScriptRunner::summary() const {
+    return std::to_string(passed_) + " passed, " + std::to_string(failed_) + " failed";
+}
+
+namespace {
+
+// Children are sorted by z; the layer the scene was made with arrived first.
+const engine::Node* firstChild(const engine::Node* scene) {
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    const auto& children = scene->getChildren();
+    return *std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+}
+
+nlohmann::json nameOrNull(const std::string& name) {
+    return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+}
+
+}  // namespace
+
+std::string ScriptRunner::sceneSubject(const engine::Node* scene) {
+    const engine::Node* first = firstChild(scene);
+    return first ? first->getTypeName() : std::string();
+}
+
+std::string ScriptRunner::roomName(const engine::Node* scene) {
+    const engine::Node* host = firstChild(scene);
+    const engine::Node* room = host ? host->getChildByTag(1111) : nullptr;
+    return room ? room->getTypeName() : std::string();
+}
+
+const std::vector<std::string>& ScriptRunner::stateKeys() {
+    static const std::vector<std::string> kKeys = {
+        "GameScene.streetHouseSlot", "GameScene.savedBags",    "StartScene.isSound",
+        "StartScene._isNoStart",     "GameSoundManager.loops", "audio.music",
+        "audio.musicVolume",         "audio.effectsVolume",    "audio.musicPaused",
+        "director.timeScale",        "director.scene",         "room"};
+    return kKeys;
+}
+
+nlohmann::json ScriptRunner::stateDump() const {
+    engine::Director& director = engine::Director::getInstance();
+    nlohmann::json dump = nlohmann::json::object();
+    dump["director.timeScale"] = roundForDisplay(director.getTimeScale());
+    const engine::Node* root = game_.sceneRoot();
+    dump["director.scene"] = nameOrNull(sceneSubject(root));
+    dump["room"] = nameOrNull(roomName(root));
+    for (const auto& source : stateSources_) source(dump);
+    nlohmann::json own = game_.stateDump();
+    if (own.is_object()) dump.update(own);
+    for (const std::string& key : stateKeys()) {
+        if (!dump.contains(key)) dump[key] = nullptr;
+    }
+    return dump;
+}
+
+std::optional<nlohmann::json> ScriptRunner::lookupState(const nlohmann::json& dump,
+                                                        const std::string& key) {
+    if (!dump.is_object()) return std::nullopt;
+    if (dump.contains(key)) return dump.at(key);
+    size_t bracket = key.find('[');
+    if (bracket == std::string::npos || !dump.contains(key.substr(0, bracket))) return std::nullopt;
+    const nlohmann::json* value = &dump.at(key.substr(0, bracket));
+    size_t i = bracket;
+    while (i < key.size()) {
+        size_t close = key.find(']', i);
+        if (key[i] != '[' || close == std::string::npos) return std::nullopt;
+        std::optional<double> index = parseNumber(key.substr(i + 1, close - i - 1));
+        if (!index || *index < 0 || *index != std::floor(*index) || !value->is_array() ||
+            *index >= static_cast<double>(value->size()))
+            return std::nullopt;
+        value = &(*value)[static_cast<size_t>(*index)];
+        i = close + 1;
+    }
+    return *value;
+}
+
+void ScriptRunner::run(const Script& script) {
+    script_ = &script;
+    events_.setFrame(frame_);
+    for (const Command& command : script.commands) execute(command);
+    script_ = nullptr;
+}
+
+void ScriptRunner::advance(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i) {
+        events_.setFrame(++frame_);
+        game_.tick(kFrame);
+    }
+}
+
+void ScriptRunner::fail(const Command& command, const std::string& message) {
+    ++failed_;
+    diagnostics_ << script_->file << ':' << command.line << ": " << message << '\n';
+}
+
+void ScriptRunner::check(const Command& command, const std::string& what, bool ok,
+                         const std::string& actual) {
+    if (ok) {
+        ++passed_;
+        return;
+    }
+    fail(command, "expected " + what + " " + toString(command.op) + " " + command.value +
+                      ", actual " + actual);
+}
+
+std::optional<engine::Vec2> ScriptRunner::resolvePoint(const Command& command,
+                                                       const ScriptPoint& point) {
+    if (!point.path) return point.xy;
+    engine::Node* node = point.path->resolve(game_.sceneRoot());
+    if (!node) {
+        fail(command, "no node matches " + point.path->text + "; " + command.source);
+        return std::nullopt;
+    }
+    return NodePath::pointOf(*node, point.path->offset);
+}
+
+void ScriptRunner::touch(engine::TouchPhase phase, int finger, const engine::Vec2& location) {
+    game_.touch(phase, finger, location);
+}
+
+void ScriptRunner::execute(const Command& command) {
+    using K = Command::Kind;
+    using engine::TouchPhase;
+    switch (command.kind) {
+        case K::Seed:
+            options_.seed = command.seed;
+            engine::seedRandom(options_.seed);
+            events_.record("app", {{"event", "seed"}, {"seed", options_.seed}});
+            break;
+        case K::Launch:
+            engine::Director::getInstance().setWinSize(options_.winSize);
+            engine::seedRandom(options_.seed);
+            events_.record("app", {{"event", "launch"}, {"seed", options_.seed}});
+            game_.launch(options_.seed);
+            break;
+        case K::Wait:
+            advance(framesFor(command.seconds));
+            break;
+        case K::Frames:
+            advance(command.frames);
+            break;
+        case K::Down:
+        case K::Move:
+        case K::Up:
+        case K::Cancel: {
+            static constexpr TouchPhase kPhases[] = {TouchPhase::Began, TouchPhase::Moved,
+                                                     TouchPhase::Ended, TouchPhase::Cancelled};
+            auto p = resolvePoint(command, command.points[0]);
+            if (!p) break;
+            int index = static_cast<int>(command.kind) - static_cast<int>(K::Down);
+            touch(kPhases[index], command.finger, *p);
+            break;
+        }
+        case K::Tap: {
+            auto p = resolvePoint(command, command.points[0]);
+            if (!p) break;
+            // A frame between down and up, as a finger needs at least one.
+            touch(TouchPhase::Began, 0, *p);
+            advance(1);
+            touch(TouchPhase::Ended, 0, *p);
+            advance(1);
+            break;
+        }
+        case K::Hold: {
+            auto p = resolvePoint(command, command.points[0]);
+            if (!p) break;
+            touch(TouchPhase::Began, 0, *p);
+            advance(framesFor(command.seconds));
+            touch(TouchPhase::Ended, 0, *p);
+            advance(1);
+            break;
+        }
+        case K::Drag: {
+            // Both ends are found before the finger goes down, as a player aims.
+            auto from = resolvePoint(command, command.points[0]);
+            auto to = from ? resolvePoint(command, command.points[1]) : std::nullopt;
+            if (!from || !to) break;
+            touch(TouchPhase::Began, 0, *from);
+            int64_t steps = std::max<int64_t>(1, framesFor(command.seconds));
+            for (int64_t k = 1; k <= steps; ++k) {
+                float t = static_cast<float>(k) / static_cast<float>(steps);
+                touch(TouchPhase::Moved, 0, *from + (*to - *from) * t);
+                advance(1);
+            }
+            touch(TouchPhase::Ended, 0, *to);
+            advance(1);
+            break;
+        }
+        case K::Key:
+            game_.key(command.key, true);
+            game_.key(command.key, false);
+            advance(1);
+            break;
+        case K::Background:
+            events_.record("app", {{"event", "background"}});
+            game_.background();
+            break;
+        case K::Foreground:
+            events_.record("app", {{"event", "foreground"}});
+            game_.foreground();
+            break;
+        case K::Banner:
+            events_.record("app", {{"event", "banner"}});
+            game_.banner();
+            break;
+        case K::Shot:
+            shot(command);
+            break;
+        case K::DumpTree: {
+            engine::Node* root = game_.sceneRoot();
+            writeText(command, root ? dumpText(treeDump_.dump(*root)) : "null\n");
+            break;
+        }
+        case K::DumpState:
+            writeText(command, dumpText(stateDump()));
+            break;
+        case K::Mark:
+            events_.mark(command.name);
+            break;
+        case K::ExpectState:
+            expectState(command);
+            break;
+        case K::ExpectNode:
+            expectNode(command);
+            break;
+        case K::ExpectEvents:
+            expectEvents(command);
+            break;
+        case K::Set:
+            set(command);
+            break;
+    }
+}
+
+std::optional<std::string> ScriptRunner::prepareOutput(const Command& command) {
+    std::filesystem::path path = std::filesystem::path(options_.outDir) / command.file;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec) {
+        fail(command,
+             "cannot make the folder " + path.parent_path().string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    return path.string();
+}
+
+void ScriptRunner::shot(const Command& command) {
+    std::optional<std::string> path = prepareOutput(command);
+    if (!path) return;
+    int width = static_cast<int>(options_.winSize.width);
+    int height = static_cast<int>(options_.winSize.height);
+    if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(width, height);
+    renderer_->clear(engine::Color4B{0, 0, 0, 255});
+    if (engine::Node* root = game_.sceneRoot()) renderer_->drawTree(*root);
+    engine::RefPtr<engine::Image> image = renderer_->readPixels();
+    if (!image || !image->saveToFile(*path)) {
+        fail(command, "cannot write " + *path);
+        return;
+    }
+    events_.record("file", {{"name", command.file}, {"path", *path}});
+}
+
+void ScriptRunner::writeText(const Command& command, const std::string& text) {
+    std::optional<std::string> path = prepareOutput(command);
+    if (!path) return;
+    std::ofstream file(*path, std::ios::out | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        fail(command, "cannot write " + *path);
+        return;
+    }
+    events_.record("file", {{"name", command.file}, {"path", *path}});
+}
+
+void ScriptRunner::expectNode(const Command& command) {
+    engine::Node* node = command.path->resolve(game_.sceneRoot());
+    const std::string what = "node " + command.path->text + " " + command.property;
+    const std::string& prop = command.property;
+    if (prop == "exists") {
+        Value v = Value::ofNumber(node ? 1 : 0);
+        check(command, what, compare(v, command.op, command.value), v.text);
+        return;
+    }
+    if (!node) {
+        check(command, what, false, "no node matches " + command.path->text);
+        return;
+    }
+    Value v;
+    if (prop == "type")
+        v = Value::ofText(node->getTypeName());
+    else if (prop == "name")
+        v = Value::ofText(node->getName());
+    else if (prop == "visible")
+        v = Value::ofBool(node->isVisible());
+    else if (prop == "opacity")
+        v = Value::ofNumber(node->getOpacity());
+    else if (prop == "x")
+        v = Value::ofNumber(node->getPositionX());
+    else if (prop == "y")
+        v = Value::ofNumber(node->getPositionY());
+    else if (prop == "worldx")
+        v = Value::ofNumber(node->convertToWorldSpaceAR({}).x);
+    else if (prop == "worldy")
+        v = Value::ofNumber(node->convertToWorldSpaceAR({}).y);
+    else if (prop == "scalex")
+        v = Value::ofNumber(node->getScaleX());
+    else if (prop == "scaley")
+        v = Value::ofNumber(node->getScaleY());
+    else if (prop == "rotation")
+        v = Value::ofNumber(node->getRotation());
+    else if (prop == "picture")
+        v = Value::ofText(node->getPictureName());
+    else if (prop == "children")
+        v = Value::ofNumber(static_cast<double>(node->getChildrenCount()));
+    else if (prop == "actions")
+        v = Value::ofNumber(static_cast<double>(node->getNumberOfRunningActions()));
+    else if (prop == "tag")
+        v = Value::ofNumber(node->getTag());
+    else if (prop == "z")
+        v = Value::ofNumber(node->getLocalZOrder());
+    check(command, what, compare(v, command.op, command.value), v.text);
+}
+
+void ScriptRunner::expectState(const Command& command) {
+    std::optional<nlohmann::json> value = lookupState(stateDump(), command.name);
+    const std::string what = "state " + command.name;
+    if (!value) {
+        check(command, what, false, "no such key (or index) in the state dump");
+        return;
+    }
+    Value v = Value::ofJson(*value);
+    check(command, what, compare(v, command.op, command.value), v.text);
+}
+
+void ScriptRunner::expectEvents(const Command& command) {
+    size_t n = events_.countSinceMark(command.name, command.subject);
+    std::string what = "events " + command.name;
+    if (command.subject) what += " \"" + *command.subject + "\"";
+    Value v = Value::ofNumber(static_cast<double>(n));
+    check(command, what, compare(v, command.op, command.value), v.text);
+}
+
+void ScriptRunner::set(const Command& command) {
+    if (!game_.set(command.name, toJsonValue(command)))
+        fail(command, "cannot set " + command.name +
+                          ": no such key, or not a plain value of the state dump");
+}
+
+}  // namespace script
