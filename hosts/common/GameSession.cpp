@@ -48,16 +48,23 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
 
     logSink_ = addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
 
-    std::error_code error;
-    contentFound_ = std::filesystem::is_directory(options_.contentRoot, error);
-    if (!contentFound_) log("content folder not found: looked in %s", options_.contentRoot.c_str());
-    ContentResolver::getInstance().setContentRoot(options_.contentRoot);
+    if (!options_.contentRoot.empty()) {
+        std::error_code error;
+        contentFound_ = std::filesystem::is_directory(options_.contentRoot, error);
+        if (!contentFound_) log("content folder not found: looked in %s", options_.contentRoot.c_str());
+        ContentResolver::getInstance().setContentRoot(options_.contentRoot);
+    } else {
+        contentFound_ = true;
+    }
 
     if (options_.audio) {
         AudioEngine::getInstance().setBackend(std::move(options_.audio));
     } else {
         auto backend = std::make_unique<RecordingAudioBackend>();
-        backend->addListener([this](const AudioEvent& event) { records_->audio.push_back(event); });
+        backend->addListener([this](const AudioEvent& event) {
+            records_->audio.push_back(event);
+            if (options_.audioListener) options_.audioListener(event);
+        });
         AudioEngine::getInstance().setBackend(std::move(backend));
     }
 
@@ -84,12 +91,12 @@ void GameSession::installHost() {
     host_.install(std::move(folders), options_.callbacks);
 }
 
-void GameSession::launch() {
+void GameSession::launch(uint64_t seed) {
     if (app_) return;
     app_ = std::make_unique<AppDelegate>();
     app_->initGLContextAttrs();
     app_->applicationDidFinishLaunching();
-    seedRandom(options_.seed);
+    seedRandom(seed);
     Director::getInstance().tick(0.f);  // the logo scene becomes the running scene
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +24,15 @@ struct AudioEvent;
 class AppDelegate;
 
 struct GameSessionOptions {
-    std::string contentRoot;    // the assembled content folder
+    std::string contentRoot;    // the assembled content folder; empty: the resolver's as it is
     std::string outDir = ".";   // photos, album and outbox go below it (when folders are unset)
     HostFolders folders;        // empty entries default to <outDir>/Pictures, Album, Outbox
     HostCallbacks callbacks;    // what the host shows; nothing by default
     engine::Size window{768.f, 1024.f};
     uint64_t seed = 1;
     std::unique_ptr<engine::AudioBackend> audio;  // null: the recording backend
+    // Hears every call the recording backend sees (with the recording backend only).
+    std::function<void(const engine::AudioEvent&)> audioListener;
     bool logToStderr = false;
 };
 
@@ -46,7 +49,8 @@ public:
     bool contentFound() const { return contentFound_; }
     // What the engine does at launch; then both random generators get options.seed and the
     // logo scene becomes the running scene (a zero-time frame).
-    void launch();
+    void launch() { launch(options_.seed); }
+    void launch(uint64_t seed);
     bool launched() const { return app_ != nullptr; }
 
     void frame() { tick(kFrame); }

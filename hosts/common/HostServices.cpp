@@ -120,6 +120,7 @@ void HostServices::savePhoto() {
         return;
     }
     filesWritten_.push_back(target);
+    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "savePrintScreen");
 }
 
 void HostServices::emailPhoto() {
@@ -141,7 +142,9 @@ void HostServices::emailPhoto() {
         engine::logWarning("HOST", "e-mail: cannot write %s", target.c_str());
         return;
     }
+    out.close();
     filesWritten_.push_back(target);
+    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "sendEmailPrintScreen");
 }
 
 std::string HostServices::mimeDraft(const std::string& pictureName, const std::vector<unsigned char>& picture) {

@@ -20,6 +20,8 @@ struct HostCallbacks {
     std::function<void()> showAlert;
     std::function<void(bool visible)> bannerVisible;
     std::function<void(const std::string& kind)> interstitial;
+    // A photo saved into the album or mailed into the outbox; `by` is the host method.
+    std::function<void(const std::string& path, const std::string& by)> fileWritten;
 };
 
 class HostServices {

@@ -32,8 +32,6 @@ std::string driverUsage() {
            "  --seed N       seed of both random generators, as the script's `seed N` (default:\n"
            "                 the time; the launch line of events.jsonl gives the seed used)\n"
            "  --size WxH     window size in pixels, 1 to 8192 each (default: 768x1024)\n"
-           "  Until the game library is linked in, the driver runs a built-in minimal\n"
-           "  stand-in game (a title, a street and three houses) that needs no content.\n"
            "  Exit codes: 0 all passed, 1 a failure or a malformed script, 2 bad usage.\n";
 }
 

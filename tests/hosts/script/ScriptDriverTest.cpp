@@ -78,7 +78,7 @@ TEST_F(ScriptDriverTest, BadOptionsGiveUsageAndExitCode2) {
         EXPECT_NE(err_.str().find("usage: makeover-script"), std::string::npos);
     }
     EXPECT_EQ(drive({"--help"}), 0);
-    EXPECT_NE(out_.str().find("stand-in game"), std::string::npos);
+    EXPECT_NE(out_.str().find("usage: makeover-script"), std::string::npos);
 }
 
 TEST_F(ScriptDriverTest, AMissingContentFolderIsOneLineSayingWhereItLooked) {
