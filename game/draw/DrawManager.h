@@ -18,7 +18,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "game/draw/DrawImageIcon.h"
 #include "game/draw/DrawRect.h"
+#include "game/draw/DrawType.h"
 
 class DrawManager : public engine::Node {
 public:
