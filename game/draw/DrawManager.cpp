@@ -115,16 +115,27 @@ DrawManager::Surface DrawManager::beginBatch() {
 
 void DrawManager::markDirty(int x0, int x1, int row) {
     _isDirty = true;
-    if (dirtyMinX_ > dirtyMaxX_) {
-        dirtyMinX_ = x0;
-        dirtyMaxX_ = x1;
-        dirtyMinRow_ = dirtyMaxRow_ = row;
-        return;
+    if (row < 0) return;
+    if (static_cast<size_t>(row) >= dirtyRows_.size()) dirtyRows_.resize(static_cast<size_t>(row) + 1);
+    DirtySpan& span = dirtyRows_[static_cast<size_t>(row)];
+    if (span.x0 > span.x1) {
+        span = DirtySpan{x0, x1};
+    } else {
+        span.x0 = std::min(span.x0, x0);
+        span.x1 = std::max(span.x1, x1);
     }
-    dirtyMinX_ = std::min(dirtyMinX_, x0);
-    dirtyMaxX_ = std::max(dirtyMaxX_, x1);
-    dirtyMinRow_ = std::min(dirtyMinRow_, row);
-    dirtyMaxRow_ = std::max(dirtyMaxRow_, row);
+    if (dirtyFirstRow_ > dirtyLastRow_) {
+        dirtyFirstRow_ = dirtyLastRow_ = row;
+    } else {
+        dirtyFirstRow_ = std::min(dirtyFirstRow_, row);
+        dirtyLastRow_ = std::max(dirtyLastRow_, row);
+    }
+}
+
+void DrawManager::clearDirtyRows() {
+    for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row) dirtyRows_[static_cast<size_t>(row)] = DirtySpan{};
+    dirtyFirstRow_ = 1;
+    dirtyLastRow_ = 0;
 }
 
 // Texture refresh -------------------------------------------------------------------------
@@ -133,14 +144,24 @@ void DrawManager::addSpriteTexture() {
     if (!_isDirty || !_drawSprite) return;
     Image* canvas = getInitImage();
     if (!canvas) return;
-    const bool regionOnly = canvasTexture_ && canvasTextureImage_.get() == canvas &&
-                            _drawSprite->getTexture() == canvasTexture_.get() &&
-                            dirtyMinX_ <= dirtyMaxX_;
-    const bool updated =
-        regionOnly && canvasTexture_->updateRegionFromImage(canvas, dirtyMinX_, dirtyMinRow_,
-                                                            dirtyMaxX_ - dirtyMinX_ + 1,
-                                                            dirtyMaxRow_ - dirtyMinRow_ + 1);
-    if (updated) {
+    engine::Texture* shown = _drawSprite->getTexture();
+    if (canvasTexture_ && shown == canvasTexture_.get() && canvasTextureImage_.get() == canvas &&
+        shown->getPixelsWide() == canvas->getWidth() && shown->getPixelsHigh() == canvas->getHeight()) {
+        // The texture holds the canvas as it was at the last refresh: bring over what changed
+        // since, row by row, or everything when that is most of the picture anyway.
+        int64_t changed = 0;
+        for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row) {
+            const DirtySpan& span = dirtyRows_[static_cast<size_t>(row)];
+            if (span.x0 <= span.x1) changed += span.x1 - span.x0 + 1;
+        }
+        if (changed * 2 > static_cast<int64_t>(canvas->getWidth()) * canvas->getHeight()) {
+            shown->updateWithImage(canvas);
+        } else {
+            for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row) {
+                const DirtySpan& span = dirtyRows_[static_cast<size_t>(row)];
+                if (span.x0 <= span.x1) shown->updateRegionFromImage(canvas, span.x0, row, span.x1 - span.x0 + 1, 1);
+            }
+        }
     } else if (engine::Texture* texture = engine::Texture::createWithImage(canvas)) {
         // Named after the canvas file, so dumps and script paths still find the sprite.
         texture->setName(canvas->getSourceName());
@@ -148,6 +169,5 @@ void DrawManager::addSpriteTexture() {
         canvasTexture_ = texture;
         canvasTextureImage_ = canvas;
     }
-    dirtyMinX_ = 1;
-    dirtyMaxX_ = 0;
+    clearDirtyRows();
 }

@@ -119,14 +119,18 @@ protected:
     int radius = 0;
     DRAWTYPE drawType = DRAW_COPY;
 
-    // Region changed since the last refresh (columns, rows from the top); empty when
-    // dirtyMinX_ > dirtyMaxX_.
-    int dirtyMinX_ = 1;
-    int dirtyMaxX_ = 0;
-    int dirtyMinRow_ = 1;
-    int dirtyMaxRow_ = 0;
+    // Columns changed since the last refresh, per row from the top (x0 > x1: none), and the
+    // first and last rows that have any.
+    struct DirtySpan {
+        int x0 = 1;
+        int x1 = 0;
+    };
+    std::vector<DirtySpan> dirtyRows_;
+    int dirtyFirstRow_ = 1;
+    int dirtyLastRow_ = 0;
+    void clearDirtyRows();
     // The texture last made for a canvas: while the sprite still shows it, a refresh only
-    // uploads the changed region.
+    // uploads the changed spans of each row.
     engine::RefPtr<engine::Texture> canvasTexture_;
     engine::RefPtr<engine::Image> canvasTextureImage_;
 
