@@ -1,18 +1,32 @@
 #include "game/draw/DrawClearManager.h"
 
 #include <array>
+#include <memory>
 
 namespace {
 
-// c * 0.6 + p * 0.4 truncated, for every pair of bytes: the batch loop looks it up.
-const std::array<uint8_t, 256 * 256>& clearTable() {
-    static const auto table = [] {
-        std::array<uint8_t, 256 * 256> t{};
+using ClearTable = std::array<uint8_t, 256 * 256>;
+
+// tables[k - 1][c * 256 + p] is the byte after k passes of c * 0.6 + p * 0.4, truncated. Past
+// the last table more passes change nothing, since truncation settles every pair.
+const std::vector<std::unique_ptr<ClearTable>>& clearTables() {
+    static const auto tables = [] {
+        std::vector<std::unique_ptr<ClearTable>> t;
+        auto first = std::make_unique<ClearTable>();
         for (int c = 0; c < 256; ++c)
-            for (int p = 0; p < 256; ++p) t[c * 256 + p] = static_cast<uint8_t>(c * 0.6f + p * 0.4f);
+            for (int p = 0; p < 256; ++p) (*first)[c * 256 + p] = static_cast<uint8_t>(c * 0.6f + p * 0.4f);
+        t.push_back(std::move(first));
+        for (;;) {
+            const ClearTable& last = *t.back();
+            auto next = std::make_unique<ClearTable>();
+            for (int c = 0; c < 256; ++c)
+                for (int p = 0; p < 256; ++p) (*next)[c * 256 + p] = (*t.front())[last[c * 256 + p] * 256 + p];
+            if (*next == last) break;
+            t.push_back(std::move(next));
+        }
         return t;
     }();
-    return table;
+    return tables;
 }
 
 }  // namespace
@@ -27,15 +41,26 @@ void DrawClearManager::onDrawClearImage(int x, int y) {
     markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width), static_cast<int>(o / 4 / width));
 }
 
+// Every pass applies the same function of (canvas, paint) to a pixel, so k pieces over a pixel
+// are k passes whatever their order: one look-up in the table of k passes.
 void DrawClearManager::drawClearData() {
     const Surface surface = beginBatch();
     if (!surface.valid()) return;
-    const uint8_t* table = clearTable().data();
-    forEachSpan(surface, [&](const DrawRect&, int y, int x0, int x1, size_t offset) {
+    const auto& tables = clearTables();
+    const int32_t deepest = static_cast<int32_t>(tables.size());
+    forEachCoveredRow(surface, [&](int y, int x0, int x1, size_t offset, const int32_t* counts) {
         uint8_t* c = surface.canvas + offset;
         const uint8_t* p = surface.paint + offset;
-        const size_t bytes = static_cast<size_t>(x1 - x0 + 1) * 4;
-        for (size_t i = 0; i < bytes; ++i) c[i] = table[c[i] * 256 + p[i]];
+        for (int i = 0; i <= x1 - x0; ++i) {
+            if (!counts[i]) continue;
+            const uint8_t* table = tables[static_cast<size_t>(std::min(counts[i], deepest) - 1)]->data();
+            uint8_t* cp = c + 4 * i;
+            const uint8_t* pp = p + 4 * i;
+            cp[0] = table[cp[0] * 256 + pp[0]];
+            cp[1] = table[cp[1] * 256 + pp[1]];
+            cp[2] = table[cp[2] * 256 + pp[2]];
+            cp[3] = table[cp[3] * 256 + pp[3]];
+        }
         markDirty(x0, x1, surface.height - y);
     });
 }

@@ -11,7 +11,8 @@ public:
     void drawCoverData();
 
 private:
-    // Blend weight by squared distance for the radius it was built for.
-    std::vector<float> weights_;
-    int weightsRadius_ = 0;
+    // Blend weights of every (dx, dy) within R of a centre, for the radius it was built for:
+    // the row of a span is read straight from it.
+    std::vector<float> stamp_;
+    int stampRadius_ = 0;
 };

@@ -80,6 +80,12 @@ protected:
     // and to the paint) and the byte offset of (x0, y).
     template <class SpanFunction>
     void forEachSpan(const Surface& surface, SpanFunction&& span);
+    // For rules whose result does not depend on the order of the pieces (copy, clear): calls
+    // row(y, x0, x1, offset, counts) once for every canvas row that any piece of _drawRects
+    // paints, with the columns x0..x1 spanned and counts[i] the number of pieces that paint
+    // column x0 + i (0 in gaps).
+    template <class RowFunction>
+    void forEachCoveredRow(const Surface& surface, RowFunction&& row);
     // Extends the region the next refresh must upload (x and row from the top, inclusive).
     void markDirty(int x0, int x1, int row);
     // getIsRange on a given mask, on the mask's own geometry.
@@ -97,6 +103,8 @@ protected:
         }
     };
     static SpanMask spanMask(const Surface& surface, int y, size_t offset);
+    // Per-byte blend weights of one span, reused between spans.
+    std::vector<float> spanWeights_;
     // Byte offset of (x, y) in the canvas for the single-pixel rules; false when it lies
     // outside the canvas or the paint, or either is missing.
     bool pixelOffset(int x, int y, size_t& offset);
@@ -135,6 +143,15 @@ protected:
     engine::RefPtr<engine::Image> canvasTextureImage_;
 
 private:
+    // Scratch for forEachCoveredRow: spans bucketed by row, and one row of counts.
+    struct RowSpan {
+        int y, x0, x1;
+    };
+    std::vector<RowSpan> spans_;
+    std::vector<RowSpan> spansByRow_;
+    std::vector<int> rowStart_;
+    std::vector<int32_t> counts_;
+
     engine::Image* findOrLoad(std::vector<DrawImageIcon>& registry, const std::string& name);
 };
 
@@ -166,5 +183,40 @@ void DrawManager::forEachSpan(const Surface& surface, SpanFunction&& span) {
             span(piece, static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1),
                  static_cast<size_t>((rowPixels + x0) * 4));
         }
+    }
+}
+
+template <class RowFunction>
+void DrawManager::forEachCoveredRow(const Surface& surface, RowFunction&& row) {
+    spans_.clear();
+    forEachSpan(surface, [&](const DrawRect&, int y, int x0, int x1, size_t) { spans_.push_back({y, x0, x1}); });
+    if (spans_.empty()) return;
+    // Bucket by row (counting sort), then sum each row's spans into per-column counts.
+    rowStart_.assign(static_cast<size_t>(surface.height) + 2, 0);
+    for (const RowSpan& span : spans_) ++rowStart_[static_cast<size_t>(span.y) + 1];
+    for (size_t i = 1; i < rowStart_.size(); ++i) rowStart_[i] += rowStart_[i - 1];
+    spansByRow_.resize(spans_.size());
+    {
+        std::vector<int> next(rowStart_.begin(), rowStart_.end() - 1);
+        for (const RowSpan& span : spans_) spansByRow_[static_cast<size_t>(next[static_cast<size_t>(span.y)]++)] = span;
+    }
+    counts_.assign(static_cast<size_t>(surface.width) + 1, 0);
+    for (int y = 1; y <= surface.height; ++y) {
+        const int first = rowStart_[static_cast<size_t>(y)], last = rowStart_[static_cast<size_t>(y) + 1];
+        if (first == last) continue;
+        int x0 = surface.width, x1 = -1;
+        for (int i = first; i < last; ++i) {
+            const RowSpan& span = spansByRow_[static_cast<size_t>(i)];
+            ++counts_[static_cast<size_t>(span.x0)];
+            --counts_[static_cast<size_t>(span.x1) + 1];
+            x0 = std::min(x0, span.x0);
+            x1 = std::max(x1, span.x1);
+        }
+        int32_t* counts = counts_.data() + x0;
+        for (int x = 1; x <= x1 - x0; ++x) counts[x] += counts[x - 1];
+        row(y, x0, x1, static_cast<size_t>((static_cast<int64_t>(surface.width) * (surface.height - y) + x0) * 4),
+            static_cast<const int32_t*>(counts));
+        // Back to zeros for the next row, with the entry past x1.
+        std::fill(counts, counts + (x1 - x0 + 2), 0);
     }
 }

@@ -78,7 +78,8 @@ TEST_F(DrawPixelRulesTest, BatchesMatchThePixelByPixelRules) {
             for (int i = 0; i < 60; ++i) {
                 const int x = static_cast<int>(random() % (kW + 30)) - 15;
                 const int y = static_cast<int>(random() % (kH + 30)) - 15;
-                const int b = random() % 2 ? 5 : 0;
+                // Strips of both thicknesses, and now and then one wider than the brush.
+                const int b = i % 7 == 0 ? 12 : random() % 2 ? 5 : 0;
                 pieces.push_back(i % 3 ? dab(x, y, 7) : DrawRect{x - b, x + b, y - 7, y + 7, x, y, false});
             }
             engine::Image* fast = noise(kW, kH, false);
