@@ -21,13 +21,19 @@ constexpr int kDabs = 100;
 
 // The engine with the batch and the sprite reachable from outside the tick.
 class BenchDraw : public DrawImageManager {
-public:
+  public:
     void applyBatch(const std::vector<DrawRect>& pieces) {
         _drawRects = pieces;
         switch (getDrawType()) {
-            case DRAW_COPY: drawCopyData(); break;
-            case DRAW_COVER: drawCoverData(); break;
-            case DRAW_CLEAR: drawClearData(); break;
+            case DRAW_COPY:
+                drawCopyData();
+                break;
+            case DRAW_COVER:
+                drawCoverData();
+                break;
+            case DRAW_CLEAR:
+                drawClearData();
+                break;
         }
         _drawRects.clear();
     }
@@ -55,7 +61,9 @@ engine::RefPtr<engine::Image> makeMask() {
         for (int x = 0; x < kSide; ++x) {
             const float dx = (x - 256.f) / 230.f, dy = (y - 256.f) / 250.f;
             const float e = dx * dx + dy * dy;
-            image->pixelAt(x, y)[3] = e < 0.9f ? 255 : e < 1.f ? static_cast<uint8_t>((1.f - e) * 2550.f) : 0;
+            image->pixelAt(x, y)[3] = e < 0.9f  ? 255
+                                      : e < 1.f ? static_cast<uint8_t>((1.f - e) * 2550.f)
+                                                : 0;
         }
     return image;
 }
@@ -70,7 +78,8 @@ struct Scenario {
         engine::RefPtr<BenchDraw> draw = engine::createAutoreleased<BenchDraw>();
         draw->setRadius(kRadius);
         for (int i = 0; i < kDabs; ++i)
-            draw->decodePointVector(engine::Vec2{40.f + i * 4.3f, 60.f + i * 3.9f + 20.f * std::sin(i / 8.f)});
+            draw->decodePointVector(
+                engine::Vec2{40.f + i * 4.3f, 60.f + i * 3.9f + 20.f * std::sin(i / 8.f)});
         dabs = draw->takePending();
     }
     engine::RefPtr<engine::Image> freshCanvas() const {
@@ -105,7 +114,8 @@ struct PlainSetup {
     engine::RefPtr<engine::Sprite> sprite = engine::Sprite::create();
     PlainDraw draw;
     explicit PlainSetup(DRAWTYPE type) {
-        draw = PlainDraw{canvas.get(), scenario().paint.get(), scenario().mask.get(), kRadius, type};
+        draw =
+            PlainDraw{canvas.get(), scenario().paint.get(), scenario().mask.get(), kRadius, type};
     }
 };
 
@@ -129,7 +139,9 @@ void plainBatch(benchmark::State& state, DRAWTYPE type, bool refresh) {
     }
 }
 
-const char* modeName(DRAWTYPE type) { return type == DRAW_COPY ? "copy" : type == DRAW_COVER ? "cover" : "clear"; }
+const char* modeName(DRAWTYPE type) {
+    return type == DRAW_COPY ? "copy" : type == DRAW_COVER ? "cover" : "clear";
+}
 
 // Paints a few ticks with both versions and compares canvases and what the sprite shows.
 bool checkSamePixels() {
@@ -158,13 +170,14 @@ bool checkSamePixels() {
 
 // Keeps every run's time so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // With --benchmark_repetitions the median stands for the run (it is reported last).
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            times_[run.run_name.str()] = run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            times_[run.run_name.str()] =
+                run.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
     void printRatios() const {
@@ -172,14 +185,15 @@ public:
         for (const char* what : {"batch", "tick"})
             for (DRAWTYPE type : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR}) {
                 const std::string suffix = std::string(what) + "/" + modeName(type);
-                const auto plain = times_.find("plain/" + suffix), fast = times_.find("fast/" + suffix);
+                const auto plain = times_.find("plain/" + suffix),
+                           fast = times_.find("fast/" + suffix);
                 if (plain == times_.end() || fast == times_.end()) continue;
-                std::printf("%-14s %12.3f %12.3f %8.1f\n", suffix.c_str(), plain->second, fast->second,
-                            plain->second / fast->second);
+                std::printf("%-14s %12.3f %12.3f %8.1f\n", suffix.c_str(), plain->second,
+                            fast->second, plain->second / fast->second);
             }
     }
 
-private:
+  private:
     std::map<std::string, double> times_;  // milliseconds
 };
 
@@ -190,10 +204,14 @@ int main(int argc, char** argv) {
     const bool same = checkSamePixels();
     for (DRAWTYPE type : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR}) {
         const std::string mode = modeName(type);
-        benchmark::RegisterBenchmark(("plain/batch/" + mode).c_str(), plainBatch, type, false)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fast/batch/" + mode).c_str(), fastBatch, type, false)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("plain/tick/" + mode).c_str(), plainBatch, type, true)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fast/tick/" + mode).c_str(), fastBatch, type, true)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("plain/batch/" + mode).c_str(), plainBatch, type, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fast/batch/" + mode).c_str(), fastBatch, type, false)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("plain/tick/" + mode).c_str(), plainBatch, type, true)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("fast/tick/" + mode).c_str(), fastBatch, type, true)
+            ->Unit(benchmark::kMillisecond);
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -37,16 +37,21 @@ bool PlainDraw::apply(const std::vector<DrawRect>& pieces) const {
                         break;
                     case DRAW_COVER: {
                         if (!plainIsRange(mask, x, y)) continue;
-                        const int d = x == piece.centerX   ? std::abs(dy)
-                                      : y == piece.centerY ? std::abs(dx)
-                                                           : static_cast<int>(std::sqrt(static_cast<float>(dx * dx + dy * dy)));
-                        const float weight = static_cast<float>(r - d) / static_cast<float>(r) * 0.2f;
+                        const int d = x == piece.centerX ? std::abs(dy)
+                                      : y == piece.centerY
+                                          ? std::abs(dx)
+                                          : static_cast<int>(
+                                                std::sqrt(static_cast<float>(dx * dx + dy * dy)));
+                        const float weight =
+                            static_cast<float>(r - d) / static_cast<float>(r) * 0.2f;
                         for (int i = 0; i < 4; ++i)
-                            c[o + i] = static_cast<uint8_t>(c[o + i] * (1.f - weight) + p[o + i] * weight);
+                            c[o + i] =
+                                static_cast<uint8_t>(c[o + i] * (1.f - weight) + p[o + i] * weight);
                         break;
                     }
                     case DRAW_CLEAR:
-                        for (int i = 0; i < 4; ++i) c[o + i] = static_cast<uint8_t>(c[o + i] * 0.6f + p[o + i] * 0.4f);
+                        for (int i = 0; i < 4; ++i)
+                            c[o + i] = static_cast<uint8_t>(c[o + i] * 0.6f + p[o + i] * 0.4f);
                         break;
                 }
                 dirty = true;
@@ -64,6 +69,7 @@ engine::RefPtr<engine::Texture> PlainDraw::upload() const {
 
 uint64_t hashPicture(const engine::Image& image) {
     uint64_t hash = 1469598103934665603ull;
-    for (size_t i = 0; i < image.getDataLen(); ++i) hash = (hash ^ image.getData()[i]) * 1099511628211ull;
+    for (size_t i = 0; i < image.getDataLen(); ++i)
+        hash = (hash ^ image.getData()[i]) * 1099511628211ull;
     return hash;
 }

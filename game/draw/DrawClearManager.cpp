@@ -14,13 +14,15 @@ const std::vector<std::unique_ptr<ClearTable>>& clearTables() {
         std::vector<std::unique_ptr<ClearTable>> t;
         auto first = std::make_unique<ClearTable>();
         for (int c = 0; c < 256; ++c)
-            for (int p = 0; p < 256; ++p) (*first)[c * 256 + p] = static_cast<uint8_t>(c * 0.6f + p * 0.4f);
+            for (int p = 0; p < 256; ++p)
+                (*first)[c * 256 + p] = static_cast<uint8_t>(c * 0.6f + p * 0.4f);
         t.push_back(std::move(first));
         for (;;) {
             const ClearTable& last = *t.back();
             auto next = std::make_unique<ClearTable>();
             for (int c = 0; c < 256; ++c)
-                for (int p = 0; p < 256; ++p) (*next)[c * 256 + p] = (*t.front())[last[c * 256 + p] * 256 + p];
+                for (int p = 0; p < 256; ++p)
+                    (*next)[c * 256 + p] = (*t.front())[last[c * 256 + p] * 256 + p];
             if (*next == last) break;
             t.push_back(std::move(next));
         }
@@ -38,7 +40,8 @@ void DrawClearManager::onDrawClearImage(int x, int y) {
     const uint8_t* p = getDrawImage()->getData() + o;
     for (int i = 0; i < 4; ++i) c[i] = static_cast<uint8_t>(c[i] * 0.6f + p[i] * 0.4f);
     const int width = getInitImage()->getWidth();
-    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width), static_cast<int>(o / 4 / width));
+    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width),
+              static_cast<int>(o / 4 / width));
 }
 
 // Every pass applies the same function of (canvas, paint) to a pixel, so k pieces over a pixel
@@ -53,7 +56,8 @@ void DrawClearManager::drawClearData() {
         const uint8_t* p = surface.paint + offset;
         for (int i = 0; i <= x1 - x0; ++i) {
             if (!counts[i]) continue;
-            const uint8_t* table = tables[static_cast<size_t>(std::min(counts[i], deepest) - 1)]->data();
+            const uint8_t* table =
+                tables[static_cast<size_t>(std::min(counts[i], deepest) - 1)]->data();
             uint8_t* cp = c + 4 * i;
             const uint8_t* pp = p + 4 * i;
             cp[0] = table[cp[0] * 256 + pp[0]];

@@ -8,7 +8,8 @@ void DrawCopyManager::onDrawCopyImage(int x, int y) {
     if (!pixelOffset(x, y, o)) return;
     std::memcpy(getInitImage()->getData() + o, getDrawImage()->getData() + o, 4);
     const int width = getInitImage()->getWidth();
-    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width), static_cast<int>(o / 4 / width));
+    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width),
+              static_cast<int>(o / 4 / width));
 }
 
 // Copying is the same however often and in whatever order pieces cover a pixel, so every

@@ -29,7 +29,8 @@ bool blendSpan(uint8_t* c, const uint8_t* p, const float* w, const uint8_t* mask
     for (; i + 4 <= n; i += 4) {
         __m128 w4 = _mm_loadu_ps(w + i);
         if (mask) {
-            const __m128i alpha = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 4 * i)), 24);
+            const __m128i alpha =
+                _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + 4 * i)), 24);
             const __m128i refused = _mm_cmpeq_epi32(alpha, zero);
             if (_mm_movemask_ps(_mm_castsi128_ps(refused)) == 0xf) continue;
             any = true;
@@ -43,13 +44,16 @@ bool blendSpan(uint8_t* c, const uint8_t* p, const float* w, const uint8_t* mask
                               _mm_shuffle_ps(w4, w4, 0xaa), _mm_shuffle_ps(w4, w4, 0xff)};
         __m128i out[4];
         for (int k = 0; k < 4; ++k) {
-            const __m128i cw = k % 2 ? _mm_unpackhi_epi16(c16[k / 2], zero) : _mm_unpacklo_epi16(c16[k / 2], zero);
-            const __m128i pw = k % 2 ? _mm_unpackhi_epi16(p16[k / 2], zero) : _mm_unpacklo_epi16(p16[k / 2], zero);
+            const __m128i cw =
+                k % 2 ? _mm_unpackhi_epi16(c16[k / 2], zero) : _mm_unpacklo_epi16(c16[k / 2], zero);
+            const __m128i pw =
+                k % 2 ? _mm_unpackhi_epi16(p16[k / 2], zero) : _mm_unpacklo_epi16(p16[k / 2], zero);
             const __m128 keep = _mm_sub_ps(one, wk[k]);
-            out[k] = _mm_cvttps_epi32(
-                _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(cw), keep), _mm_mul_ps(_mm_cvtepi32_ps(pw), wk[k])));
+            out[k] = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(cw), keep),
+                                                 _mm_mul_ps(_mm_cvtepi32_ps(pw), wk[k])));
         }
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
+        const __m128i bytes =
+            _mm_packus_epi16(_mm_packs_epi32(out[0], out[1]), _mm_packs_epi32(out[2], out[3]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 4 * i), bytes);
     }
 #endif
@@ -80,7 +84,8 @@ void DrawCoverManager::onDrawCoverImage(const DrawRect& piece, int x, int y) {
     const uint8_t* p = getDrawImage()->getData() + o;
     for (int i = 0; i < 4; ++i) c[i] = static_cast<uint8_t>(c[i] * (1.f - w) + p[i] * w);
     const int width = getInitImage()->getWidth();
-    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width), static_cast<int>(o / 4 / width));
+    markDirty(static_cast<int>(o / 4 % width), static_cast<int>(o / 4 % width),
+              static_cast<int>(o / 4 / width));
 }
 
 void DrawCoverManager::drawCoverData() {
@@ -109,8 +114,11 @@ void DrawCoverManager::drawCoverData() {
             // Dabs and the strips of this radius lie inside the stamp: its row is the weights.
             w = stamp_.data() + (dy + radius) * side + dx0 + radius;
         } else {
-            if (spanWeights_.size() < static_cast<size_t>(n)) spanWeights_.resize(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) spanWeights_[static_cast<size_t>(i)] = coverWeight(radius, isqrt((dx0 + i) * (dx0 + i) + dy * dy));
+            if (spanWeights_.size() < static_cast<size_t>(n))
+                spanWeights_.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                spanWeights_[static_cast<size_t>(i)] =
+                    coverWeight(radius, isqrt((dx0 + i) * (dx0 + i) + dy * dy));
             w = spanWeights_.data();
         }
         bool painted = false;
@@ -119,7 +127,8 @@ void DrawCoverManager::drawCoverData() {
         } else {
             // A mask of another size is tested pixel by pixel on its own geometry.
             for (int i = 0; i < n; ++i)
-                if (mask.allows(x0 + i, i)) painted = blendSpan(c + 4 * i, p + 4 * i, w + i, nullptr, 1);
+                if (mask.allows(x0 + i, i))
+                    painted = blendSpan(c + 4 * i, p + 4 * i, w + i, nullptr, 1);
         }
         if (painted) markDirty(x0, x1, surface.height - y);
     });

@@ -25,11 +25,15 @@ int truncate(float value) {
     return static_cast<int>(value);
 }
 
-bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool isFinite(const Vec2& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
-DrawImageManager* DrawImageManager::peekInstance() { return instance; }
+DrawImageManager* DrawImageManager::peekInstance() {
+    return instance;
+}
 
 DrawImageManager* DrawImageManager::getInstance() {
     if (instance) return instance;
@@ -45,9 +49,13 @@ DrawImageManager* DrawImageManager::getInstance() {
     return instance;
 }
 
-DrawImageManager* DrawImageManager::create() { return engine::createAutoreleased<DrawImageManager>(); }
+DrawImageManager* DrawImageManager::create() {
+    return engine::createAutoreleased<DrawImageManager>();
+}
 
-bool DrawImageManager::init() { return DrawCopyManager::init(); }
+bool DrawImageManager::init() {
+    return DrawCopyManager::init();
+}
 
 DrawImageManager::~DrawImageManager() {
     if (instance == this) instance = nullptr;
@@ -66,8 +74,8 @@ void DrawImageManager::onExit() {
 // Registration and stroke input ------------------------------------------------------------
 
 void DrawImageManager::addDrawImage(engine::Sprite* sprite, const std::string& initName,
-                                    const std::string& drawName, const std::string& rangeName, DRAWTYPE type,
-                                    int radius, bool isAuto) {
+                                    const std::string& drawName, const std::string& rangeName,
+                                    DRAWTYPE type, int radius, bool isAuto) {
     _drawSprite = sprite;
     setIsAuto(isAuto);
     setRadius(radius);
@@ -95,7 +103,8 @@ void DrawImageManager::onMovedTouch(const Vec2& point, bool updateLast) {
         const float dy = point.y - last.y;
         if (std::fabs(dx) > std::fabs(dy)) {
             const float slope = dy / dx;
-            const int n = std::min(truncate(std::fabs(dx + std::copysign(0.5f, dx))), kMaxStripsPerMove);
+            const int n =
+                std::min(truncate(std::fabs(dx + std::copysign(0.5f, dx))), kMaxStripsPerMove);
             for (int i = 0; i < n; ++i) {
                 const float s = dx > 0 ? static_cast<float>(i) : -static_cast<float>(i);
                 decodeLineVector(Vec2{last.x + s, last.y + s * slope}, false);
@@ -104,7 +113,8 @@ void DrawImageManager::onMovedTouch(const Vec2& point, bool updateLast) {
             // dx = 0 means a vertical move: s / slope is 0 there, and dividing would take a NaN
             // route when dy is 0 too.
             const float slope = dx != 0 ? dy / dx : 0.f;
-            const int n = std::min(truncate(std::fabs(dy + std::copysign(0.5f, dy))), kMaxStripsPerMove);
+            const int n =
+                std::min(truncate(std::fabs(dy + std::copysign(0.5f, dy))), kMaxStripsPerMove);
             for (int i = 0; i < n; ++i) {
                 const float s = dy > 0 ? static_cast<float>(i) : -static_cast<float>(i);
                 decodeLineVector(Vec2{last.x + (dx != 0 ? s / slope : 0.f), last.y + s}, true);
@@ -114,7 +124,9 @@ void DrawImageManager::onMovedTouch(const Vec2& point, bool updateLast) {
     if (updateLast) _lastPoint = point;
 }
 
-void DrawImageManager::onEndTouch() { _isTouchEnded = true; }
+void DrawImageManager::onEndTouch() {
+    _isTouchEnded = true;
+}
 
 void DrawImageManager::decodePointVector(const Vec2& point) {
     const float r = static_cast<float>(getRadius());
@@ -153,12 +165,20 @@ void DrawImageManager::update(float dt) {
     if (!_pendingRects.empty()) {
         const size_t limit = getDrawType() == DRAW_COVER ? kCoverPiecesPerTick : kPiecesPerTick;
         const size_t k = std::min(_pendingRects.size(), limit);
-        _drawRects.assign(_pendingRects.begin(), _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
-        _pendingRects.erase(_pendingRects.begin(), _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
+        _drawRects.assign(_pendingRects.begin(),
+                          _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
+        _pendingRects.erase(_pendingRects.begin(),
+                            _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
         switch (getDrawType()) {
-            case DRAW_COPY: drawCopyData(); break;
-            case DRAW_COVER: drawCoverData(); break;
-            case DRAW_CLEAR: drawClearData(); break;
+            case DRAW_COPY:
+                drawCopyData();
+                break;
+            case DRAW_COVER:
+                drawCoverData();
+                break;
+            case DRAW_CLEAR:
+                drawClearData();
+                break;
         }
         _drawRects.clear();
         addSpriteTexture();

@@ -12,7 +12,7 @@
 #include "game/draw/DrawCopyManager.h"
 
 class DrawImageManager : public DrawCopyManager {
-public:
+  public:
     // Seconds between two batches, and the batch sizes (cover mode takes a square root a pixel).
     static constexpr float kTickInterval = 0.05f;
     static constexpr size_t kPiecesPerTick = 100;
@@ -35,8 +35,9 @@ public:
 
     // Makes `sprite` the stroke target showing canvas `initName`, painted from `drawName`
     // through the optional mask `rangeName` (no ".png" in it: paint everywhere).
-    void addDrawImage(engine::Sprite* sprite, const std::string& initName, const std::string& drawName,
-                      const std::string& rangeName, DRAWTYPE type, int radius, bool isAuto);
+    void addDrawImage(engine::Sprite* sprite, const std::string& initName,
+                      const std::string& drawName, const std::string& rangeName, DRAWTYPE type,
+                      int radius, bool isAuto);
     // Stroke input, points in the target sprite's node space.
     void onBeganTouch(const engine::Vec2& point);
     void onMovedTouch(const engine::Vec2& point, bool updateLast);
@@ -51,7 +52,7 @@ public:
     const engine::Vec2& getLastPoint() const { return _lastPoint; }
     bool getIsTouchEnded() const { return _isTouchEnded; }
 
-private:
+  private:
     engine::Vec2 _lastPoint;
     bool _isTouchEnded = false;
 };

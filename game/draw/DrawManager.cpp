@@ -4,18 +4,42 @@
 
 using engine::Image;
 
-Image* DrawManager::getInitImage() { return initImage; }
-void DrawManager::setInitImage(Image* image) { initImage = image; }
-Image* DrawManager::getDrawImage() { return drawImage; }
-void DrawManager::setDrawImage(Image* image) { drawImage = image; }
-Image* DrawManager::getRangeImage() { return rangeImage; }
-void DrawManager::setRangeImage(Image* image) { rangeImage = image; }
-bool DrawManager::getIsAuto() { return isAuto; }
-void DrawManager::setIsAuto(bool value) { isAuto = value; }
-int DrawManager::getRadius() { return radius; }
-void DrawManager::setRadius(int value) { radius = value; }
-DRAWTYPE DrawManager::getDrawType() { return drawType; }
-void DrawManager::setDrawType(DRAWTYPE type) { drawType = type; }
+Image* DrawManager::getInitImage() {
+    return initImage;
+}
+void DrawManager::setInitImage(Image* image) {
+    initImage = image;
+}
+Image* DrawManager::getDrawImage() {
+    return drawImage;
+}
+void DrawManager::setDrawImage(Image* image) {
+    drawImage = image;
+}
+Image* DrawManager::getRangeImage() {
+    return rangeImage;
+}
+void DrawManager::setRangeImage(Image* image) {
+    rangeImage = image;
+}
+bool DrawManager::getIsAuto() {
+    return isAuto;
+}
+void DrawManager::setIsAuto(bool value) {
+    isAuto = value;
+}
+int DrawManager::getRadius() {
+    return radius;
+}
+void DrawManager::setRadius(int value) {
+    radius = value;
+}
+DRAWTYPE DrawManager::getDrawType() {
+    return drawType;
+}
+void DrawManager::setDrawType(DRAWTYPE type) {
+    drawType = type;
+}
 
 // Registries ----------------------------------------------------------------------------
 
@@ -30,9 +54,13 @@ Image* DrawManager::findOrLoad(std::vector<DrawImageIcon>& registry, const std::
     return image;
 }
 
-Image* DrawManager::getInitImageIcon(const std::string& name) { return findOrLoad(_initImageIcons, name); }
+Image* DrawManager::getInitImageIcon(const std::string& name) {
+    return findOrLoad(_initImageIcons, name);
+}
 
-Image* DrawManager::getDrawImageIcon(const std::string& name) { return findOrLoad(_drawImageIcons, name); }
+Image* DrawManager::getDrawImageIcon(const std::string& name) {
+    return findOrLoad(_drawImageIcons, name);
+}
 
 Image* DrawManager::getRangeImageIcon(const std::string& name) {
     if (name.find(".png") == std::string::npos) return nullptr;
@@ -57,20 +85,23 @@ void DrawManager::clearDrawImage(const std::string& name) {
 
 bool DrawManager::maskAllows(const Image* mask, int x, int y) {
     if (!mask) return true;
-    const int64_t offset =
-        4 * (static_cast<int64_t>(x) + static_cast<int64_t>(mask->getWidth()) * (mask->getHeight() - y));
+    const int64_t offset = 4 * (static_cast<int64_t>(x) +
+                                static_cast<int64_t>(mask->getWidth()) * (mask->getHeight() - y));
     // Outside the mask's bytes on either side it has no say.
     if (offset < 0 || offset >= static_cast<int64_t>(mask->getDataLen())) return true;
     return mask->getData()[offset + 3] != 0;
 }
 
-bool DrawManager::getIsRange(int x, int y) { return maskAllows(getRangeImage(), x, y); }
+bool DrawManager::getIsRange(int x, int y) {
+    return maskAllows(getRangeImage(), x, y);
+}
 
 DrawManager::SpanMask DrawManager::spanMask(const Surface& surface, int y, size_t offset) {
     SpanMask result;
     result.mask = surface.mask;
     result.y = y;
-    if (surface.mask && surface.mask->getWidth() == surface.width && surface.mask->getHeight() == surface.height)
+    if (surface.mask && surface.mask->getWidth() == surface.width &&
+        surface.mask->getHeight() == surface.height)
         result.alpha = surface.mask->getData() + offset + 3;
     return result;
 }
@@ -116,7 +147,8 @@ DrawManager::Surface DrawManager::beginBatch() {
 void DrawManager::markDirty(int x0, int x1, int row) {
     _isDirty = true;
     if (row < 0) return;
-    if (static_cast<size_t>(row) >= dirtyRows_.size()) dirtyRows_.resize(static_cast<size_t>(row) + 1);
+    if (static_cast<size_t>(row) >= dirtyRows_.size())
+        dirtyRows_.resize(static_cast<size_t>(row) + 1);
     DirtySpan& span = dirtyRows_[static_cast<size_t>(row)];
     if (span.x0 > span.x1) {
         span = DirtySpan{x0, x1};
@@ -133,7 +165,8 @@ void DrawManager::markDirty(int x0, int x1, int row) {
 }
 
 void DrawManager::clearDirtyRows() {
-    for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row) dirtyRows_[static_cast<size_t>(row)] = DirtySpan{};
+    for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row)
+        dirtyRows_[static_cast<size_t>(row)] = DirtySpan{};
     dirtyFirstRow_ = 1;
     dirtyLastRow_ = 0;
 }
@@ -146,7 +179,8 @@ void DrawManager::addSpriteTexture() {
     if (!canvas) return;
     engine::Texture* shown = _drawSprite->getTexture();
     if (canvasTexture_ && shown == canvasTexture_.get() && canvasTextureImage_.get() == canvas &&
-        shown->getPixelsWide() == canvas->getWidth() && shown->getPixelsHigh() == canvas->getHeight()) {
+        shown->getPixelsWide() == canvas->getWidth() &&
+        shown->getPixelsHigh() == canvas->getHeight()) {
         // The texture holds the canvas as it was at the last refresh: bring over what changed
         // since, row by row, or everything when that is most of the picture anyway.
         int64_t changed = 0;
@@ -159,7 +193,8 @@ void DrawManager::addSpriteTexture() {
         } else {
             for (int row = dirtyFirstRow_; row <= dirtyLastRow_; ++row) {
                 const DirtySpan& span = dirtyRows_[static_cast<size_t>(row)];
-                if (span.x0 <= span.x1) shown->updateRegionFromImage(canvas, span.x0, row, span.x1 - span.x0 + 1, 1);
+                if (span.x0 <= span.x1)
+                    shown->updateRegionFromImage(canvas, span.x0, row, span.x1 - span.x0 + 1, 1);
             }
         }
     } else if (engine::Texture* texture = engine::Texture::createWithImage(canvas)) {

@@ -23,7 +23,7 @@
 #include "game/draw/DrawType.h"
 
 class DrawManager : public engine::Node {
-public:
+  public:
     // Settings of the current registration. The pixel code reads them only through these.
     virtual engine::Image* getInitImage();
     virtual void setInitImage(engine::Image* image);
@@ -61,7 +61,7 @@ public:
     engine::Sprite* getDrawSprite() const { return _drawSprite.get(); }
     bool getIsDirty() const { return _isDirty; }
 
-protected:
+  protected:
     // What a batch paints on: the canvas and the paint picture, with the rows where the
     // paint has bytes at the canvas's offsets. Invalid when either picture is missing.
     struct Surface {
@@ -142,7 +142,7 @@ protected:
     engine::RefPtr<engine::Texture> canvasTexture_;
     engine::RefPtr<engine::Image> canvasTextureImage_;
 
-private:
+  private:
     // Scratch for forEachCoveredRow: spans bucketed by row, and one row of counts.
     struct RowSpan {
         int y, x0, x1;
@@ -189,7 +189,9 @@ void DrawManager::forEachSpan(const Surface& surface, SpanFunction&& span) {
 template <class RowFunction>
 void DrawManager::forEachCoveredRow(const Surface& surface, RowFunction&& row) {
     spans_.clear();
-    forEachSpan(surface, [&](const DrawRect&, int y, int x0, int x1, size_t) { spans_.push_back({y, x0, x1}); });
+    forEachSpan(surface, [&](const DrawRect&, int y, int x0, int x1, size_t) {
+        spans_.push_back({y, x0, x1});
+    });
     if (spans_.empty()) return;
     // Bucket by row (counting sort), then sum each row's spans into per-column counts.
     rowStart_.assign(static_cast<size_t>(surface.height) + 2, 0);
@@ -198,11 +200,13 @@ void DrawManager::forEachCoveredRow(const Surface& surface, RowFunction&& row) {
     spansByRow_.resize(spans_.size());
     {
         std::vector<int> next(rowStart_.begin(), rowStart_.end() - 1);
-        for (const RowSpan& span : spans_) spansByRow_[static_cast<size_t>(next[static_cast<size_t>(span.y)]++)] = span;
+        for (const RowSpan& span : spans_)
+            spansByRow_[static_cast<size_t>(next[static_cast<size_t>(span.y)]++)] = span;
     }
     counts_.assign(static_cast<size_t>(surface.width) + 1, 0);
     for (int y = 1; y <= surface.height; ++y) {
-        const int first = rowStart_[static_cast<size_t>(y)], last = rowStart_[static_cast<size_t>(y) + 1];
+        const int first = rowStart_[static_cast<size_t>(y)],
+                  last = rowStart_[static_cast<size_t>(y) + 1];
         if (first == last) continue;
         int x0 = surface.width, x1 = -1;
         for (int i = first; i < last; ++i) {
@@ -214,7 +218,9 @@ void DrawManager::forEachCoveredRow(const Surface& surface, RowFunction&& row) {
         }
         int32_t* counts = counts_.data() + x0;
         for (int x = 1; x <= x1 - x0; ++x) counts[x] += counts[x - 1];
-        row(y, x0, x1, static_cast<size_t>((static_cast<int64_t>(surface.width) * (surface.height - y) + x0) * 4),
+        row(y, x0, x1,
+            static_cast<size_t>((static_cast<int64_t>(surface.width) * (surface.height - y) + x0) *
+                                4),
             static_cast<const int32_t*>(counts));
         // Back to zeros for the next row, with the entry past x1.
         std::fill(counts, counts + (x1 - x0 + 2), 0);

@@ -20,7 +20,7 @@
 using Rgba = std::array<uint8_t, 4>;
 
 class DrawFixture : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::resetWarningsOnce();
@@ -32,7 +32,8 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         resolver.setContentRoot(root_.string());
-        sink_ = engine::addLogSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+        sink_ = engine::addLogSink(
+            [this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
         EngineTest::TearDown();
@@ -51,12 +52,15 @@ protected:
     void save(const std::string& name, const engine::Image* image) {
         ASSERT_TRUE(image->saveToFile((root_ / name).string()));
     }
-    void saveSolid(const std::string& name, int w, int h, Rgba color) { save(name, solid(w, h, color)); }
+    void saveSolid(const std::string& name, int w, int h, Rgba color) {
+        save(name, solid(w, h, color));
+    }
 
     // The pixel at (x, y) of the sprite's node space: rows counted from the bottom, y = H the
     // top row.
     static Rgba at(const engine::Image* image, int x, int y) {
-        const uint8_t* p = image->getData() + 4 * (x + static_cast<size_t>(image->getWidth()) * (image->getHeight() - y));
+        const uint8_t* p = image->getData() + 4 * (x + static_cast<size_t>(image->getWidth()) *
+                                                           (image->getHeight() - y));
         return {p[0], p[1], p[2], p[3]};
     }
     // Pixels of `image` that differ from `color`.
@@ -92,6 +96,6 @@ inline bool operator==(const DrawRect& a, const DrawRect& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& out, const DrawRect& r) {
-    return out << "{x " << r.minX << ".." << r.maxX << ", y " << r.minY << ".." << r.maxY << ", centre " << r.centerX
-               << "," << r.centerY << (r.isRound ? ", round}" : "}");
+    return out << "{x " << r.minX << ".." << r.maxX << ", y " << r.minY << ".." << r.maxY
+               << ", centre " << r.centerX << "," << r.centerY << (r.isRound ? ", round}" : "}");
 }

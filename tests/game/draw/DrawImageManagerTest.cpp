@@ -1,11 +1,10 @@
 // The singleton's life, stroke input into pieces, the per-tick queue and the texture refresh.
-#include "game/draw/DrawImageManager.h"
-
 #include <gtest/gtest.h>
 
 #include "draw/DrawFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/draw/DrawImageManager.h"
 
 using engine::Vec2;
 
@@ -17,7 +16,7 @@ constexpr Rgba kRed{255, 0, 0, 255};
 }  // namespace
 
 class DrawImageManagerTest : public DrawFixture {
-protected:
+  protected:
     void SetUp() override {
         DrawFixture::SetUp();
         saveSolid("face.png", 64, 64, kClear);
@@ -91,11 +90,35 @@ struct StripCase {
 TEST_F(DrawImageManagerTest, AutomaticFillQueuesOneStripPerPixelStep) {
     const StripCase cases[] = {
         // Steps along x: strips across the band, 11 wide in copy mode.
-        {"copy along x", DRAW_COPY, {10, 20}, {15.2f, 22}, 5, {5, 15, 16, 24, 10, 20, false}, {9, 19, 17, 25, 14, 21, false}},
-        {"cover along x", DRAW_COVER, {10, 20}, {15.2f, 22}, 5, {10, 10, 16, 24, 10, 20, false}, {14, 14, 17, 25, 14, 21, false}},
+        {"copy along x",
+         DRAW_COPY,
+         {10, 20},
+         {15.2f, 22},
+         5,
+         {5, 15, 16, 24, 10, 20, false},
+         {9, 19, 17, 25, 14, 21, false}},
+        {"cover along x",
+         DRAW_COVER,
+         {10, 20},
+         {15.2f, 22},
+         5,
+         {10, 10, 16, 24, 10, 20, false},
+         {14, 14, 17, 25, 14, 21, false}},
         // Steps along y, downwards and to the left.
-        {"clear along -y", DRAW_CLEAR, {10, 20}, {7, 12}, 8, {6, 14, 20, 20, 10, 20, false}, {3, 11, 13, 13, 7, 13, false}},
-        {"copy straight up", DRAW_COPY, {10, 20}, {10, 26}, 6, {6, 14, 15, 25, 10, 20, false}, {6, 14, 20, 30, 10, 25, false}},
+        {"clear along -y",
+         DRAW_CLEAR,
+         {10, 20},
+         {7, 12},
+         8,
+         {6, 14, 20, 20, 10, 20, false},
+         {3, 11, 13, 13, 7, 13, false}},
+        {"copy straight up",
+         DRAW_COPY,
+         {10, 20},
+         {10, 26},
+         6,
+         {6, 14, 15, 25, 10, 20, false},
+         {6, 14, 20, 30, 10, 25, false}},
     };
     for (const StripCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -16,8 +16,9 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 
 // Applies batches by hand, and the plain per-pixel walk of the rules for comparison.
 class BatchDraw : public DrawImageManager {
-public:
-    void setUp(engine::Image* canvas, engine::Image* paint, engine::Image* mask, DRAWTYPE type, int r) {
+  public:
+    void setUp(engine::Image* canvas, engine::Image* paint, engine::Image* mask, DRAWTYPE type,
+               int r) {
         setInitImage(canvas);
         setDrawImage(paint);
         setRangeImage(mask);
@@ -27,9 +28,15 @@ public:
     void apply(const std::vector<DrawRect>& pieces) {
         _drawRects = pieces;
         switch (getDrawType()) {
-            case DRAW_COPY: drawCopyData(); break;
-            case DRAW_COVER: drawCoverData(); break;
-            case DRAW_CLEAR: drawClearData(); break;
+            case DRAW_COPY:
+                drawCopyData();
+                break;
+            case DRAW_COVER:
+                drawCoverData();
+                break;
+            case DRAW_CLEAR:
+                drawClearData();
+                break;
         }
     }
     void applyPixelByPixel(const std::vector<DrawRect>& pieces) {
@@ -41,20 +48,28 @@ public:
                     const int dx = x - piece.centerX, dy = y - piece.centerY;
                     if (piece.isRound && dx * dx + dy * dy >= r * r) continue;
                     switch (getDrawType()) {
-                        case DRAW_COPY: onDrawCopyImage(x, y); break;
-                        case DRAW_COVER: onDrawCoverImage(piece, x, y); break;
-                        case DRAW_CLEAR: onDrawClearImage(x, y); break;
+                        case DRAW_COPY:
+                            onDrawCopyImage(x, y);
+                            break;
+                        case DRAW_COVER:
+                            onDrawCoverImage(piece, x, y);
+                            break;
+                        case DRAW_CLEAR:
+                            onDrawClearImage(x, y);
+                            break;
                     }
                 }
     }
 };
 
-DrawRect dab(int x, int y, int r) { return {x - r, x + r, y - r, y + r, x, y, true}; }
+DrawRect dab(int x, int y, int r) {
+    return {x - r, x + r, y - r, y + r, x, y, true};
+}
 
 }  // namespace
 
 class DrawPixelRulesTest : public DrawFixture {
-protected:
+  protected:
     engine::RefPtr<BatchDraw> draw_ = engine::createAutoreleased<BatchDraw>();
 };
 
@@ -63,36 +78,45 @@ TEST_F(DrawPixelRulesTest, BatchesMatchThePixelByPixelRules) {
     std::mt19937 random(7);
     auto noise = [&](int w, int h, bool sparseAlpha) {
         engine::Image* image = engine::Image::create(w, h);
-        for (size_t i = 0; i < image->getDataLen(); ++i) image->getData()[i] = static_cast<uint8_t>(random());
+        for (size_t i = 0; i < image->getDataLen(); ++i)
+            image->getData()[i] = static_cast<uint8_t>(random());
         if (sparseAlpha)
-            for (size_t i = 3; i < image->getDataLen(); i += 4) image->getData()[i] = random() % 3 ? 0 : 255;
+            for (size_t i = 3; i < image->getDataLen(); i += 4)
+                image->getData()[i] = random() % 3 ? 0 : 255;
         return image;
     };
     engine::Image* paint = noise(kW, kH, false);
-    const engine::RefPtr<engine::Image> masks[] = {nullptr, noise(kW, kH, true), noise(11, 40, true),
-                                                   noise(60, 9, true)};
-    for (DRAWTYPE type : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR})
-        for (const auto& mask : masks) {
-            SCOPED_TRACE(testing::Message() << "mode " << type << " mask " << (mask ? mask->getWidth() : 0));
-            std::vector<DrawRect> pieces;
-            for (int i = 0; i < 60; ++i) {
-                const int x = static_cast<int>(random() % (kW + 30)) - 15;
-                const int y = static_cast<int>(random() % (kH + 30)) - 15;
-                // Strips of both thicknesses, and now and then one wider than the brush.
-                const int b = i % 7 == 0 ? 12 : random() % 2 ? 5 : 0;
-                pieces.push_back(i % 3 ? dab(x, y, 7) : DrawRect{x - b, x + b, y - 7, y + 7, x, y, false});
+    const engine::RefPtr<engine::Image> masks[] = {nullptr, noise(kW, kH, true),
+                                                   noise(11, 40, true), noise(60, 9, true)};
+    // Radius 140 is beyond the cover stamp and makes the queued 7-pixel pieces square.
+    for (int radius : {7, 140})
+        for (DRAWTYPE type : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR})
+            for (const auto& mask : masks) {
+                SCOPED_TRACE(testing::Message() << "radius " << radius << " mode " << type
+                                                << " mask " << (mask ? mask->getWidth() : 0));
+                std::vector<DrawRect> pieces;
+                for (int i = 0; i < 60; ++i) {
+                    const int x = static_cast<int>(random() % (kW + 30)) - 15;
+                    const int y = static_cast<int>(random() % (kH + 30)) - 15;
+                    // Strips of both thicknesses, and now and then one wider than the brush.
+                    const int b = i % 7 == 0 ? 12 : random() % 2 ? 5 : 0;
+                    pieces.push_back(i % 3 ? dab(x, y, 7)
+                                           : DrawRect{x - b, x + b, y - 7, y + 7, x, y, false});
+                }
+                // Far more passes over one spot than any clear table holds.
+                pieces.insert(pieces.end(), 90, dab(18, 14, 5));
+                engine::Image* fast = noise(kW, kH, false);
+                engine::RefPtr<engine::Image> plain = engine::Image::create(kW, kH);
+                std::copy(fast->getData(), fast->getData() + fast->getDataLen(), plain->getData());
+                draw_->setUp(fast, paint, mask.get(), type, radius);
+                draw_->apply(pieces);
+                const bool dirty = draw_->getIsDirty();
+                draw_->setUp(plain.get(), paint, mask.get(), type, radius);
+                draw_->applyPixelByPixel(pieces);
+                EXPECT_TRUE(std::equal(fast->getData(), fast->getData() + fast->getDataLen(),
+                                       plain->getData()));
+                EXPECT_TRUE(dirty);
             }
-            engine::Image* fast = noise(kW, kH, false);
-            engine::RefPtr<engine::Image> plain = engine::Image::create(kW, kH);
-            std::copy(fast->getData(), fast->getData() + fast->getDataLen(), plain->getData());
-            draw_->setUp(fast, paint, mask.get(), type, 7);
-            draw_->apply(pieces);
-            const bool dirty = draw_->getIsDirty();
-            draw_->setUp(plain.get(), paint, mask.get(), type, 7);
-            draw_->applyPixelByPixel(pieces);
-            EXPECT_TRUE(std::equal(fast->getData(), fast->getData() + fast->getDataLen(), plain->getData()));
-            EXPECT_TRUE(dirty);
-        }
 }
 
 TEST_F(DrawPixelRulesTest, EdgesOfTheCanvasAreNeverCrossed) {
@@ -102,7 +126,8 @@ TEST_F(DrawPixelRulesTest, EdgesOfTheCanvasAreNeverCrossed) {
     // The corner dab reaches x < 0 and y <= 0; the row y = 0 lies past the picture.
     draw_->apply({dab(0, 0, 3)});
     EXPECT_EQ(countNot(canvas, kClear), 6);
-    for (auto [x, y] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}}) EXPECT_EQ(at(canvas, x, y), kRed);
+    for (auto [x, y] : {std::pair{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}})
+        EXPECT_EQ(at(canvas, x, y), kRed);
 
     // At the right edge nothing wraps into the next row's first columns.
     canvas = solid(8, 8, kClear);
@@ -131,14 +156,15 @@ TEST_F(DrawPixelRulesTest, MaskLimitsCopyAndCoverButNotClear) {
     saveSolid("canvas.png", 40, 20, kBlack);
     saveSolid("white.png", 40, 20, kWhite);
     const MaskCase cases[] = {
-        {"", DRAW_COPY, true},         {"half", DRAW_COPY, true},        {"half.png", DRAW_COPY, false},
-        {"half", DRAW_COVER, true},    {"half.png", DRAW_COVER, false},  {"half.png", DRAW_CLEAR, true},
+        {"", DRAW_COPY, true},      {"half", DRAW_COPY, true},       {"half.png", DRAW_COPY, false},
+        {"half", DRAW_COVER, true}, {"half.png", DRAW_COVER, false}, {"half.png", DRAW_CLEAR, true},
     };
     DrawImageManager* manager = DrawImageManager::getInstance();
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.rangeName << "\" mode " << c.type);
         manager->clearDrawImage("canvas.png");
-        manager->addDrawImage(addSprite(), "canvas.png", "white.png", c.rangeName, c.type, 8, false);
+        manager->addDrawImage(addSprite(), "canvas.png", "white.png", c.rangeName, c.type, 8,
+                              false);
         EXPECT_EQ(manager->getRangeImage() != nullptr, std::string(c.rangeName) == "half.png");
         manager->onBeganTouch(Vec2{20, 10});
         paintTick();
@@ -157,9 +183,11 @@ TEST_F(DrawPixelRulesTest, MaskTestReadsTheMaskOnItsOwnGeometry) {
     const struct {
         int x, y;
         bool allowed;
-    } cases[] = {{1, 2, true}, {0, 1, true}, {1, 1, false}, {3, 1, false},
-                 {0, 0, true} /* past the end */, {4, 1, true} /* past the end */};
-    for (const auto& c : cases) EXPECT_EQ(draw_->getIsRange(c.x, c.y), c.allowed) << c.x << "," << c.y;
+    } cases[] = {
+        {1, 2, true}, {0, 1, true}, {1, 1, false}, {3, 1, false}, {0, 0, true} /* past the end */,
+        {4, 1, true} /* past the end */};
+    for (const auto& c : cases)
+        EXPECT_EQ(draw_->getIsRange(c.x, c.y), c.allowed) << c.x << "," << c.y;
     draw_->setRangeImage(nullptr);
     EXPECT_TRUE(draw_->getIsRange(1, 1));
 }
@@ -174,13 +202,14 @@ TEST_F(DrawPixelRulesTest, CoverMovesTheCentreByAFifthAndLeavesTheRim) {
         uint8_t value;
     } cases[] = {
         {20, 20, 51}, {21, 21, 45}, {25, 20, 25}, {23, 24, 25}, {29, 20, 5}, {26, 28, 0},  // dab
-        {30, 20, 51}, {30, 25, 25}, {30, 29, 5}, {30, 30, 0}, {30, 10, 0},                 // strip
+        {30, 20, 51}, {30, 25, 25}, {30, 29, 5},  {30, 30, 0},  {30, 10, 0},               // strip
     };
     for (const auto& c : cases) {
         // Alpha goes through the same truncated blend (255 can come out as 254), so only the
         // colour is checked.
         const Rgba p = at(canvas, c.x, c.y);
-        EXPECT_EQ((Rgba{p[0], p[1], p[2], 0}), (Rgba{c.value, c.value, c.value, 0})) << c.x << "," << c.y;
+        EXPECT_EQ((Rgba{p[0], p[1], p[2], 0}), (Rgba{c.value, c.value, c.value, 0}))
+            << c.x << "," << c.y;
     }
 }
 
