@@ -15,4 +15,6 @@ class DrawCoverManager : public DrawClearManager {
     // the row of a span is read straight from it.
     std::vector<float> stamp_;
     int stampRadius_ = 0;
+    // Weights of one span when it lies outside the stamp, reused between spans.
+    std::vector<float> spanWeights_;
 };

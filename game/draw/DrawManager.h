@@ -103,8 +103,6 @@ class DrawManager : public engine::Node {
         }
     };
     static SpanMask spanMask(const Surface& surface, int y, size_t offset);
-    // Per-byte blend weights of one span, reused between spans.
-    std::vector<float> spanWeights_;
     // Byte offset of (x, y) in the canvas for the single-pixel rules; false when it lies
     // outside the canvas or the paint, or either is missing.
     bool pixelOffset(int x, int y, size_t& offset);
