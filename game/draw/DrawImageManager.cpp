@@ -40,11 +40,12 @@ DrawImageManager* DrawImageManager::getInstance() {
     DrawImageManager* manager = create();
     if (!manager) return nullptr;
     instance = manager;
-    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene())
+    if (engine::Scene* scene = engine::Director::getInstance().getRunningScene()) {
         scene->addChild(manager, kZOrder);
-    else
+    } else {
         // Without a scene it lives until the frame ends and paints nothing.
         engine::logWarning("DRAW", "no running scene for the paint engine");
+    }
     engine::log("DrawImageManger");
     return instance;
 }
