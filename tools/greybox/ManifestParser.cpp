@@ -76,6 +76,12 @@ std::string parseEntry(const json& entry, const std::string& where,
     std::vector<Rgba> colors;
     auto color = entry.find("color");
     auto colorList = entry.find("colors");
+    Shape shape = Shape::Rect;
+    if (auto it = entry.find("shape"); it != entry.end()) {
+        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
+        if (!s) return "\"shape\" must be rect, roundrect, ellipse, frame or blank";
+        shape = *s;
+    }
     if (color != entry.end() && colorList != entry.end())
         return "give \"color\" or \"colors\", not both";
     if (color != entry.end()) {
@@ -92,16 +98,12 @@ std::string parseEntry(const json& entry, const std::string& where,
             if (!c) return "every entry of \"colors\" must be \"#RRGGBBAA\"";
             colors.push_back(*c);
         }
+    } else if (shape == Shape::Blank) {
+        colors.push_back(Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
     } else {
         return "needs a \"color\" (or \"colors\")";
     }
 
-    Shape shape = Shape::Rect;
-    if (auto it = entry.find("shape"); it != entry.end()) {
-        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
-        if (!s) return "\"shape\" must be rect, roundrect, ellipse, frame or blank";
-        shape = *s;
-    }
     bool label = true;
     if (auto it = entry.find("label"); it != entry.end()) {
         if (!it->is_boolean()) return "\"label\" must be true or false";
