@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Image.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/Texture.h"
@@ -66,6 +70,22 @@ void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int&
 }
 
 // One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
+// Source-over of a premultiplied pixel scaled by `alpha` (a white tint's opacity).
+inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+    if (alpha != 255) s = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), k128), k257);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xff));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    const __m128i scaled = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, inv), k128), k257);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, scaled), zero)));
+#else
+    return pixel::blendOver(dst, alpha == 255 ? src : pixel::narrow(pixel::div255Lanes(pixel::widen(src) * alpha)));
+#endif
+}
+
 template <bool kMask, bool kPlain, BlendMode kBlend>
 void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
              const Color4B& tint) {
@@ -73,6 +93,11 @@ void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const 
         if (kMask && !mask[i]) continue;
         uint32_t s = *src;
         if (s == 0) continue;
+        if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+            const uint32_t alpha = kPlain ? 255u : tint.a;
+            dst[i] = (s >> 24 == 255 && alpha == 255) ? s : overWithAlpha(s, alpha, dst[i]);
+            continue;
+        }
         if (!kPlain) s = pixel::modulate(s, tint);
         if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
         else dst[i] = pixel::blendOver(dst[i], s);
@@ -97,6 +122,41 @@ struct SampleSpan {
     int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
 };
 
+#if defined(__SSE2__)
+// Bilinear sample, opacity and source-over of one pixel with 16-bit lanes. Vertical
+// weights first (pairs multiplied and summed by madd), then horizontal on values kept at
+// 1/128 of a unit; the sample is rounded once. Opacity and blending round exactly as the
+// scalar pixel operations do (x / 255 rounded is ((x + 128) * 257) >> 16).
+inline uint32_t bilinearOverSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu, uint32_t fv,
+                                 uint32_t alpha, uint32_t dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                             _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
+                                                                _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    // left = p00 * (1 - fv) + p01 * fv per channel (x 4096), right likewise.
+    __m128i left = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), wv);
+    __m128i right = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), wv);
+    const __m128i half5 = _mm_set1_epi32(16);
+    left = _mm_srli_epi32(_mm_add_epi32(left, half5), 5);
+    right = _mm_srli_epi32(_mm_add_epi32(right, half5), 5);
+    const __m128i lr = _mm_unpacklo_epi16(_mm_packs_epi32(left, zero), _mm_packs_epi32(right, zero));
+    const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+    __m128i value = _mm_madd_epi16(lr, wu);
+    value = _mm_srli_epi32(_mm_add_epi32(value, _mm_set1_epi32(1 << 18)), 19);
+    __m128i src = _mm_packs_epi32(value, zero);  // four 16-bit channels R, G, B, A
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    if (alpha != 255) {
+        src = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(alpha))), k128), k257);
+    }
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(src, 0xff));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    const __m128i scaled = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, inv), k128), k257);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(src, scaled), zero)));
+}
+#endif
+
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
     int64_t u = s.u, v = s.v;
@@ -117,11 +177,28 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
             const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
             const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
             if ((p00 | p10 | p01 | p11) == 0) continue;
+#if defined(__SSE2__)
+            // White tints (the common case) take the vector path for sampling and blending.
+            if ((kPlain || (tint.r & tint.g & tint.b) == 255) && kBlend == BlendMode::Normal) {
+                if ((p00 & p10 & p01 & p11) >> 24 == 255 && (kPlain || tint.a == 255)) {
+                    dst[i] = pixel::bilinear(p00, p10, p01, p11, fu, fv);
+                    continue;
+                }
+                dst[i] = bilinearOverSse2(p00, p10, p01, p11, fu, fv, kPlain ? 255u : tint.a, dst[i]);
+                continue;
+            }
+#endif
             px = pixel::bilinear(p00, p10, p01, p11, fu, fv);
         } else {
             const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
             const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
             px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
+            if (px == 0) continue;
+            if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+                const uint32_t alpha = kPlain ? 255u : tint.a;
+                dst[i] = (px >> 24 == 255 && alpha == 255) ? px : overWithAlpha(px, alpha, dst[i]);
+                continue;
+            }
         }
         if (px == 0) continue;
         if (!kPlain) px = pixel::modulate(px, tint);
