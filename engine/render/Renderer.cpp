@@ -123,19 +123,16 @@ struct SampleSpan {
 };
 
 #if defined(__SSE2__)
-// Bilinear sample, opacity and source-over of one pixel with 16-bit lanes. Vertical
-// weights first (pairs multiplied and summed by madd), then horizontal on values kept at
-// 1/128 of a unit; the sample is rounded once. Opacity and blending round exactly as the
-// scalar pixel operations do (x / 255 rounded is ((x + 128) * 257) >> 16).
-inline uint32_t bilinearOverSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu, uint32_t fv,
-                                 uint32_t alpha, uint32_t dst) {
+// Bilinear sample of four texels with 16-bit lanes: vertical weights first (pairs
+// multiplied and summed by madd), then horizontal on values kept at 1/128 of a unit;
+// rounded once, like pixel::bilinear within rounding.
+inline uint32_t bilinearSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu, uint32_t fv) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
                                                              _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
     const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
                                                                 _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
     const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
-    // left = p00 * (1 - fv) + p01 * fv per channel (x 4096), right likewise.
     __m128i left = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), wv);
     __m128i right = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), wv);
     const __m128i half5 = _mm_set1_epi32(16);
@@ -145,17 +142,30 @@ inline uint32_t bilinearOverSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint3
     const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
     __m128i value = _mm_madd_epi16(lr, wu);
     value = _mm_srli_epi32(_mm_add_epi32(value, _mm_set1_epi32(1 << 18)), 19);
-    __m128i src = _mm_packs_epi32(value, zero);  // four 16-bit channels R, G, B, A
-    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, zero), zero)));
+}
+
+// Four premultiplied pixels scaled by `alpha` and blended over dst[0..3]; rounds exactly as
+// the scalar pixel operations (x / 255 rounded is ((x + 128) * 257) >> 16).
+inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257), k255 = _mm_set1_epi16(255);
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
     if (alpha != 255) {
-        src = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(static_cast<short>(alpha))), k128), k257);
+        const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+        lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lo, a), k128), k257);
+        hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(hi, a), k128), k257);
     }
-    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(src, 0xff));
-    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
-    const __m128i scaled = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, inv), k128), k257);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(src, scaled), zero)));
+    const __m128i invLo = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
+    const __m128i invHi = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    dLo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), k128), k257));
+    dHi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), k128), k257));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(dLo, dHi));
 }
 #endif
+
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -177,17 +187,6 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
             const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
             const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
             if ((p00 | p10 | p01 | p11) == 0) continue;
-#if defined(__SSE2__)
-            // White tints (the common case) take the vector path for sampling and blending.
-            if ((kPlain || (tint.r & tint.g & tint.b) == 255) && kBlend == BlendMode::Normal) {
-                if ((p00 & p10 & p01 & p11) >> 24 == 255 && (kPlain || tint.a == 255)) {
-                    dst[i] = pixel::bilinear(p00, p10, p01, p11, fu, fv);
-                    continue;
-                }
-                dst[i] = bilinearOverSse2(p00, p10, p01, p11, fu, fv, kPlain ? 255u : tint.a, dst[i]);
-                continue;
-            }
-#endif
             px = pixel::bilinear(p00, p10, p01, p11, fu, fv);
         } else {
             const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
@@ -206,6 +205,58 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         else dst[i] = pixel::blendOver(dst[i], px);
     }
 }
+
+#if defined(__SSE2__)
+// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
+// pixels, then blends them in one go.
+template <bool kBilinear>
+void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
+    int64_t u = s.u, v = s.v;
+    if (kBilinear) {
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+    }
+    auto sample = [&]() -> uint32_t {
+        uint32_t px;
+        if (kBilinear) {
+            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+            const int ua = std::clamp(iu, s.x0, s.x1 - 1), ub = std::clamp(iu + 1, s.x0, s.x1 - 1);
+            const int va = std::clamp(iv, s.y0, s.y1 - 1), vb = std::clamp(iv + 1, s.y0, s.y1 - 1);
+            const uint32_t* ra = s.texels + static_cast<ptrdiff_t>(va) * s.stride;
+            const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
+            const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            if ((p00 | p10 | p01 | p11) == 0) px = 0;
+            else if (p00 == p10 && p00 == p01 && p00 == p11) px = p00;
+            else px = bilinearSse2(p00, p10, p01, p11, fu, fv);
+        } else {
+            const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
+            const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
+            px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
+        }
+        u += s.du;
+        v += s.dv;
+        return px;
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        alignas(16) uint32_t px[4];
+        px[0] = sample();
+        px[1] = sample();
+        px[2] = sample();
+        px[3] = sample();
+        if ((px[0] | px[1] | px[2] | px[3]) == 0) continue;
+        const __m128i quad = _mm_load_si128(reinterpret_cast<const __m128i*>(px));
+        if (alpha == 255 && (px[0] & px[1] & px[2] & px[3]) >> 24 == 255)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+        else overWithAlpha4(dst + i, quad, alpha);
+    }
+    for (; i < n; ++i) {
+        const uint32_t px = sample();
+        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
+    }
+}
+#endif
 
 using SampleRowFn = void (*)(uint32_t*, int, const uint8_t*, SampleSpan, const Color4B&);
 
@@ -391,6 +442,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     if (bilinear) rowFn = hasMask ? pickSampleRow<true, true>(plain, blend) : pickSampleRow<true, false>(plain, blend);
     else rowFn = hasMask ? pickSampleRow<false, true>(plain, blend) : pickSampleRow<false, false>(plain, blend);
     SampleSpan span{texels, tw, block.x0, block.y0, block.x1, block.y1, 0, 0, toFixed(m.a), toFixed(m.b)};
+#if defined(__SSE2__)
+    const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
+#endif
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
         quadSpan(worldToQuad, quadSize, wy, lo, hi);
@@ -398,6 +452,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
+#if defined(__SSE2__)
+        if (white) {
+            if (bilinear) sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            else sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            continue;
+        }
+#endif
         rowFn(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, span, tint);
     }
 }
