@@ -86,42 +86,6 @@ inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
 #endif
 }
 
-template <bool kMask, bool kPlain, BlendMode kBlend>
-void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
-             const Color4B& tint) {
-    for (int i = 0; i < n; ++i, src += stride) {
-        if (kMask && !mask[i]) continue;
-        uint32_t s = *src;
-        if (s == 0) continue;
-        if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
-            const uint32_t alpha = kPlain ? 255u : tint.a;
-            dst[i] = (s >> 24 == 255 && alpha == 255) ? s : overWithAlpha(s, alpha, dst[i]);
-            continue;
-        }
-        if (!kPlain) s = pixel::modulate(s, tint);
-        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
-        else dst[i] = pixel::blendOver(dst[i], s);
-    }
-}
-
-using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*, const Color4B&);
-
-template <bool kMask>
-BlitRowFn pickBlitRow(bool plain, BlendMode blend) {
-    if (blend == BlendMode::Additive)
-        return plain ? blitRow<kMask, true, BlendMode::Additive> : blitRow<kMask, false, BlendMode::Additive>;
-    return plain ? blitRow<kMask, true, BlendMode::Normal> : blitRow<kMask, false, BlendMode::Normal>;
-}
-
-// Texture sampling along a row in 32.32 fixed point texel coordinates (fine enough that
-// stepping across a whole target row drifts by far less than a weight step).
-struct SampleSpan {
-    const uint32_t* texels;
-    int stride;               // texels per texture row
-    int x0, y0, x1, y1;       // stored block, half-open
-    int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
-};
-
 #if defined(__SSE2__)
 // Bilinear sample of four texels with 16-bit lanes: vertical weights first (pairs
 // multiplied and summed by madd), then horizontal on values kept at 1/128 of a unit;
@@ -166,6 +130,56 @@ inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
 }
 #endif
 
+template <bool kMask, bool kPlain, BlendMode kBlend>
+void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
+             const Color4B& tint) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (!kMask && kBlend == BlendMode::Normal && stride == 1 && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+        const uint32_t alpha = kPlain ? 255u : tint.a;
+        for (; i + 4 <= n; i += 4, src += 4) {
+            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+            const uint32_t any = src[0] | src[1] | src[2] | src[3];
+            if (any == 0) continue;
+            if (alpha == 255 && (src[0] & src[1] & src[2] & src[3]) >> 24 == 255)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+            else overWithAlpha4(dst + i, quad, alpha);
+        }
+    }
+#endif
+    for (; i < n; ++i, src += stride) {
+        if (kMask && !mask[i]) continue;
+        uint32_t s = *src;
+        if (s == 0) continue;
+        if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+            const uint32_t alpha = kPlain ? 255u : tint.a;
+            dst[i] = (s >> 24 == 255 && alpha == 255) ? s : overWithAlpha(s, alpha, dst[i]);
+            continue;
+        }
+        if (!kPlain) s = pixel::modulate(s, tint);
+        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
+        else dst[i] = pixel::blendOver(dst[i], s);
+    }
+}
+
+using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*, const Color4B&);
+
+template <bool kMask>
+BlitRowFn pickBlitRow(bool plain, BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        return plain ? blitRow<kMask, true, BlendMode::Additive> : blitRow<kMask, false, BlendMode::Additive>;
+    return plain ? blitRow<kMask, true, BlendMode::Normal> : blitRow<kMask, false, BlendMode::Normal>;
+}
+
+// Texture sampling along a row in 32.32 fixed point texel coordinates (fine enough that
+// stepping across a whole target row drifts by far less than a weight step).
+struct SampleSpan {
+    const uint32_t* texels;
+    int stride;               // texels per texture row
+    int x0, y0, x1, y1;       // stored block, half-open
+    int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
+};
+
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -209,37 +223,46 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
 #if defined(__SSE2__)
 // The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
 // pixels, then blends them in one go.
-template <bool kBilinear>
-void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
-    int64_t u = s.u, v = s.v;
+template <bool kBilinear, bool kClamp>
+void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+    const uint32_t* const texels = s.texels;
+    const ptrdiff_t stride = s.stride;
+    const int x0 = s.x0, x1 = s.x1 - 1, y0 = s.y0, y1 = s.y1 - 1;
+    const int64_t du = s.du, dv = s.dv;
+    int64_t u = s.u + du * from, v = s.v + dv * from;
     if (kBilinear) {
         u += (int64_t{1} << 19) - (int64_t{1} << 31);
         v += (int64_t{1} << 19) - (int64_t{1} << 31);
     }
     auto sample = [&]() -> uint32_t {
         uint32_t px;
+        const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
         if (kBilinear) {
-            const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
             const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
-            const int ua = std::clamp(iu, s.x0, s.x1 - 1), ub = std::clamp(iu + 1, s.x0, s.x1 - 1);
-            const int va = std::clamp(iv, s.y0, s.y1 - 1), vb = std::clamp(iv + 1, s.y0, s.y1 - 1);
-            const uint32_t* ra = s.texels + static_cast<ptrdiff_t>(va) * s.stride;
-            const uint32_t* rb = s.texels + static_cast<ptrdiff_t>(vb) * s.stride;
-            const uint32_t p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            uint32_t p00, p10, p01, p11;
+            if (kClamp) {
+                const int ua = std::clamp(iu, x0, x1), ub = std::clamp(iu + 1, x0, x1);
+                const uint32_t* ra = texels + std::clamp(iv, y0, y1) * stride;
+                const uint32_t* rb = texels + std::clamp(iv + 1, y0, y1) * stride;
+                p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            } else {
+                const uint32_t* ra = texels + iv * stride + iu;
+                p00 = ra[0], p10 = ra[1], p01 = ra[stride], p11 = ra[stride + 1];
+            }
             if ((p00 | p10 | p01 | p11) == 0) px = 0;
             else if (p00 == p10 && p00 == p01 && p00 == p11) px = p00;
             else px = bilinearSse2(p00, p10, p01, p11, fu, fv);
+        } else if (kClamp) {
+            px = texels[std::clamp(iv, y0, y1) * stride + std::clamp(iu, x0, x1)];
         } else {
-            const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
-            const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
-            px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
+            px = texels[iv * stride + iu];
         }
-        u += s.du;
-        v += s.dv;
+        u += du;
+        v += dv;
         return px;
     };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
         alignas(16) uint32_t px[4];
         px[0] = sample();
         px[1] = sample();
@@ -251,10 +274,37 @@ void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
         else overWithAlpha4(dst + i, quad, alpha);
     }
-    for (; i < n; ++i) {
+    for (; i < to; ++i) {
         const uint32_t px = sample();
         if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
     }
+}
+
+// Whether pixel i of the span samples inside the block without clamping (bilinear needs
+// the right and lower neighbours too). U(i) is linear in i, so a run of pixels is safe
+// when its two ends are.
+template <bool kBilinear>
+bool safeSample(const SampleSpan& s, int i) {
+    int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
+    if (kBilinear) {
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+    }
+    const int64_t iu = u >> 32, iv = v >> 32;
+    const int extra = kBilinear ? 1 : 0;
+    return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
+}
+
+// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
+// pixels, then blends them in one go; only the ends of the span clamp to the block.
+template <bool kBilinear>
+void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
+    int from = 0, to = n;
+    while (from < to && !safeSample<kBilinear>(s, from)) ++from;
+    while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
+    if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
+    if (from < to) sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+    if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
 }
 #endif
 
