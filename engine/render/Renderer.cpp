@@ -223,7 +223,7 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
 #if defined(__SSE2__)
 // The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
 // pixels, then blends them in one go.
-template <bool kBilinear, bool kClamp>
+template <bool kBilinear, bool kClamp, bool kLevel = false>
 void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
     const uint32_t* const texels = s.texels;
     const ptrdiff_t stride = s.stride;
@@ -234,6 +234,7 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
         u += (int64_t{1} << 19) - (int64_t{1} << 31);
         v += (int64_t{1} << 19) - (int64_t{1} << 31);
     }
+    const uint32_t* const levelRow = texels + static_cast<ptrdiff_t>(v >> 32) * stride;
     auto sample = [&]() -> uint32_t {
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
@@ -245,6 +246,10 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
                 const uint32_t* ra = texels + std::clamp(iv, y0, y1) * stride;
                 const uint32_t* rb = texels + std::clamp(iv + 1, y0, y1) * stride;
                 p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            } else if (kLevel) {
+                // The row stays on one texel row (scaled, not turned): only u moves.
+                const uint32_t* ra = levelRow + iu;
+                p00 = ra[0], p10 = ra[1], p01 = ra[stride], p11 = ra[stride + 1];
             } else {
                 const uint32_t* ra = texels + iv * stride + iu;
                 p00 = ra[0], p10 = ra[1], p01 = ra[stride], p11 = ra[stride + 1];
@@ -254,6 +259,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
             else px = bilinearSse2(p00, p10, p01, p11, fu, fv);
         } else if (kClamp) {
             px = texels[std::clamp(iv, y0, y1) * stride + std::clamp(iu, x0, x1)];
+        } else if (kLevel) {
+            px = levelRow[iu];
         } else {
             px = texels[iv * stride + iu];
         }
@@ -303,7 +310,10 @@ void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
     while (from < to && !safeSample<kBilinear>(s, from)) ++from;
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
     if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
-    if (from < to) sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+    if (from < to) {
+        if (s.dv == 0) sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
+        else sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+    }
     if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
 }
 #endif
