@@ -150,7 +150,14 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                 sprite->setFlippedX(i % 2 == 0);
                 for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                     r->clear(Color4B{20, 40, 60, 255});
-                    r->drawTree(*sprite);
+                    if (i % 4 == 3) {
+                        // Additive, as particles draw.
+                        const Size size = disc->getContentSize();
+                        r->drawTexture(*disc, Rect{Vec2{}, size}, false, sprite->getNodeToParentTransform(), size,
+                                       Color4B{255, 255, 255, sprite->getOpacity()}, BlendMode::Additive);
+                    } else {
+                        r->drawTree(*sprite);
+                    }
                 }
                 auto [worst, off] = compare(fast, reference);
                 EXPECT_LE(worst, 1) << "sprite " << i;
