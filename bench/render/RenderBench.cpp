@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -214,6 +215,39 @@ void BM_FramePixman(benchmark::State& state) {
     }
 }
 
+// Both renderers in turns within one benchmark, so a busy machine slows both alike; the
+// ratio of the fastest frames is reported beside the ratio of the means.
+void BM_FrameRatio(benchmark::State& state) {
+    const Frame& f = heavyFrame();
+    PixmanFrame& p = pixmanFrame();
+    const bool bilinear = state.range(0) != 0;
+    Renderer r(kWidth, kHeight);
+    r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+    const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
+    using Clock = std::chrono::steady_clock;
+    double oursSum = 0, pixmanSum = 0, oursMin = 1e9, pixmanMin = 1e9;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        drawOurs(r, f);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        drawPixman(p, f, filter);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double theirs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        oursSum += ours;
+        pixmanSum += theirs;
+        oursMin = std::min(oursMin, ours);
+        pixmanMin = std::min(pixmanMin, theirs);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = oursSum / n;
+    state.counters["pixman_ms"] = pixmanSum / n;
+    state.counters["ratio"] = oursSum / pixmanSum;
+    state.counters["ratio_best"] = oursMin / pixmanMin;
+}
+
 void BM_Clear(benchmark::State& state) {
     Renderer r(kWidth, kHeight);
     for (auto _ : state) {
@@ -245,11 +279,13 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_FrameOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePixman)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the ratios from the same run.
+// Prints the usual table, then the ratios from the same run (the frame ratios of
+// BM_FrameRatio are in its counters).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
