@@ -312,8 +312,34 @@ private:
 
 }  // namespace
 
+// Both renderers must draw the same picture for the comparison to mean anything: the
+// share of pixels where they differ by more than a few units is printed first.
+void checkSamePicture() {
+    const Frame& f = heavyFrame();
+    PixmanFrame& p = pixmanFrame();
+    for (int bilinear = 0; bilinear < 2; ++bilinear) {
+        Renderer r(kWidth, kHeight);
+        r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+        drawOurs(r, f);
+        drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
+        size_t off = 0;
+        for (size_t i = 0; i < p.target.size(); ++i) {
+            const uint32_t q = p.target[i];
+            const uint32_t theirs = (q & 0xff00ff00u) | ((q & 0xff) << 16) | ((q >> 16) & 0xff);
+            const uint32_t ours = r.getPixels()[i];
+            int worst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                worst = std::max(worst, std::abs(static_cast<int>((ours >> shift) & 0xff) - static_cast<int>((theirs >> shift) & 0xff)));
+            off += worst > 4;
+        }
+        std::printf("%s: pixels differing from pixman by more than 4: %.3f %%\n", bilinear ? "bilinear" : "nearest",
+                    100.0 * static_cast<double>(off) / static_cast<double>(p.target.size()));
+    }
+}
+
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    checkSamePicture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
