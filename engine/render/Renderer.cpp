@@ -90,12 +90,11 @@ inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
 // Bilinear sample of four texels with 16-bit lanes: vertical weights first (pairs
 // multiplied and summed by madd), then horizontal on values kept at 1/128 of a unit;
 // rounded once, like pixel::bilinear within rounding.
-inline uint32_t bilinearSse2(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu, uint32_t fv) {
+// topPair holds the upper texel pair (left texel in the low half), bottomPair the lower one.
+inline uint32_t bilinearPairsSse2(uint64_t topPair, uint64_t bottomPair, uint32_t fu, uint32_t fv) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
-                                                             _mm_cvtsi32_si128(static_cast<int>(p10))), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p01)),
-                                                                _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(topPair)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottomPair)), zero);
     const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
     __m128i left = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), wv);
     __m128i right = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), wv);
@@ -246,17 +245,26 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
                 const uint32_t* ra = texels + std::clamp(iv, y0, y1) * stride;
                 const uint32_t* rb = texels + std::clamp(iv + 1, y0, y1) * stride;
                 p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
-            } else if (kLevel) {
-                // The row stays on one texel row (scaled, not turned): only u moves.
-                const uint32_t* ra = levelRow + iu;
-                p00 = ra[0], p10 = ra[1], p01 = ra[stride], p11 = ra[stride + 1];
             } else {
-                const uint32_t* ra = texels + iv * stride + iu;
-                p00 = ra[0], p10 = ra[1], p01 = ra[stride], p11 = ra[stride + 1];
+                // Unclamped: each texel pair is one 8-byte load. A level row (scaled, not
+                // turned) stays on one texel row, so only u moves.
+                const uint32_t* ra = (kLevel ? levelRow : texels + iv * stride) + iu;
+                uint64_t topPair, bottomPair;
+                std::memcpy(&topPair, ra, 8);
+                std::memcpy(&bottomPair, ra + stride, 8);
+                if ((topPair | bottomPair) == 0) px = 0;
+                else if (topPair == bottomPair && static_cast<uint32_t>(topPair) == static_cast<uint32_t>(topPair >> 32))
+                    px = static_cast<uint32_t>(topPair);
+                else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
+                u += du;
+                v += dv;
+                return px;
             }
-            if ((p00 | p10 | p01 | p11) == 0) px = 0;
-            else if (p00 == p10 && p00 == p01 && p00 == p11) px = p00;
-            else px = bilinearSse2(p00, p10, p01, p11, fu, fv);
+            const uint64_t topPair = p00 | (static_cast<uint64_t>(p10) << 32);
+            const uint64_t bottomPair = p01 | (static_cast<uint64_t>(p11) << 32);
+            if ((topPair | bottomPair) == 0) px = 0;
+            else if (topPair == bottomPair && p00 == p10) px = p00;
+            else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
         } else if (kClamp) {
             px = texels[std::clamp(iv, y0, y1) * stride + std::clamp(iu, x0, x1)];
         } else if (kLevel) {
