@@ -278,14 +278,13 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
     };
     int i = from;
     for (; i + 4 <= to; i += 4) {
-        alignas(16) uint32_t px[4];
-        px[0] = sample();
-        px[1] = sample();
-        px[2] = sample();
-        px[3] = sample();
-        if ((px[0] | px[1] | px[2] | px[3]) == 0) continue;
-        const __m128i quad = _mm_load_si128(reinterpret_cast<const __m128i*>(px));
-        if (alpha == 255 && (px[0] & px[1] & px[2] & px[3]) >> 24 == 255)
+        const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
+        if ((a | b | c | d) == 0) continue;
+        // Built in registers: four narrow stores read back as one wide load would stall.
+        const __m128i quad = _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d))));
+        if (alpha == 255 && (a & b & c & d) >> 24 == 255)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
         else overWithAlpha4(dst + i, quad, alpha);
     }
