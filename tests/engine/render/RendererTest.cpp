@@ -184,7 +184,9 @@ TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
             for (int x = 0; x < 8; ++x) {
                 bool inside = x >= 2 && x < 4 && y >= 1 && y < 4;
                 drawn += pixel(r, x, y).a != 0;
-                if (enabled) EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+                if (enabled) {
+                    EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+                }
             }
         EXPECT_EQ(drawn, enabled ? 6 : 36);
         EXPECT_EQ(r.getStencilDepth(), 0u);
