@@ -22,7 +22,7 @@ protected:
         root = fs::path(::testing::TempDir()) / "host-services";
         fs::remove_all(root);
         services.install({(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
-                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr});
+                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr});
     }
     void TearDown() override { HostBridge::destroyInstance(); }
 
