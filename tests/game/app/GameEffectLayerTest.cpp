@@ -160,4 +160,15 @@ TEST_F(GameEffectLayerTest, AStoppedEffectWhoseParentWentAwayIsSafe) {
     EXPECT_TRUE(layer_->getEffects().empty());
 }
 
+TEST_F(GameEffectLayerTest, AMissingParticleFileGivesAQuietEffectThatStillStops) {
+    layer_->addParticleSystemQuad("nothing.plist", key_, {}, nullptr, false, 0.f);
+    EXPECT_TRUE(loggedContaining("nothing.plist"));
+    ASSERT_EQ(layer_->getEffects().size(), 1u);
+    ParticleSystem* quiet = layer_->getEffects().front().particle.get();
+    frames(30);
+    EXPECT_EQ(quiet->getParticleCount(), 0);
+    layer_->removeParticleSystemQuad(key_);
+    EXPECT_TRUE(layer_->getEffects().empty());
+}
+
 }  // namespace
