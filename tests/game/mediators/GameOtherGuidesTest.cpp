@@ -261,4 +261,99 @@ TEST_F(GameOtherGuidesTest, ClearingStarsWhoseRoomWentAwayIsSafe) {
     advance(1.f);
 }
 
+TEST_F(GameOtherGuidesTest, ArrowGuideOneKeepsOnePerTagAndGoesAfterFourSwings) {
+    addPicture("jiantou.png", 30, 10);
+    Node* parent = addNode({});
+    GameOther::arrowGuide1(parent, {100, 50}, 7);
+    GameOther::arrowGuide1(parent, {0, 0}, 7);
+    GameOther::arrowGuide1(parent, {0, 0}, 8);
+    EXPECT_EQ(childrenTagged(parent, 7), 1);
+    EXPECT_EQ(childrenTagged(parent, 8), 1);
+    EXPECT_EQ(parent->getChildByTag(7)->getPosition(), (Vec2{65, 50}));
+    advance(3.1f);
+    EXPECT_NE(parent->getChildByTag(7), nullptr);
+    advance(0.2f);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(GameOtherGuidesTest, AnimatedHandFlipsBetweenItsTwoPicturesForEver) {
+    engine::Texture* one = addPicture("xiaoshou1.png", 20, 20);
+    engine::Texture* two = addPicture("xiaoshou2.png", 20, 20);
+    Node* parent = addNode({});
+    GameOther::xiaoshou(parent, {40, 50});
+    auto* hand = dynamic_cast<Sprite*>(parent->getChildByTag(100));
+    ASSERT_NE(hand, nullptr);
+    EXPECT_EQ(hand->getLocalZOrder(), 300);
+    EXPECT_EQ(hand->getPosition(), (Vec2{40, 50}));
+    advance(0.1f);
+    EXPECT_EQ(hand->getTexture(), one);
+    advance(0.4f);
+    EXPECT_EQ(hand->getTexture(), two);
+    advance(0.4f);
+    EXPECT_EQ(hand->getTexture(), one);
+    advance(10.f);
+    EXPECT_GT(hand->getNumberOfRunningActions(), 0u);
+    GameOther::remvoexiaoshou(parent);
+    EXPECT_EQ(parent->getChildByTag(100), nullptr);
+}
+
+TEST_F(GameOtherGuidesTest, OnlyOneLightCircleRunsUntilItIsRemoved) {
+    Node* first = addNode({});
+    Node* second = addNode({});
+    first->setVisible(false);
+    GameOther::lightCircleFunc(first);
+    EXPECT_TRUE(GameOther::isLightCircleShow);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->getOpacity(), 0);
+    GameOther::lightCircleFunc(second);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 0u) << "one runs already";
+    advance(1.f);
+    EXPECT_EQ(first->getOpacity(), 255);
+    GameOther::lightCircleRemoveFunc(first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(GameOther::isLightCircleShow);
+    GameOther::lightCircleFunc(second);
+    EXPECT_EQ(second->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(GameOtherGuidesTest, IconSquashesRunOnceOrForEver) {
+    struct Case {
+        const char* label;
+        void (*animate)(Node*, bool, float);
+        Vec2 firstScale;  // reached after the first step, for s = 2
+        float firstStep;
+        float length;
+    };
+    const Case cases[] = {
+        {"setIconAnimation", &GameOther::setIconAnimation, {1.8f, 2.2f}, 1.f / 12, 5.f / 6},
+        {"setIconAnimation2", &GameOther::setIconAnimation2, {1.84f, 2.04f}, 1.f / 12, 5.f / 6},
+        {"setIconAnimation3", &GameOther::setIconAnimation3, {2.3f, 1.8f}, 1.f / 3, 29.f / 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Node* once = addNode({});
+        Node* always = addNode({});
+        c.animate(once, false, 2.f);
+        c.animate(always, true, 2.f);
+        advance(c.firstStep);
+        EXPECT_NEAR(once->getScaleX(), c.firstScale.x, 0.02f);
+        EXPECT_NEAR(once->getScaleY(), c.firstScale.y, 0.02f);
+        advance(c.length);
+        EXPECT_EQ(once->getNumberOfRunningActions(), 0u);
+        EXPECT_FLOAT_EQ(once->getScaleX(), 2.f);
+        EXPECT_EQ(always->getNumberOfRunningActions(), 1u);
+    }
+}
+
+TEST_F(GameOtherGuidesTest, BlinkHidesForTwoSecondsAndShowsForATenth) {
+    Node* eyes = addNode({});
+    GameOther::zhayan(eyes);
+    frames(1);
+    EXPECT_FALSE(eyes->isVisible());
+    advance(2.05f);
+    EXPECT_TRUE(eyes->isVisible());
+    advance(0.1f);
+    EXPECT_FALSE(eyes->isVisible());
+}
+
 }  // namespace
