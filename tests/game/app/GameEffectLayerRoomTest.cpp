@@ -24,14 +24,16 @@ TEST_F(GameEffectLayerRoomTest, EachBuildMakesTheLayerAnewAboveTheRoomAndTheMenu
 
     Node* key = Node::create();
     host->getChildByTag(1111)->addChild(key);
-    GameEffectLayer::getInstance()->addParticleSystemQuad("sparkle.plist", key, {10, 10}, nullptr, false, 0.f);
+    GameEffectLayer::getInstance()->addParticleSystemQuad("sparkle.plist", key, {10, 10}, nullptr,
+                                                          false, 0.f);
     ASSERT_EQ(GameEffectLayer::getInstance()->getEffects().size(), 1u);
 
     switchTo(HOUSE_SPA);
     Node* next = host->getChildByTag(1114);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(GameEffectLayer::getInstance(), next);
-    EXPECT_TRUE(GameEffectLayer::getInstance()->getEffects().empty()) << "the street's effect ended with it";
+    EXPECT_TRUE(GameEffectLayer::getInstance()->getEffects().empty())
+        << "the street's effect ended with it";
     EXPECT_EQ(next->getChildrenCount(), 0u);
 }
 

@@ -1,13 +1,12 @@
 // The effect layer: where effects go, how they are scaled, and which record a move or a
 // stop of a shared key reaches, with the layer's fixed log lines.
-#include "game/app/GameEffectLayer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
+#include "game/app/GameEffectLayer.h"
 #include "mediators/ShellTestContent.h"
 
 using engine::Node;
@@ -33,7 +32,7 @@ const char* kSparkle = R"(<?xml version="1.0"?>
 </dict></plist>)";
 
 class GameEffectLayerTest : public game::testing::ShellTestContent {
-protected:
+  protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         addPicture("spark.png", 4, 4);
@@ -139,7 +138,8 @@ TEST_F(GameEffectLayerTest, StopSkipsARecordWhoseSystemEndedAndLogsEachRecordWal
     takeLines();
 
     layer_->removeParticleSystemQuad(key_);
-    EXPECT_EQ(takeLines(), (std::vector<std::string>{"parSize: 2", "63 false", "parSize: 2", "60 true"}));
+    EXPECT_EQ(takeLines(),
+              (std::vector<std::string>{"parSize: 2", "63 false", "parSize: 2", "60 true"}));
     EXPECT_EQ(layer_->getEffects().size(), 2u) << "the ended record is not the one stopped";
 
     layer_->removeParticleSystemQuad(otherKey);

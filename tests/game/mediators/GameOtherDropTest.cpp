@@ -13,7 +13,7 @@ using engine::Vec2;
 namespace {
 
 class GameOtherDropTest : public engine::testing::EngineTest {
-protected:
+  protected:
     Node* addNode(Node* parent, Vec2 at, Size size, Vec2 anchor = {}) {
         Node* node = Node::create();
         node->setPosition(at);
@@ -60,8 +60,9 @@ TEST_F(GameOtherDropTest, AnchorSquareLiesBelowAndRightOfTheAnchor) {
         Vec2 p;
         bool hit;
     };
-    for (const Case& c : {Case{{205, 195}, true}, Case{{200, 190}, true}, Case{{210, 200}, true},
-                          Case{{205, 201}, false}, Case{{199, 195}, false}, Case{{205, 189}, false}})
+    for (const Case& c :
+         {Case{{205, 195}, true}, Case{{200, 190}, true}, Case{{210, 200}, true},
+          Case{{205, 201}, false}, Case{{199, 195}, false}, Case{{205, 189}, false}})
         EXPECT_EQ(GameOther::getIsClickRectVec2(node, c.p, 10), c.hit) << c.p.x << "," << c.p.y;
     node->setOpacity(0);
     EXPECT_FALSE(GameOther::getIsClickRectVec2(node, {205, 195}, 10));

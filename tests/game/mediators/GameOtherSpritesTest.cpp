@@ -21,7 +21,7 @@ using engine::Vec2;
 namespace {
 
 class GameOtherSpritesTest : public game::testing::ShellTestContent {
-protected:
+  protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         top_ = addPicture("top.png", 40, 30);
@@ -178,7 +178,10 @@ TEST_F(GameOtherSpritesTest, ImageFromSpriteHasItsContentSizeAndPixels) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             uint8_t* p = picture->pixelAt(x, y);
-            p[0] = static_cast<uint8_t>(60 * x), p[1] = static_cast<uint8_t>(80 * y), p[2] = 7, p[3] = 255;
+            p[0] = static_cast<uint8_t>(60 * x);
+            p[1] = static_cast<uint8_t>(80 * y);
+            p[2] = 7;
+            p[3] = 255;
         }
     picture->pixelAt(3, 2)[3] = 0;
     engine::TextureCache::getInstance().addImage(picture, "grid.png");
@@ -200,7 +203,8 @@ TEST_F(GameOtherSpritesTest, ImageFromSpriteHasItsContentSizeAndPixels) {
             const uint8_t* got = image->pixelAt(x, y);
             EXPECT_EQ(got[3], want[3]) << x << "," << y;
             if (want[3] == 0) continue;
-            for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], 1) << x << "," << y << " channel " << c;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 1) << x << "," << y << " channel " << c;
         }
 
     // A sheet frame gives the frame's own size.
@@ -278,13 +282,20 @@ TEST_F(GameOtherSpritesTest, CarriageAndGiftTables) {
         int level;
     };
     const Part parts[15] = {
-        {"houceng_mache", "houceng%d_mache.png", 1}, {"chelun_1mache", "lunzi%d_1mache.png", 1},
-        {"chelun_2mache", "chelun%d_2mache.png", 1}, {"chelun_1mache2", "lunzi%d_1mache.png", 1},
-        {"chelun_2mache2", "chelun%d_2mache.png", 1}, {"piaosha_mache", "piaosha%d_mache.png", 0},
-        {"cheshen_mache", "cheshen%d_mache.png", 1}, {"cheban_mache", "cheban%d_mache.png", 1},
-        {"cheden_mache", "chedeng%d_mache.png", 1}, {"chelun_1mache3", "lunzi%d_1mache.png", 1},
-        {"chelun_1mache4", "lunzi%d_1mache.png", 1}, {"deng_mache", "deng%d_mache.png", 0},
-        {"deng_mache2", "deng%d_mache.png", 0},     {"cheding_mache", "cheding%d_mache.png", 0},
+        {"houceng_mache", "houceng%d_mache.png", 1},
+        {"chelun_1mache", "lunzi%d_1mache.png", 1},
+        {"chelun_2mache", "chelun%d_2mache.png", 1},
+        {"chelun_1mache2", "lunzi%d_1mache.png", 1},
+        {"chelun_2mache2", "chelun%d_2mache.png", 1},
+        {"piaosha_mache", "piaosha%d_mache.png", 0},
+        {"cheshen_mache", "cheshen%d_mache.png", 1},
+        {"cheban_mache", "cheban%d_mache.png", 1},
+        {"cheden_mache", "chedeng%d_mache.png", 1},
+        {"chelun_1mache3", "lunzi%d_1mache.png", 1},
+        {"chelun_1mache4", "lunzi%d_1mache.png", 1},
+        {"deng_mache", "deng%d_mache.png", 0},
+        {"deng_mache2", "deng%d_mache.png", 0},
+        {"cheding_mache", "cheding%d_mache.png", 0},
         {"qiqiu1_mache", "", 1},
     };
     GameOther::resetProgress();
@@ -294,7 +305,8 @@ TEST_F(GameOtherSpritesTest, CarriageAndGiftTables) {
         EXPECT_EQ(GameOther::machedata[i], parts[i].level) << i;
     }
 
-    const char* gifts[7] = {"chelun_1", "piaosha", "cheshen", "cheban", "deng", "cheding", "qiqiu1"};
+    const char* gifts[7] = {"chelun_1", "piaosha", "cheshen", "cheban",
+                            "deng",     "cheding", "qiqiu1"};
     for (int g = 0; g < 7; ++g) {
         EXPECT_EQ(GameOther::giftStrs[g], gifts[g]) << g;
         EXPECT_EQ(GameOther::giftdata[g], 1) << g;

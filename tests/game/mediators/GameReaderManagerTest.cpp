@@ -1,11 +1,10 @@
 // UI files: how getNodeReaderFile scales and aligns a loaded screen, and the named-child
 // lookups.
-#include "game/mediators/GameReaderManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
 #include "engine/render/Sprite.h"
+#include "game/mediators/GameReaderManager.h"
 #include "mediators/ShellTestContent.h"
 
 using engine::Node;
@@ -24,7 +23,7 @@ const char* kScreen = R"({"version": 1, "root": {
     ]}})";
 
 class GameReaderManagerTest : public game::testing::ShellTestContent {
-protected:
+  protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         writeContent("screen.csb", kScreen);
@@ -56,10 +55,14 @@ TEST_F(GameReaderManagerTest, AlignmentsPlaceTheScaledScreen) {
         Vec2 anchor;
     };
     const Case cases[] = {
-        {"center", {768, 1024}, {0.5f, 0.5f}},     {"bottom", {768, 128}, {0.5f, 0.5f}},
-        {"bottom_left", {0, 0}, {0, 0}},           {"bottom_right", {1152, 0}, {0, 0}},
-        {"right_center", {1152, 896}, {0, 0}},     {"left_center", {0, 896}, {0, 0}},
-        {"top", {33, 44}, {0, 0}},                 {"Center", {33, 44}, {0, 0}},
+        {"center", {768, 1024}, {0.5f, 0.5f}},
+        {"bottom", {768, 128}, {0.5f, 0.5f}},
+        {"bottom_left", {0, 0}, {0, 0}},
+        {"bottom_right", {1152, 0}, {0, 0}},
+        {"right_center", {1152, 896}, {0, 0}},
+        {"left_center", {0, 896}, {0, 0}},
+        {"top", {33, 44}, {0, 0}},
+        {"Center", {33, 44}, {0, 0}},
         {"", {33, 44}, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -92,7 +95,8 @@ TEST_F(GameReaderManagerTest, ChildLookupsAreDirectAndTyped) {
     ASSERT_NE(root, nullptr);
     Node* panel = GameReaderManager::getNodeFromParent(root, "panel");
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(GameReaderManager::getNodeFromParent(root, "deep"), nullptr) << "grandchildren are not searched";
+    EXPECT_EQ(GameReaderManager::getNodeFromParent(root, "deep"), nullptr)
+        << "grandchildren are not searched";
     EXPECT_NE(GameReaderManager::getNodeFromParent(panel, "deep"), nullptr);
     EXPECT_EQ(GameReaderManager::getNodeFromParent(root, "nothing"), nullptr);
     EXPECT_EQ(GameReaderManager::getNodeFromParent(nullptr, "panel"), nullptr);

@@ -27,11 +27,12 @@
 namespace game::testing {
 
 class ShellTestContent : public engine::testing::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::resetWarningsOnce();
-        sink_ = engine::addLogSink([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
+        sink_ = engine::addLogSink(
+            [this](engine::LogLevel, const std::string& line) { lines_.push_back(line); });
         folder_ = std::filesystem::path(::testing::TempDir()) /
                   ("shell-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -63,7 +64,10 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 uint8_t* p = image->pixelAt(x, y);
-                p[0] = color.r, p[1] = color.g, p[2] = color.b, p[3] = color.a;
+                p[0] = color.r;
+                p[1] = color.g;
+                p[2] = color.b;
+                p[3] = color.a;
             }
         return engine::TextureCache::getInstance().addImage(image, name);
     }
@@ -78,7 +82,7 @@ protected:
 
     std::vector<std::string> lines_;
 
-private:
+  private:
     int sink_ = 0;
     std::filesystem::path folder_;
     std::string previousRoot_;

@@ -1,7 +1,5 @@
 // Part swapping on the skeleton node, its loaders and flips, and GameOther's skeleton and
 // bone hit tests, on a small skeleton written into the test's content root.
-#include "game/mediators/SpineNode.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
@@ -9,6 +7,7 @@
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/Slot.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/SpineNode.h"
 #include "mediators/ShellTestContent.h"
 
 using engine::Size;
@@ -43,10 +42,11 @@ const char* kGirl = R"({
   ]
 })";
 
-const char* kGirlAtlas = R"({"pages": [{"picture": "girl_red.png", "regions": [{"name": "red"}]}]})";
+const char* kGirlAtlas =
+    R"({"pages": [{"picture": "girl_red.png", "regions": [{"name": "red"}]}]})";
 
 class SpineNodeTest : public game::testing::ShellTestContent {
-protected:
+  protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         addPicture("girl_red.png", 8, 8, {255, 0, 0, 255});
@@ -141,8 +141,8 @@ TEST_F(SpineNodeTest, SkeletonHitTestsUseTheirRectangles) {
         bool byFixed;   // (-187, -450)-(207, 451)
     };
     const Case cases[] = {
-        {{100, 100}, true, true},  {{142, 110}, true, true},  {{143, 100}, false, true},
-        {{95, 100}, false, true},  {{100, 99}, false, true},  {{-87, -350}, false, true},
+        {{100, 100}, true, true},   {{142, 110}, true, true},  {{143, 100}, false, true},
+        {{95, 100}, false, true},   {{100, 99}, false, true},  {{-87, -350}, false, true},
         {{-88, 100}, false, false}, {{307, 551}, false, true}, {{307, 552}, false, false},
     };
     for (const Case& c : cases) {
@@ -169,10 +169,13 @@ TEST_F(SpineNodeTest, BoneHitTestUsesTheDrawnBoxScaledBySmallScale) {
         int s;
         bool hit;
     };
-    for (const Case& c : {Case{{100, 100}, 2, true}, Case{{80, 100}, 4, false}, Case{{86, 100}, 10, true},
-                          Case{{100, 120}, 8, false}, Case{{125, 100}, 2, false}})
-        EXPECT_EQ(GameOther::getIsBoneClickRectNode(root, node, c.p, c.s), c.hit) << c.p.x << " s " << c.s;
-    EXPECT_FALSE(GameOther::getIsBoneClickRectNode(tail, node, {70, 100}, 50)) << "a bone drawing nothing";
+    for (const Case& c :
+         {Case{{100, 100}, 2, true}, Case{{80, 100}, 4, false}, Case{{86, 100}, 10, true},
+          Case{{100, 120}, 8, false}, Case{{125, 100}, 2, false}})
+        EXPECT_EQ(GameOther::getIsBoneClickRectNode(root, node, c.p, c.s), c.hit)
+            << c.p.x << " s " << c.s;
+    EXPECT_FALSE(GameOther::getIsBoneClickRectNode(tail, node, {70, 100}, 50))
+        << "a bone drawing nothing";
     EXPECT_FALSE(GameOther::getIsBoneClickRectNode(nullptr, node, {100, 100}, 2));
 
     // At small scale 2 the box keeps its world origin but doubles: (90, 95)-(130, 115).
