@@ -158,6 +158,16 @@ TEST_F(SpineNodeTest, SkeletonHitTestsUseTheirRectangles) {
     EXPECT_FALSE(GameOther::getIsSkeletonkNode(nullptr, {100, 100}));
 }
 
+TEST_F(SpineNodeTest, SkeletonHitTestTakesTheBoundingBoxSizeWithTheNodesScale) {
+    SpineNode* node = girl({100, 100});
+    ASSERT_NE(node, nullptr);
+    node->setScale(2.f);  // bounding box in the parent: 84 x 20
+    // (60, 15) in skeleton space lies beyond the unscaled 42 x 10 but inside 84 x 20.
+    EXPECT_TRUE(GameOther::getIsSkeletonkNode(node, {220, 130}));
+    EXPECT_TRUE(GameOther::getIsSkeletonkNode(node, {268, 140}));
+    EXPECT_FALSE(GameOther::getIsSkeletonkNode(node, {270, 140}));
+}
+
 TEST_F(SpineNodeTest, BoneHitTestUsesTheDrawnBoxScaledBySmallScale) {
     SpineNode* node = girl({100, 100});
     ASSERT_NE(node, nullptr);
