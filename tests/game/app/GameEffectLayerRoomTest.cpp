@@ -19,8 +19,11 @@ TEST_F(GameEffectLayerRoomTest, EachBuildMakesTheLayerAnewAboveTheRoomAndTheMenu
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(GameEffectLayer::getInstance(), layer);
     EXPECT_EQ(layer->getLocalZOrder(), 11);
-    for (int tag : {1110, 1111, 1112, 1113})
-        if (Node* below = host->getChildByTag(tag)) EXPECT_LT(below->getLocalZOrder(), 11) << tag;
+    for (int tag : {1110, 1111, 1112, 1113}) {
+        Node* below = host->getChildByTag(tag);
+        ASSERT_NE(below, nullptr) << tag;
+        EXPECT_LT(below->getLocalZOrder(), 11) << tag;
+    }
 
     Node* key = Node::create();
     host->getChildByTag(1111)->addChild(key);
