@@ -52,6 +52,9 @@ void ListMediator::setListView(const std::vector<ListIconMediator*>& icons, bool
     addChild(_tableView);
     _tableView->setUserFlag(clickFlag);
     _tableView->setCellTouchReporting(true);
+    // The room below hears the same touch: it claims touches on its list area and drives
+    // the drag of an item taken out of the list with its own move and end handlers.
+    _tableView->setSwallowTouches(false);
 }
 
 Vec2 ListMediator::getListMinContentOffset() {

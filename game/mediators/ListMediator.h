@@ -50,7 +50,8 @@ public:
 
     // Builds the table view of `size` over these icons (the list takes over their
     // builder's references). `clickFlag` is stored in the table view and handed to every
-    // icon click; per-cell touch reporting is switched on. A list is set up once.
+    // icon click; per-cell touch reporting is switched on and the table view lets its
+    // touches go on to the listeners below it (the room). A list is set up once.
     void setListView(const std::vector<ListIconMediator*>& icons, bool vertical, const engine::Size& size,
                      bool clickFlag);
     engine::Vec2 getListMinContentOffset();

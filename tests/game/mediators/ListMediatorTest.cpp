@@ -7,6 +7,7 @@
 
 #include "ListFixture.h"
 #include "engine/ui/TableView.h"
+#include "game/mediators/GameMediator.h"
 #include "game/mediators/ListIconMediator.h"
 
 using engine::RefPtr;
@@ -158,6 +159,27 @@ TEST_F(ListMediatorTest, PerCellTouchReportsReachTheIconOfTheirCellInOrder) {
         list->removeFromParent();
         frames(30);  // any throw of the scroll ends with its list
     }
+}
+
+// A room under its list, claiming every touch the way the wardrobe claims its list area.
+class ClaimingLayer : public GameMediator {
+public:
+    static ClaimingLayer* create() { return engine::createAutoreleased<ClaimingLayer>(); }
+    std::string* record = nullptr;
+    bool onTouchBegan(engine::Touch*, engine::Event*) override { return *record += "room-began ", true; }
+    void onTouchMoved(engine::Touch*, engine::Event*) override { *record += "room-move "; }
+    void onTouchEnded(engine::Touch*, engine::Event*) override { *record += "room-end "; }
+};
+
+TEST_F(ListMediatorTest, TheRoomBelowHearsTheTouchesOfTheList) {
+    ClaimingLayer* room = ClaimingLayer::create();
+    room->record = &record_;
+    scene()->addChild(room);
+    ListMediator* list = showList(icons(3), true);
+    Vec2 from = cellCentre(list, 0);
+    drag(from, from + Vec2{30, 0}, 2);
+    lift(from + Vec2{30, 0});
+    EXPECT_EQ(record_, "began0 room-began begin0 move0 room-move move0 room-move end0 room-end ");
 }
 
 TEST_F(ListMediatorTest, ATapHandsTheClickFlagAndCellReportsCanBeSwitchedOff) {
