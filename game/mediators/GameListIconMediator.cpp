@@ -14,12 +14,15 @@ namespace {
 RefPtr<SpriteFrame> shownFrame(Sprite* picture) {
     if (SpriteFrame* frame = picture->getSpriteFrame()) return RefPtr<SpriteFrame>(frame);
     if (!picture->getTexture()) return nullptr;
-    return RefPtr<SpriteFrame>(SpriteFrame::create(picture->getTexture(), picture->getTextureRect()));
+    return RefPtr<SpriteFrame>(
+        SpriteFrame::create(picture->getTexture(), picture->getTextureRect()));
 }
 }  // namespace
 
-GameListIconMediator* GameListIconMediator::initSprite(int index, Sprite* sprite, const std::string& bgName,
-                                                       const std::string& frameName, const Size& spacing) {
+GameListIconMediator* GameListIconMediator::initSprite(int index, Sprite* sprite,
+                                                       const std::string& bgName,
+                                                       const std::string& frameName,
+                                                       const Size& spacing) {
     GameListIconMediator* icon = create();
     icon->addFileName(sprite, bgName, frameName, spacing);
     icon->setnum(index);
@@ -95,11 +98,25 @@ void GameListIconMediator::setSpriteRecoverTexture(Sprite* picture) {
 
 // Accessors ----------------------------------------------------------------------------------
 
-int GameListIconMediator::getnum() { return num; }
-void GameListIconMediator::setnum(int value) { num = value; }
-bool GameListIconMediator::getisvertical() { return isvertical; }
-void GameListIconMediator::setisvertical(bool value) { isvertical = value; }
-Node* GameListIconMediator::getparentNode() { return parentNode; }
-void GameListIconMediator::setparentNode(Node* node) { parentNode = node; }
+int GameListIconMediator::getnum() {
+    return num;
+}
+void GameListIconMediator::setnum(int value) {
+    num = value;
+}
+bool GameListIconMediator::getisvertical() {
+    return isvertical;
+}
+void GameListIconMediator::setisvertical(bool value) {
+    isvertical = value;
+}
+Node* GameListIconMediator::getparentNode() {
+    return parentNode;
+}
+void GameListIconMediator::setparentNode(Node* node) {
+    parentNode = node;
+}
 
-void GameListIconMediator::update(float) { unscheduleUpdate(); }
+void GameListIconMediator::update(float) {
+    unscheduleUpdate();
+}

@@ -11,15 +11,18 @@
 class ButtonMediator;
 
 class GameListIconMediator : public ListIconMediator {
-public:
+  public:
     static constexpr int kPressedZ = 1119;
     static constexpr int kKeepTintZ = 1120;
 
-    static GameListIconMediator* create() { return engine::createAutoreleased<GameListIconMediator>(); }
+    static GameListIconMediator* create() {
+        return engine::createAutoreleased<GameListIconMediator>();
+    }
     // An icon built from the template sprite, numbered `index` and retained for the list
     // that will show it (ListMediator gives the reference up).
-    static GameListIconMediator* initSprite(int index, engine::Sprite* sprite, const std::string& bgName,
-                                            const std::string& frameName, const engine::Size& spacing);
+    static GameListIconMediator* initSprite(int index, engine::Sprite* sprite,
+                                            const std::string& bgName, const std::string& frameName,
+                                            const engine::Size& spacing);
     ~GameListIconMediator() override;
 
     void onBeginTouch(engine::Touch* touch) override;
@@ -39,12 +42,12 @@ public:
     // Back to white with no actions, unless the picture carries the keep-tint mark.
     void setSpriteRecoverTexture(engine::Sprite* picture);
 
-protected:
+  protected:
     int num = 0;
     bool isvertical = false;
     engine::Node* parentNode = nullptr;
 
-private:
+  private:
     // The room to report to; null (and one log line) when the parent node is none.
     ButtonMediator* room();
 };

@@ -30,15 +30,23 @@ Sprite* decoration(const std::string& file) {
 void ListIconMediator::onBeginTouch(Touch*) {}
 void ListIconMediator::onMoveTouch(Touch*) {}
 void ListIconMediator::onEndTouch(Touch*) {}
-bool ListIconMediator::onIconTouchBegan(Touch*) { return false; }
+bool ListIconMediator::onIconTouchBegan(Touch*) {
+    return false;
+}
 void ListIconMediator::onClick(bool) {}
-const std::string& ListIconMediator::getFileName() { return _fileName; }
-void ListIconMediator::setFileName(const std::string& name) { _fileName = name; }
+const std::string& ListIconMediator::getFileName() {
+    return _fileName;
+}
+void ListIconMediator::setFileName(const std::string& name) {
+    _fileName = name;
+}
 
-Sprite* ListIconMediator::getPicture() const { return dynamic_cast<Sprite*>(getChildByTag(kPictureTag)); }
+Sprite* ListIconMediator::getPicture() const {
+    return dynamic_cast<Sprite*>(getChildByTag(kPictureTag));
+}
 
-void ListIconMediator::addFileName(Sprite* sprite, const std::string& bgName, const std::string& frameName,
-                                   const Size& spacing) {
+void ListIconMediator::addFileName(Sprite* sprite, const std::string& bgName,
+                                   const std::string& frameName, const Size& spacing) {
     if (!sprite) {
         logWarning("LIST", "list icon: no item sprite to build from");
         return;
@@ -124,4 +132,6 @@ void ListIconMediator::addClickIcon() {
     addChild(tick, kTickZ, kTickTag);
 }
 
-void ListIconMediator::noClickIcon() { removeChildByTag(kTickTag); }
+void ListIconMediator::noClickIcon() {
+    removeChildByTag(kTickTag);
+}

@@ -11,7 +11,7 @@
 #include "game/mediators/GameMediator.h"
 
 class ListIconMediator : public GameMediator {
-public:
+  public:
     static constexpr int kPictureTag = 111;
     static constexpr int kTickTag = 222;
 
@@ -30,8 +30,8 @@ public:
 
     // Builds the icon from a template item sprite: a copy of it as the item picture, the
     // optional background and frame pictures (empty names: none), and the icon's size.
-    void addFileName(engine::Sprite* sprite, const std::string& bgName, const std::string& frameName,
-                     const engine::Size& spacing);
+    void addFileName(engine::Sprite* sprite, const std::string& bgName,
+                     const std::string& frameName, const engine::Size& spacing);
     // The picture `file` centred on the icon, with `overlay` (if any) centred on top of it.
     void addFadeFileNmae(const std::string& file, const std::string& overlay);
     void onClickVisi();
@@ -43,6 +43,6 @@ public:
     // The item picture, or null while the icon has none.
     engine::Sprite* getPicture() const;
 
-protected:
+  protected:
     std::string _fileName;
 };

@@ -16,7 +16,9 @@ ListMediator::~ListMediator() {
     }
 }
 
-void ListMediator::onEnter() { Layer::onEnter(); }
+void ListMediator::onEnter() {
+    Layer::onEnter();
+}
 
 void ListMediator::onExit() {
     releaseIcons();
@@ -33,8 +35,8 @@ void ListMediator::releaseIcons() {
 
 // Set-up and slides --------------------------------------------------------------------------
 
-void ListMediator::setListView(const std::vector<ListIconMediator*>& icons, bool vertical, const Size& size,
-                               bool clickFlag) {
+void ListMediator::setListView(const std::vector<ListIconMediator*>& icons, bool vertical,
+                               const Size& size, bool clickFlag) {
     if (_tableView) {
         logWarning("LIST", "item list: set up a second time; the first set-up stays");
         for (ListIconMediator* icon : icons)
@@ -45,7 +47,8 @@ void ListMediator::setListView(const std::vector<ListIconMediator*>& icons, bool
     _isVertical = vertical;
     setContentSize(size);
     _tableView = TableView::create(this, size);
-    _tableView->setTableDirection(vertical ? ScrollDirection::Vertical : ScrollDirection::Horizontal);
+    _tableView->setTableDirection(vertical ? ScrollDirection::Vertical
+                                           : ScrollDirection::Horizontal);
     _tableView->setPosition(Vec2{0.f, 0.f});
     _tableView->setTableDelegate(this);
     _tableView->setVerticalFillOrder(VerticalFillOrder::TopDown);
@@ -93,15 +96,22 @@ void ListMediator::runSlideEnd(const Vec2& offset) {
 
 void ListMediator::changeSeleteStyle() {}
 
-Node* ListMediator::getCallBackNode() { return callBackNode; }
-void ListMediator::setCallBackNode(Node* node) { callBackNode = node; }
+Node* ListMediator::getCallBackNode() {
+    return callBackNode;
+}
+void ListMediator::setCallBackNode(Node* node) {
+    callBackNode = node;
+}
 
 // Data source --------------------------------------------------------------------------------
 
-int ListMediator::numberOfCellsInTableView(TableView*) { return static_cast<int>(_listIcons.size()); }
+int ListMediator::numberOfCellsInTableView(TableView*) {
+    return static_cast<int>(_listIcons.size());
+}
 
 Size ListMediator::tableCellSizeForIndex(TableView*, int idx) {
-    if (idx < 0 || idx >= static_cast<int>(_listIcons.size()) || !_listIcons[static_cast<size_t>(idx)])
+    if (idx < 0 || idx >= static_cast<int>(_listIcons.size()) ||
+        !_listIcons[static_cast<size_t>(idx)])
         return Size{};
     const Size& icon = _listIcons[static_cast<size_t>(idx)]->getContentSize();
     const Size& list = getContentSize();

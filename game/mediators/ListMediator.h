@@ -18,7 +18,7 @@ class ListIconMediator;
 class ListMediator : public engine::Layer,
                      public engine::TableViewDataSource,
                      public engine::TableViewDelegate {
-public:
+  public:
     // Cells are at least this long along the list, however small their icon.
     static constexpr float kMinCellExtent = 100.f;
     static constexpr float kSlideDuration = 0.5f;
@@ -52,8 +52,8 @@ public:
     // builder's references). `clickFlag` is stored in the table view and handed to every
     // icon click; per-cell touch reporting is switched on and the table view lets its
     // touches go on to the listeners below it (the room). A list is set up once.
-    void setListView(const std::vector<ListIconMediator*>& icons, bool vertical, const engine::Size& size,
-                     bool clickFlag);
+    void setListView(const std::vector<ListIconMediator*>& icons, bool vertical,
+                     const engine::Size& size, bool clickFlag);
     engine::Vec2 getListMinContentOffset();
     engine::Vec2 getListMaxContentOffset();
     // Both reload, jump to one end and slide to the other in kSlideDuration.
@@ -69,7 +69,7 @@ public:
     bool isVertical() const { return _isVertical; }
     const std::vector<ListIconMediator*>& getListIcons() const { return _listIcons; }
 
-private:
+  private:
     // The icon shown by cell, or null for a cell of no icon (a negative index).
     ListIconMediator* iconOf(engine::TableViewCell* cell) const;
     void releaseIcons();

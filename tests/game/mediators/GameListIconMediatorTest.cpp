@@ -1,5 +1,3 @@
-#include "game/mediators/GameListIconMediator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/base/Color.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/mediators/ButtonMediator.h"
+#include "game/mediators/GameListIconMediator.h"
 
 using engine::Color3B;
 using engine::RefPtr;
@@ -22,7 +21,7 @@ namespace {
 // A room that writes the list hooks it hears into `record`. Like the wardrobe it tints a
 // pressed picture gray and starts a tint on it when the item is dragged out.
 class RecordingRoom : public ButtonMediator {
-public:
+  public:
     static RecordingRoom* create() { return engine::createAutoreleased<RecordingRoom>(); }
     std::string record;
     bool keepTint = false;  // marks the pressed picture so that its tint stays
@@ -40,12 +39,12 @@ public:
     void onEndTouch(engine::Touch*, Sprite*, int index) override { add("end", index); }
     void onListClick(Sprite*, int index) override { add("click", index); }
 
-private:
+  private:
     void add(const char* what, int index) { record += what + std::to_string(index) + " "; }
 };
 
 class GameListIconMediatorTest : public ListFixture {
-protected:
+  protected:
     void SetUp() override {
         ListFixture::SetUp();
         room_ = RecordingRoom::create();  // reached through the icons only: never in the scene
@@ -55,17 +54,20 @@ protected:
         ListFixture::TearDown();
     }
     // Icons 0..count-1 of one picture, reporting to the room.
-    std::vector<ListIconMediator*> roomIcons(int count, const std::string& file = "list_item_small.png") {
+    std::vector<ListIconMediator*> roomIcons(int count,
+                                             const std::string& file = "list_item_small.png") {
         std::vector<ListIconMediator*> out;
         for (int i = 0; i < count; ++i) {
-            GameListIconMediator* icon =
-                GameListIconMediator::initSprite(i, item(file, "item" + std::to_string(i)), "", "", Size{10, 0});
+            GameListIconMediator* icon = GameListIconMediator::initSprite(
+                i, item(file, "item" + std::to_string(i)), "", "", Size{10, 0});
             icon->setparentNode(room_.get());
             out.push_back(icon);
         }
         return out;
     }
-    static Sprite* pictureOf(ListMediator* list, int idx) { return list->getListIcons()[idx]->getPicture(); }
+    static Sprite* pictureOf(ListMediator* list, int idx) {
+        return list->getListIcons()[idx]->getPicture();
+    }
 
     RefPtr<RecordingRoom> room_;
 };
@@ -78,10 +80,10 @@ TEST_F(GameListIconMediatorTest, BuildsTheIconFromTheTemplateByItsName) {
         const char* bg;
         const char* frame;
         Size spacing;
-        float scale;         // of the item picture
+        float scale;  // of the item picture
         float pictureY;
         Size iconSize;
-        float decorationY;   // of the background or the frame, when there is one
+        float decorationY;  // of the background or the frame, when there is one
     };
     const Case cases[] = {
         // No decorations: spacing width plus the whole picture width.
@@ -97,7 +99,8 @@ TEST_F(GameListIconMediatorTest, BuildsTheIconFromTheTemplateByItsName) {
         SCOPED_TRACE(c.name);
         Sprite* templ = item("list_item_tall.png", c.name);
         templ->setScale(c.templateScale);
-        RefPtr<GameListIconMediator> icon(GameListIconMediator::initSprite(3, templ, c.bg, c.frame, c.spacing));
+        RefPtr<GameListIconMediator> icon(
+            GameListIconMediator::initSprite(3, templ, c.bg, c.frame, c.spacing));
         icon->release();  // the reference initSprite took for a list
         EXPECT_EQ(icon->getFileName(), c.name);
         EXPECT_EQ(icon->getnum(), 3);
@@ -112,7 +115,8 @@ TEST_F(GameListIconMediatorTest, BuildsTheIconFromTheTemplateByItsName) {
         EXPECT_NEAR(icon->getContentSize().width, c.iconSize.width, 1e-4f);
         EXPECT_NEAR(icon->getContentSize().height, c.iconSize.height, 1e-4f);
         // Saved designs keep their frame (the sprite-frame clone marks itself "frame").
-        EXPECT_EQ(picture->getUserString() == "frame", std::string(c.name).find("privateMake1") == 0);
+        EXPECT_EQ(picture->getUserString() == "frame",
+                  std::string(c.name).find("privateMake1") == 0);
         if (*c.bg) {
             engine::Node* bg = icon->getChildByName(c.bg);
             ASSERT_NE(bg, nullptr);
@@ -130,13 +134,14 @@ TEST_F(GameListIconMediatorTest, BuildsTheIconFromTheTemplateByItsName) {
 }
 
 TEST_F(GameListIconMediatorTest, TickAndPictureStates) {
-    RefPtr<GameListIconMediator> icon(
-        GameListIconMediator::initSprite(0, item("list_item_small.png", "hat"), "", "", Size{10, 0}));
+    RefPtr<GameListIconMediator> icon(GameListIconMediator::initSprite(
+        0, item("list_item_small.png", "hat"), "", "", Size{10, 0}));
     icon->release();
     icon->addClickIcon();
     icon->addClickIcon();  // a second pick keeps one tick
     int ticks = 0;
-    for (engine::Node* child : icon->getChildren()) ticks += child->getTag() == ListIconMediator::kTickTag;
+    for (engine::Node* child : icon->getChildren())
+        ticks += child->getTag() == ListIconMediator::kTickTag;
     EXPECT_EQ(ticks, 1);
     engine::Node* tick = icon->getChildByTag(ListIconMediator::kTickTag);
     EXPECT_EQ(tick->getAnchorPoint(), (Vec2{1, 0}));
@@ -272,7 +277,8 @@ TEST_F(GameListIconMediatorTest, AnIconWithoutRoomOrPictureDoesNotReport) {
     lonely->onEndTouch(nullptr);
     lonely->onClick(true);
     int lines = 0;
-    for (const std::string& line : log_) lines += line.find("no room to report to") != std::string::npos;
+    for (const std::string& line : log_)
+        lines += line.find("no room to report to") != std::string::npos;
     EXPECT_EQ(lines, 1);
 
     RefPtr<GameListIconMediator> empty(GameListIconMediator::create());

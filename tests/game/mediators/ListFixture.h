@@ -18,7 +18,7 @@
 #include "ui/UiTestSupport.h"
 
 class ListFixture : public engine::testing::UiTest {
-protected:
+  protected:
     // The list's rectangle on screen: bottom-left corner and size.
     static constexpr engine::Vec2 kListOrigin{100.f, 200.f};
     static constexpr engine::Size kVerticalSize{200.f, 300.f};
@@ -31,7 +31,8 @@ protected:
         previousRoot_ = resolver.getContentRoot();
         resolver.setContentRoot(MAKEOVER_CONTENT_DIR);
         GameOther::listSpriteFrameMap.clear();
-        sink_ = engine::addLogSink([this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
+        sink_ = engine::addLogSink(
+            [this](engine::LogLevel, const std::string& line) { log_.push_back(line); });
     }
     void TearDown() override {
         UiTest::TearDown();
@@ -48,7 +49,8 @@ protected:
     }
 
     // Puts a list of these icons (each already retained by its builder) on the screen.
-    ListMediator* showList(const std::vector<ListIconMediator*>& icons, bool vertical, bool clickFlag = false) {
+    ListMediator* showList(const std::vector<ListIconMediator*>& icons, bool vertical,
+                           bool clickFlag = false) {
         ListMediator* list = ListMediator::create();
         list->setListView(icons, vertical, vertical ? kVerticalSize : kHorizontalSize, clickFlag);
         list->setPosition(kListOrigin);
@@ -71,7 +73,7 @@ protected:
 
     std::vector<std::string> log_;
 
-private:
+  private:
     std::string previousRoot_;
     int sink_ = 0;
 };

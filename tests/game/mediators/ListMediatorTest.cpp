@@ -1,5 +1,3 @@
-#include "game/mediators/ListMediator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +7,7 @@
 #include "engine/ui/TableView.h"
 #include "game/mediators/GameMediator.h"
 #include "game/mediators/ListIconMediator.h"
+#include "game/mediators/ListMediator.h"
 
 using engine::RefPtr;
 using engine::Size;
@@ -19,7 +18,7 @@ namespace {
 
 // An icon of a given size that writes every hook the list calls into a shared record.
 class RecordingIcon : public ListIconMediator {
-public:
+  public:
     static RecordingIcon* make(int index, Size size, std::string* record) {
         auto* icon = engine::createAutoreleased<RecordingIcon>();
         icon->index_ = index;
@@ -34,14 +33,14 @@ public:
     void onEndTouch(engine::Touch*) override { add("end"); }
     void onClick(bool recover) override { add(recover ? "click!" : "click"); }
 
-private:
+  private:
     void add(const char* what) { *record_ += what + std::to_string(index_) + " "; }
     int index_ = 0;
     std::string* record_ = nullptr;
 };
 
 class ListMediatorTest : public ListFixture {
-protected:
+  protected:
     std::vector<ListIconMediator*> icons(int count, Size size = {80, 80}) {
         std::vector<ListIconMediator*> out;
         for (int i = 0; i < count; ++i) out.push_back(RecordingIcon::make(i, size, &record_));
@@ -57,10 +56,10 @@ TEST_F(ListMediatorTest, CellsAreAtLeastAHundredAlongTheList) {
         Size cell;
     };
     const Case cases[] = {
-        {true, {60, 60}, {kVerticalSize.width, 100}},     // short icon: a 100-high cell
-        {true, {80, 260}, {kVerticalSize.width, 260}},    // tall icon keeps its height
-        {true, {400, 40}, {kVerticalSize.width, 100}},    // width never matters across
-        {false, {60, 60}, {100, kHorizontalSize.height}}, // narrow icon: a 100-wide cell
+        {true, {60, 60}, {kVerticalSize.width, 100}},      // short icon: a 100-high cell
+        {true, {80, 260}, {kVerticalSize.width, 260}},     // tall icon keeps its height
+        {true, {400, 40}, {kVerticalSize.width, 100}},     // width never matters across
+        {false, {60, 60}, {100, kHorizontalSize.height}},  // narrow icon: a 100-wide cell
         {false, {300, 90}, {300, kHorizontalSize.height}},
         {false, {40, 500}, {100, kHorizontalSize.height}},
     };
@@ -163,10 +162,12 @@ TEST_F(ListMediatorTest, PerCellTouchReportsReachTheIconOfTheirCellInOrder) {
 
 // A room under its list, claiming every touch the way the wardrobe claims its list area.
 class ClaimingLayer : public GameMediator {
-public:
+  public:
     static ClaimingLayer* create() { return engine::createAutoreleased<ClaimingLayer>(); }
     std::string* record = nullptr;
-    bool onTouchBegan(engine::Touch*, engine::Event*) override { return *record += "room-began ", true; }
+    bool onTouchBegan(engine::Touch*, engine::Event*) override {
+        return *record += "room-began ", true;
+    }
     void onTouchMoved(engine::Touch*, engine::Event*) override { *record += "room-move "; }
     void onTouchEnded(engine::Touch*, engine::Event*) override { *record += "room-end "; }
 };
