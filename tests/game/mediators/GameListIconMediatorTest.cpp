@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ class RecordingRoom : public ButtonMediator {
     }
     void onMoveTouch(engine::Touch*, Sprite*, int index) override { add("move", index); }
     void onEndTouch(engine::Touch*, Sprite*, int index) override { add("end", index); }
-    void onListClick(Sprite*, int index) override { add("click", index); }
+    void onListClick(Sprite*, int index) override {
+        add("click", index);
+        if (onPick) onPick();
+    }
+    std::function<void()> onPick;  // what the room does on a pick, e.g. rebuild its list
 
   private:
     void add(const char* what, int index) { record += what + std::to_string(index) + " "; }
@@ -265,6 +270,18 @@ TEST_F(GameListIconMediatorTest, APressRecordsThePicturesFrameOncePerPicture) {
     list->removeFromParent();
     frames(1);
     EXPECT_TRUE(records.empty());
+}
+
+TEST_F(GameListIconMediatorTest, ARoomMayTakeItsListDownWhenAnItemIsPicked) {
+    ListMediator* list = showList(roomIcons(3), false, true);
+    room_->onPick = [list] { list->removeFromParent(); };
+    Vec2 at = cellCentre(list, 1);
+    press(at);
+    lift(at);
+    EXPECT_EQ(room_->record, "pressed1 click1 ");
+    EXPECT_TRUE(logged("tag:1119"));  // the click flag still recovers the picture
+    frames(2);
+    EXPECT_TRUE(GameOther::listSpriteFrameMap.empty());
 }
 
 TEST_F(GameListIconMediatorTest, AnIconWithoutRoomOrPictureDoesNotReport) {
