@@ -1,0 +1,469 @@
+#include "game/mediators/ButtonMediator.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/base/Color.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/Sprite.h"
+#include "game/app/GameScene.h"
+#include "game/app/GameSoundManager.h"
+#include "game/app/MenuLayer.h"
+#include "game/mediators/GameOther.h"
+#include "game/mediators/GameReaderManager.h"
+
+using namespace engine;
+
+ButtonMediator::RoomTouchSteps ButtonMediator::roomTouchSteps;
+
+namespace {
+const char* const kHoldTimerKey = "decodeTouchTimer";
+constexpr float kHopTime = 0.6f;
+constexpr float kHopHeight = 10.f;
+constexpr float kSnapTime = 0.2f;
+constexpr float kIntroSlideTime = 3.f;
+constexpr float kShadowDelay = 0.3f;
+
+bool containsAny(const std::string& name, std::initializer_list<const char*> parts) {
+    for (const char* part : parts)
+        if (name.find(part) != std::string::npos) return true;
+    return false;
+}
+
+bool beginsWithUnderscore(const std::string& name) { return !name.empty() && name[0] == '_'; }
+
+// Tools that are tapped, not dragged, and hop on a tap (with their neighbour).
+bool isTappedBottle(const std::string& name) {
+    return containsAny(name, {"bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask", "browbrushtong",
+                              "eye_shadow_box", "blush_box", "jingyou_spa"});
+}
+
+// The room host's menu, asked as the touch rules say; 0 when there is no menu.
+int askMenu(Touch* touch, bool collapseOnly) {
+    GameScene* host = GameScene::gameScene;
+    if (!host || !host->menuLayer) return 0;
+    return host->menuLayer->menuButton(touch, collapseOnly, host->menuFlag, host->menuHasBack);
+}
+
+houseType currentHouse() { return GameScene::_houseIndex; }
+}  // namespace
+
+ButtonMediator::~ButtonMediator() = default;
+
+void ButtonMediator::onEnter() {
+    _isPageChanged = false;
+    _canPlayJumpSound = true;
+    onInitPage();
+    engine::log("on24");
+    DropMediator::onEnter();
+}
+
+void ButtonMediator::onExit() {
+    engine::log("on32");
+    DropMediator::onExit();
+}
+
+// --- Virtual hooks --------------------------------------------------------------------
+
+void ButtonMediator::onRun() {}
+void ButtonMediator::onBeginTouch(Sprite*, Touch*, int) {}
+void ButtonMediator::onMoveTouch(Touch*, Sprite*, int) {}
+void ButtonMediator::onEndTouch(Touch*, Sprite*, int) {}
+void ButtonMediator::onTouchListBegan(Sprite*, Touch*, int) {}
+void ButtonMediator::onListClick(Sprite*, int) {}
+bool ButtonMediator::onTouchBeganChlid(Touch*) { return false; }
+void ButtonMediator::onTouchMovedChlid(Touch*) {}
+void ButtonMediator::onTouchEndedChlid(Touch*) {}
+bool ButtonMediator::onVirtualAutoDrop() { return true; }
+bool ButtonMediator::onVirtualDrop() { return true; }
+void ButtonMediator::onVirtualEnd(Touch*, const std::string&) {}
+void ButtonMediator::onVirtualPage() {}
+bool ButtonMediator::getIsDropHeight() { return isDropHeight; }
+void ButtonMediator::setIsDropHeight(bool value) { isDropHeight = value; }
+int ButtonMediator::getPageMaxNum() { return pageMaxNum; }
+void ButtonMediator::setPageMaxNum(int value) { pageMaxNum = value; }
+
+// --- Touch began ----------------------------------------------------------------------
+
+bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
+    _touch = touch;
+    _event = event;
+    engine::log("on77");
+    if (!touch) return false;
+    // A touch still busy with an item, a drag or its return flight keeps the room closed.
+    if (getClickTargetNode()) return false;
+    if (getDropTargetNode()) return false;
+
+    if (askMenu(touch, false) != 0) return true;
+    askMenu(touch, true);
+
+    const Vec2& location = touch->getLocation();
+    _beganPos = location;
+    _pageScrollPos = location;
+    _movedPos = location;
+
+    if (currentHouse() == HOUSE_MAKEUP && roomTouchSteps.makeupBegan) roomTouchSteps.makeupBegan(touch);
+    if (currentHouse() == HOUSE_PURSE) return roomTouchSteps.purseBegan ? roomTouchSteps.purseBegan(touch, event) : false;
+
+    _canPlayJumpSound = true;
+    Node* page = pageNode();
+    return page ? pageSearch(page, touch) : freeLayoutSearch(touch);
+}
+
+Node* ButtonMediator::pageNode() { return GameReaderManager::getNodeFromParent(getReaderUINode(), "page"); }
+
+bool ButtonMediator::freeLayoutSearch(Touch* touch) {
+    Node* root = getReaderUINode();
+    if (!root) return false;
+    const Vec2& p = touch->getLocation();
+    // Copies: a hook below may change the tree.
+    const std::vector<Node*> groups = root->getChildren();
+    for (Node* group : groups) {
+        if (group->getName().find("tuopan_yueqi") != std::string::npos) continue;
+        const std::vector<Node*> items = group->getChildren();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            Node* item = *it;
+            if (getDropIcon() || !GameOther::getIsClickNode(item, p)) continue;
+            const std::string& name = item->getName();
+            if (name.find("_muchai_xue_dongwu") != std::string::npos) {
+                setClickTargetNode(group->getChildByName("muchai_dongwu"));
+                decodeTouch();
+                return true;
+            }
+            if (beginsWithUnderscore(name)) return false;
+            if (containsAny(name, {"dahuoshi1_dongwu", "tuopan_dongwu"})) return false;
+            if (containsAny(name, {"naifen_dongwu", "reshuihu_dongwu"})) {
+                GameOther::changeGRAYNodeToWhite(item);
+                setClickTargetNode(item);
+                return true;
+            }
+            setClickTargetNode(item);
+            decodeTouch();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
+    const Vec2& p = touch->getLocation();
+    const std::vector<Node*> pages = page->getChildren();
+    for (Node* tray : pages) {
+        const std::vector<Node*> items = tray->getChildren();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            Node* item = *it;
+            if (!GameOther::getIsClickNode(item, p) || item->getName() == "yingzi" || getDropIcon()) continue;
+            const std::string name = item->getName();
+            if (name == "pingzi" || !onVirtualAutoDrop()) {
+                if (name == "eyebox_makeup")
+                    setClickTargetNode(item);
+                else
+                    GameOther::changeGRAYNodeToWhite(item);
+                return true;
+            }
+            if (isTappedBottle(name)) {
+                setClickTargetNode(item);
+                return true;
+            }
+            if (containsAny(name, {"earringbox_makeup", "necklacebox_makeup", "eyebox_makeup",
+                                   "wangguanbox_wanghou_dressup", "hairbox_makeup"})) {
+                GameOther::changeGRAYNodeToWhite(item);
+                setClickTargetNode(item);
+                return true;
+            }
+            if (beginsWithUnderscore(name) || containsAny(name, {"sponebox1_mask", "pouch_pan4_mask", "puffbox5_mask"}))
+                return false;
+            setClickTargetNode(item);
+            decodeTouch();
+            return true;
+        }
+    }
+    GameScene* host = GameScene::gameScene;
+    setMenuLayerTouch(host ? host->menuLayer : nullptr, touch);
+    Node* desk = GameReaderManager::getNodeFromParent(getReaderUINode(), "zhuomian_mask");
+    if (desk && GameOther::getIsClickNode(desk, p)) {
+        setClickTargetNode(desk);
+        return true;
+    }
+    return false;
+}
+
+// --- Hold timer -----------------------------------------------------------------------
+
+void ButtonMediator::decodeTouch() {
+    _isTouchMoved = false;
+    unschedule(kHoldTimerKey);
+    scheduleOnce([this](float dt) { decodeTouchTimer(dt); }, kHoldTime, kHoldTimerKey);
+}
+
+bool ButtonMediator::isHoldTimerArmed() const { return isScheduled(kHoldTimerKey); }
+
+void ButtonMediator::decodeTouchTimer(float) {
+    unschedule(kHoldTimerKey);
+    if (_isTouchMoved || getDropIcon() || !_touch) return;
+    _canPlayJumpSound = false;
+    Node* target = getClickTargetNode();
+    setDropTargetNode(target);
+    decodeYingZi(target, false);
+    engine::log("66 onDropBegin");
+    onDropBegin(_touch.get());
+    decodePage(_touch->getLocation().x > _beganPos.x);
+}
+
+void ButtonMediator::setTouchNode(Touch* touch, Node* node) {
+    setClickTargetNode(node);
+    setDropTargetNode(node);
+    decodeYingZi(node, false);
+    engine::log("504 onDropBegin");
+    onDropBegin(touch);
+}
+
+// --- Touch moved ----------------------------------------------------------------------
+
+void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
+    if (!touch) return;
+    const Vec2& location = touch->getLocation();
+    // A move along one axis only does not count as moving off the press.
+    if (location.x != _beganPos.x && location.y != _beganPos.y) _isTouchMoved = true;
+    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseMoved) roomTouchSteps.purseMoved(touch, event);
+    if (getDropTargetNode()) {
+        onDropMove(touch);
+        return;
+    }
+    Node* target = getClickTargetNode();
+    if (!target) return;
+
+    const std::string name = target->getName();
+    bool pulledUp = std::fabs(location.x - _beganPos.x) < 50.f && location.y > _beganPos.y + 40.f;
+    bool staysInTray =
+        name == "zhuomian_mask" ||
+        containsAny(name, {"eye_shadow_box", "browbrushtong", "blush_box", "eyebox_makeup", "eyeliner_bottle",
+                           "earringbox_makeup", "necklacebox_makeup", "bottle1_mask", "qiedougao3_mask",
+                           "bottle3_mask", "bottle5_mask", "eye_box", "jingyou_spa", "hairbox_makeup"});
+    if (!staysInTray && pulledUp && name != "pingzi" && onVirtualDrop()) {
+        setDropTargetNode(target);
+        decodeYingZi(target, false);
+        engine::log("223 onDropBegin");
+        onDropBegin(touch);
+        decodePage(location.x > _beganPos.x);
+        _isDropOver = false;
+        return;
+    }
+
+    _movedPos = location;
+    if (containsAny(name, {"kazi1_mask", "kazi2_mask"})) return;
+
+    if (getPageMaxNum() <= 1) return;
+    if (currentHouse() == HOUSE_SPA && roomTouchSteps.spaAllowsScroll && !roomTouchSteps.spaAllowsScroll()) return;
+    Node* page = pageNode();
+    Node* root = getReaderUINode();
+    if (!page || !root || root->getScale() == 0.f) return;
+    page->setPositionX(page->getPositionX() + (_movedPos.x - _pageScrollPos.x) / root->getScale());
+    _pageScrollPos = location;
+}
+
+// --- Touch ended ----------------------------------------------------------------------
+
+void ButtonMediator::onTouchEnded(Touch* touch, Event* event) {
+    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseEnded) roomTouchSteps.purseEnded(touch, event);
+    touchEnd(touch);
+}
+
+void ButtonMediator::onTouchCancelled(Touch* touch, Event*) { touchEnd(touch); }
+
+void ButtonMediator::touchEnd(Touch* touch) {
+    if (!touch) return;
+    if (getDropTargetNode()) onDropEnd(touch);
+    _isTouchMoved = true;
+    Node* target = getClickTargetNode();
+    if (!target) return;
+
+    const Vec2& location = touch->getLocation();
+    decodePage(location.x > _beganPos.x);
+
+    const std::string name = target->getName();
+    bool tap = std::fabs(_beganPos.x - location.x) < 20.f && std::fabs(_beganPos.y - location.y) < 20.f;
+    if (tap) {
+        if (name == "pingzi" || isTappedBottle(name)) {
+            Node* neighbour = decodeClickToJump();
+            GameOther::changeGRAYNodeToWhite(target);
+            // Without a neighbour there is no hop to end the press, so end it here.
+            if (neighbour)
+                onClickToJump(neighbour);
+            else
+                setClickTargetNode(nullptr);
+            return;
+        }
+        if (name.find("puffbox5_1mask") != std::string::npos) {
+            onClickToJump(target);
+            if (target->getParent()) onClickToJump(target->getParent()->getChildByName("puffbox5_mask"));
+            return;
+        }
+        if (!getDropTargetNode()) onVirtualEnd(touch, name);
+        target = getClickTargetNode();
+        if (target && name != "zhuomian_mask" && target->getNumberOfRunningActions() == 0 && !getDropTargetNode()) {
+            onClickToJump(target);
+            return;
+        }
+    }
+
+    target = getClickTargetNode();
+    if (target) {
+        const std::string& current = target->getName();
+        if (!containsAny(current, {"eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup", "eye_shadow_box",
+                                   "browbrushtong", "blush_box", "wangguanbox_wanghou_dressup", "bitie2_pan_mask",
+                                   "eyebox_makeup", "hairbox_makeup"})) {
+            Node* shadow = decodeYingZi(target, false);
+            if (shadow && _isIconFollowing)
+                shadow->runAction(Sequence::create(DelayTime::create(kShadowDelay),
+                                                   CallFuncN::create([this](Node* n) { onEndYingzi(n); })));
+        } else if (Node* shadow = decodeYingZi(target, true)) {
+            GameOther::changeGRAYNodeToWhite(shadow);
+        }
+    }
+    setClickTargetNode(nullptr);
+}
+
+// --- Shadows and hops -----------------------------------------------------------------
+
+Node* ButtonMediator::decodeYingZi(Node* node, bool visible) {
+    if (!node || node->getName() == "zhuomian_mask") return nullptr;
+    const std::string shadowName = "_" + node->getName();
+    Node* shadow = nullptr;
+    if (node->getName() == "naiping")
+        shadow = node->getChildByName(shadowName);
+    else if (node->getParent())
+        shadow = node->getParent()->getChildByName(shadowName);
+    if (shadow) shadow->setVisible(visible);
+    return shadow;
+}
+
+void ButtonMediator::onEndYingzi(Node* node) {
+    if (node) node->setVisible(true);
+}
+
+Node* ButtonMediator::decodeClickToJump() {
+    Node* target = getClickTargetNode();
+    Node* root = getReaderUINode();
+    if (!target || !root || !target->getParent() || !target->getParent()->getParent()) return nullptr;
+    Node* group = GameReaderManager::getNodeFromParent(root, target->getParent()->getParent()->getName());
+    if (!group) return nullptr;
+    float targetX = target->getParent()->getPositionX() + target->getPositionX();
+    Node* candidate = nullptr;
+    float best = 0.f;
+    for (Node* tray : group->getChildren()) {
+        for (Node* item : tray->getChildren()) {
+            if (beginsWithUnderscore(item->getName()) || item->getPositionX() == target->getPositionX()) continue;
+            if (item == target) continue;
+            float distance = std::fabs(tray->getPositionX() + item->getPositionX() - targetX);
+            if (!candidate || distance < best) {
+                candidate = item;
+                best = distance;
+            }
+        }
+    }
+    return candidate;
+}
+
+void ButtonMediator::onClickToJump(Node* node) {
+    if (!node) return;
+    decodeYingZi(node, false);
+    if (_canPlayJumpSound) GameSoundManager::getInstance()->playEffect("jump.mp3");
+    node->runAction(Sequence::create(JumpTo::create(kHopTime, node->getPosition(), kHopHeight, 1),
+                                     CallFunc::create([this] { onClickToJumpCallBack(); })));
+}
+
+void ButtonMediator::onClickToJumpCallBack() {
+    Node* target = getClickTargetNode();
+    if (target && isTappedBottle(target->getName())) {
+        if (Node* parent = target->getParent())
+            if (Node* sibling = parent->getChildByTag(target->getTag() - 1)) decodeYingZi(sibling, true);
+    } else if (target) {
+        decodeYingZi(target, true);
+    }
+    setClickTargetNode(nullptr);
+}
+
+// --- Tray pages -----------------------------------------------------------------------
+
+void ButtonMediator::onInitPage() {
+    if (getPageMaxNum() < 2) return;
+    if (Node* page = pageNode()) {
+        page->stopAllActions();
+        page->setPositionX((1 - getPageMaxNum()) * kPageWidth);
+        page->runAction(MoveTo::create(kIntroSlideTime, Vec2{0.f, page->getPositionY()}));
+    }
+    _curPage = 0;
+    // A room that enters again builds its dots afresh rather than stacking a second row.
+    if (_pageFlagLayer && _pageFlagLayer->getParent() == this) _pageFlagLayer->removeFromParent();
+    _pageFlagLayer = nullptr;
+    decodePageFlag();
+}
+
+void ButtonMediator::decodePage(bool towardsRight) {
+    // Fewer than two pages (0 until the host sets the count) means no paging.
+    if (getPageMaxNum() <= 1) return;
+    int a = _curPage;
+    if (Node* page = pageNode()) {
+        float x = page->getPositionX();
+        float y = page->getPositionY();
+        float lastX = -kPageWidth * static_cast<float>(getPageMaxNum() - 1);
+        float targetX = x;
+        if (x > 0.f) {
+            targetX = 0.f;
+        } else if (x < lastX) {
+            targetX = lastX;
+        } else {
+            int ix = static_cast<int>(x);
+            int width = static_cast<int>(kPageWidth);
+            int r = (-ix) % width;
+            int q = ix / width;
+            int target = towardsRight ? (r < 654 ? q : q - 1) : (r < 110 ? q : q - 1);
+            targetX = kPageWidth * static_cast<float>(target);
+            a = target;
+        }
+        // The snap replaces any slide still running (the intro slide included).
+        page->stopAllActions();
+        page->runAction(MoveTo::create(kSnapTime, Vec2{targetX, y}));
+    }
+    if (a == _curPage) {
+        _isPageChanged = false;
+    } else {
+        _curPage = a;
+        _isPageChanged = true;
+        onVirtualPage();
+    }
+    decodePageFlag();
+}
+
+void ButtonMediator::decodePageFlag() {
+    if (getPageMaxNum() <= 1) return;
+    if (!_pageFlagLayer) {
+        Layer* dots = Layer::create();
+        addChild(dots);
+        _pageFlagLayer = dots;
+        float s = GameOther::getWindowSmallScale();
+        float w = 0.f;
+        for (int i = 0; i < getPageMaxNum(); ++i) {
+            Sprite* dot = Sprite::create("dotBlue.png");
+            dots->addChild(dot);
+            dot->setAnchorPoint(Vec2{0.5f, 0.5f});
+            dot->setScale(dot->getScale() * 0.5f + s / 2.5f + s / 15.f);
+            dot->setPosition(w, dot->getContentSize().height * dot->getScale() * 0.5f);
+            w += dot->getContentSize().width * dot->getScale();
+        }
+        dots->setContentSize(Size{w, 0.f});
+        dots->setPosition((Director::getInstance().getWinSize().width - w) * 0.5f, 0.f);
+    }
+    const std::vector<Node*>& dots = _pageFlagLayer->getChildren();
+    for (size_t i = 0; i < dots.size(); ++i)
+        dots[i]->setColor(static_cast<int>(i) == -_curPage ? Color3B::white() : Color3B::gray());
+}
+
+int ButtonMediator::getCurrentPage() { return std::abs(_curPage); }

@@ -1,0 +1,116 @@
+// The base of every room. The room's screen is a UI file whose root is readerUINode; its
+// tools are named nodes, most of them on the pages of a tray (the child "page"). This
+// class turns the room's single touch into a gesture on an item: a hold or an upward
+// pull-out starts a drag, a tap makes the item hop, a sideways slide scrolls the tray.
+// Which items take part is decided by their names, in a fixed order (the content
+// contract). It also shows and hides each item's shadow ("_" + its name) and gives the
+// menu layer the first look at every touch.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/input/Touch.h"
+#include "game/mediators/DropMediator.h"
+
+class ButtonMediator : public DropMediator {
+public:
+    static ButtonMediator* create() { return engine::createAutoreleased<ButtonMediator>(); }
+    ~ButtonMediator() override;
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    // Room start hook; rooms call it from their own entering handler.
+    virtual void onRun();
+    // Called by the list icons with the icon's picture and its index in the list.
+    virtual void onBeginTouch(engine::Sprite* sprite, engine::Touch* touch, int index);
+    virtual void onMoveTouch(engine::Touch* touch, engine::Sprite* sprite, int index);
+    virtual void onEndTouch(engine::Touch* touch, engine::Sprite* sprite, int index);
+    virtual void onTouchListBegan(engine::Sprite* sprite, engine::Touch* touch, int index);
+    virtual void onListClick(engine::Sprite* sprite, int index);
+    // A child touch mode no room turns on.
+    virtual bool onTouchBeganChlid(engine::Touch* touch);
+    virtual void onTouchMovedChlid(engine::Touch* touch);
+    virtual void onTouchEndedChlid(engine::Touch* touch);
+    // False sends a pressed tray item down the flash path instead of the drag.
+    virtual bool onVirtualAutoDrop();
+    // False keeps a pulled item in the tray.
+    virtual bool onVirtualDrop();
+    // A tap on the item `name` while no drag is under way.
+    virtual void onVirtualEnd(engine::Touch* touch, const std::string& name);
+    // The tray page changed.
+    virtual void onVirtualPage();
+    virtual bool getIsDropHeight();
+    virtual void setIsDropHeight(bool value);
+    virtual int getPageMaxNum();
+    virtual void setPageMaxNum(int value);
+
+    // Clears the moved mark and (re)arms the 0.3 s hold timer.
+    void decodeTouch();
+    void decodeTouchTimer(float dt);
+    // Starts a drag of node on the room's behalf.
+    void setTouchNode(engine::Touch* touch, engine::Node* node);
+    // Shows or hides node's shadow; returns it, or null.
+    engine::Node* decodeYingZi(engine::Node* node, bool visible);
+    void onEndYingzi(engine::Node* node);
+    // The common end of a touch (ended and cancelled).
+    void touchEnd(engine::Touch* touch);
+    // The item nearest the click target in its group, or null.
+    engine::Node* decodeClickToJump();
+    void onClickToJump(engine::Node* node);
+    void onClickToJumpCallBack();
+
+    // Tray pages.
+    void decodePage(bool towardsRight);
+    void decodePageFlag();
+    void onInitPage();
+    int getCurrentPage();
+
+    bool isTouchMoved() const { return _isTouchMoved; }
+    bool isPageChanged() const { return _isPageChanged; }
+    bool canPlayJumpSound() const { return _canPlayJumpSound; }
+    engine::Node* getPageFlagLayer() const { return _pageFlagLayer; }
+    bool isHoldTimerArmed() const;
+
+    // Steps that belong to particular rooms (the makeup room's side panel, the workshop's
+    // own handlers, the spa room's mud gate). Those rooms fill them in while they are in
+    // the scene; an empty step is skipped.
+    struct RoomTouchSteps {
+        std::function<void(engine::Touch*)> makeupBegan;
+        std::function<bool(engine::Touch*, engine::Event*)> purseBegan;
+        std::function<void(engine::Touch*, engine::Event*)> purseMoved;
+        std::function<void(engine::Touch*, engine::Event*)> purseEnded;
+        // Whether the spa room lets the tray scroll yet.
+        std::function<bool()> spaAllowsScroll;
+    };
+    static RoomTouchSteps roomTouchSteps;
+
+    static constexpr float kPageWidth = 768.f;
+    static constexpr float kHoldTime = 0.3f;
+
+protected:
+    bool _isTouchMoved = false;
+    bool _isPageChanged = false;
+    bool _canPlayJumpSound = false;
+    // Held: the hold timer reads it after the touch-began event has gone.
+    engine::RefPtr<engine::Touch> _touch;
+    // Valid only during the touch-began call that stored it.
+    engine::Event* _event = nullptr;
+    engine::Node* _pageFlagLayer = nullptr;
+    int _curPage = 0;
+    engine::Vec2 _beganPos{0.f, 0.f};
+    engine::Vec2 _pageScrollPos{0.f, 0.f};
+    engine::Vec2 _movedPos{0.f, 0.f};
+    bool isDropHeight = true;
+    int pageMaxNum = 0;
+
+private:
+    bool freeLayoutSearch(engine::Touch* touch);
+    bool pageSearch(engine::Node* page, engine::Touch* touch);
+    engine::Node* pageNode();
+};

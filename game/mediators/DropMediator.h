@@ -1,0 +1,70 @@
+// Dragging on top of the mediator base. The room names a tray item the drop target; the
+// mediator hides it, floats a copy (the drop icon) under the finger with a per-tool grab
+// offset and tilt, reports the drag through three hooks, and at the end flies the icon
+// back onto the item or, when the room asks, snaps it onto a spot and runs the room's
+// callback. Also: two particle bursts and a pass-through of a touch to the menu.
+// All positions given and taken are world (screen) points.
+#pragma once
+
+#include <functional>
+
+#include "game/mediators/GameMediator.h"
+
+class MenuLayer;
+
+class DropMediator : public GameMediator {
+public:
+    static DropMediator* create() { return engine::createAutoreleased<DropMediator>(); }
+    ~DropMediator() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // The return flight of the icon onto the hidden item.
+    virtual void onDropEndBegin();
+    virtual engine::Sprite* getDropIcon();
+    virtual void setDropIcon(engine::Sprite* sprite);
+    virtual engine::Node* getDropTargetNode();
+    virtual void setDropTargetNode(engine::Node* node);
+    virtual engine::Node* getUserDataNode();
+    virtual void setUserDataNode(engine::Node* node);
+    // Room hooks; the base does nothing.
+    virtual void onVirtualDropBegin(engine::Touch* touch);
+    virtual void onVirtualDropMove(engine::Touch* touch);
+    virtual void onVirtualDropEnd(engine::Touch* touch);
+
+    // Starts a drag of the current drop target (set it first).
+    void onDropBegin(engine::Touch* touch);
+    void onDropMove(engine::Touch* touch);
+    // End of the finger's drag: room hook, then the return flight. Ignored while snapping.
+    void onDropEnd(engine::Touch* touch);
+    // Clear-down after the return flight: the item is shown again.
+    void onDropEndCallBack();
+    // Clear-down for a drop whose item the room used up: the item's visibility is kept.
+    void onEndCallBackManural();
+    void addDropIcon(engine::Node* node, const engine::Vec2& touchPos);
+    // Snaps the icon onto node, runs callback, then clears down.
+    void adsorbDropIcon(engine::Node* node, std::function<void()> callback, bool moveOnly);
+    void setMenuLayerTouch(MenuLayer* menuLayer, engine::Touch* touch);
+    void yanhuaParticleEffect(engine::Node* parent, const engine::Vec2& pos);
+    void circleParticleEffect(engine::Node* parent, const engine::Vec2& pos, float scale);
+
+    const engine::Vec2& getDropOffset() const { return _dropOffset; }
+    bool isIconFollowing() const { return _isIconFollowing; }
+    bool isDropOver() const { return _isDropOver; }
+
+    // The item list the dress-up and workshop rooms show; only stored here.
+    static int _curListType;
+
+    // Action tag of the icon's lift move, which a finger move cancels.
+    static constexpr int kLiftMoveTag = 20;
+
+protected:
+    bool _isIconFollowing = false;
+    bool _isDropOver = true;
+    // Held: a room that clears this layer's children must not leave it dangling.
+    engine::RefPtr<engine::Sprite> dropIcon;
+    engine::Node* dropTargetNode = nullptr;
+    engine::Node* userDataNode = nullptr;
+    engine::Vec2 _dropOffset{0.f, 0.f};
+};
