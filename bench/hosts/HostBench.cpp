@@ -15,6 +15,7 @@
 
 #include "bench/hosts/ChildRun.h"
 #include "bench/hosts/TourScript.h"
+#include "engine/base/AutoreleasePool.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ void BM_Driver_IdleTitle(benchmark::State& state) {
     runTimed(state, driverArgs("idle", script), script.seconds());
 }
 
-// The tour of range(0) minutes of game time.
+// The tour of range(0) minutes of game time; the longer tours show what the peak memory
+// does with the length of a run.
 void BM_Driver_Tour(benchmark::State& state) {
     hostbench::TourScript script = hostbench::tourScript(state.range(0) * 60.0);
     runTimed(state, driverArgs("tour", script), script.seconds());
@@ -132,7 +134,7 @@ BENCHMARK(BM_Driver_EmptyScript)->Apply(wholeProcess);
 BENCHMARK(BM_Driver_LaunchOnly)->Apply(wholeProcess);
 BENCHMARK(BM_Driver_LaunchToStreet)->Apply(wholeProcess);
 BENCHMARK(BM_Driver_IdleTitle)->Arg(10)->Apply(wholeProcess);
-BENCHMARK(BM_Driver_Tour)->Arg(10)->Arg(20)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_Tour)->Arg(10)->Arg(20)->Arg(60)->Apply(wholeProcess);
 
 std::string loadAverage() {
     std::string text = readFile("/proc/loadavg");
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("loadavg_before", loadAverage());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    engine::AutoreleasePool::current().drain();
     std::fprintf(stderr, "loadavg after: %s\n", loadAverage().c_str());
     return 0;
 }
