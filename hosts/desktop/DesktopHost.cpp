@@ -268,6 +268,7 @@ int Desktop::run() {
     session.window = options_.size;
     session.seed = options_.seed;
     session.logToStderr = true;
+    session.keepRecords = false;
     auto audio = std::make_unique<engine::SdlAudioBackend>();
     if (audio->open()) session.audio = std::move(audio);
     session.callbacks.showAlert = [this] { alertFramesLeft_ = kAlertFrames; };
