@@ -117,3 +117,16 @@ TEST_F(GameMediatorTest, SwallowingIsTakenFromTheAccessorOnEntering) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameMediatorTest, AnEndedLayerThatNobodyHoldsGoesAwayCleanly) {
+    TrayTestRoom* room = TrayTestRoom::create("tray_test_room.csb", 1);
+    app().scene()->addChild(room, 1000);
+    app().frame();
+    room->onEnd();
+    app().advance(1.f);
+    EXPECT_EQ(app().find("page"), nullptr);
+}
+
+}  // namespace
