@@ -4,6 +4,8 @@
 
 #include "MediatorRoomTest.h"
 #include "engine/base/Color.h"
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "game/app/GameScene.h"
 
 using engine::Color3B;
@@ -258,6 +260,35 @@ TEST_F(ButtonMediatorTest, TheWorkshopHandlesItsOwnTouchBegan) {
     GameScene::_houseIndex = saved;
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(room_->getClickTargetNode(), nullptr) << "the page search never ran";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ButtonMediatorTest, ATapOnTheDeskIsReportedWithoutAHop) {
+    openRoom();
+    Node* desk = item("zhuomian_mask");
+    app().tap(centre(desk));
+    ASSERT_EQ(room_->taps.size(), 1u);
+    EXPECT_EQ(room_->taps[0], "zhuomian_mask");
+    EXPECT_EQ(desk->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(room_->getClickTargetNode(), nullptr);
+}
+
+TEST_F(ButtonMediatorTest, EnteringAgainKeepsOneListenerAndOneDotRow) {
+    openRoom();
+    engine::RefPtr<TrayTestRoom> keep(room_);
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    size_t children = room_->getChildrenCount();
+    size_t listeners = dispatcher.getListenerCount();
+    room_->removeFromParent();
+    app().scene()->addChild(room_, 1000);
+    app().advance(3.1f);
+    EXPECT_EQ(room_->getChildrenCount(), children);
+    EXPECT_EQ(dispatcher.getListenerCount(), listeners);
+    app().tap({150, 100});
+    EXPECT_EQ(room_->taps.size(), 1u);
 }
 
 }  // namespace
