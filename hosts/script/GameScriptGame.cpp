@@ -16,8 +16,10 @@ namespace {
 nlohmann::json audioFields(const engine::AudioEvent& event) {
     nlohmann::json fields = {{"call", event.call}};
     if (!event.file.empty()) fields["file"] = event.file;
-    for (const auto& [name, value] : event.fields)
-        std::visit([&fields, &name](const auto& v) { fields[name] = v; }, value);
+    for (const auto& field : event.fields) {
+        const std::string& name = field.first;
+        std::visit([&fields, &name](const auto& v) { fields[name] = v; }, field.second);
+    }
     return fields;
 }
 }  // namespace
