@@ -22,9 +22,14 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 
 RenderTexture* PrintScreenManager::printScreen() {
     isSaved = false;
-    if (!shotTexture) {
-        const Size win = Director::getInstance().getWinSize();
-        shotTexture = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
+    const Size win = Director::getInstance().getWinSize();
+    const int width = static_cast<int>(win.width);
+    const int height = static_cast<int>(win.height);
+    // Made once; only a new run of the game in the same process with another window size
+    // (tests, replays) needs a new one.
+    if (!shotTexture || shotTexture->getPixelsWide() != width || shotTexture->getPixelsHigh() != height) {
+        if (shotTexture && shotTexture->getParent()) shotTexture->removeFromParent();
+        shotTexture = RenderTexture::create(width, height);
         if (!shotTexture) return nullptr;
     }
     // Cleared, so the transparent parts of one photo never show the one before.
