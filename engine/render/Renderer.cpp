@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Image.h"
 #include "engine/render/PixelOps.h"
 #include "engine/render/Texture.h"
@@ -66,13 +70,91 @@ void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int&
 }
 
 // One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
+// Source-over of a premultiplied pixel scaled by `alpha` (a white tint's opacity).
+inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+    if (alpha != 255) s = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), k128), k257);
+    const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xff));
+    const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
+    const __m128i scaled = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, inv), k128), k257);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, scaled), zero)));
+#else
+    return pixel::blendOver(dst, alpha == 255 ? src : pixel::narrow(pixel::div255Lanes(pixel::widen(src) * alpha)));
+#endif
+}
+
+#if defined(__SSE2__)
+// Bilinear sample of four texels with 16-bit lanes: vertical weights first (pairs
+// multiplied and summed by madd), then horizontal on values kept at 1/128 of a unit;
+// rounded once, like pixel::bilinear within rounding.
+// topPair holds the upper texel pair (left texel in the low half), bottomPair the lower one.
+inline uint32_t bilinearPairsSse2(uint64_t topPair, uint64_t bottomPair, uint32_t fu, uint32_t fv) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(topPair)), zero);
+    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottomPair)), zero);
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    __m128i left = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), wv);
+    __m128i right = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), wv);
+    const __m128i half5 = _mm_set1_epi32(16);
+    left = _mm_srli_epi32(_mm_add_epi32(left, half5), 5);
+    right = _mm_srli_epi32(_mm_add_epi32(right, half5), 5);
+    const __m128i lr = _mm_unpacklo_epi16(_mm_packs_epi32(left, zero), _mm_packs_epi32(right, zero));
+    const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+    __m128i value = _mm_madd_epi16(lr, wu);
+    value = _mm_srli_epi32(_mm_add_epi32(value, _mm_set1_epi32(1 << 18)), 19);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, zero), zero)));
+}
+
+// Four premultiplied pixels scaled by `alpha` and blended over dst[0..3]; rounds exactly as
+// the scalar pixel operations (x / 255 rounded is ((x + 128) * 257) >> 16).
+inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257), k255 = _mm_set1_epi16(255);
+    __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+    if (alpha != 255) {
+        const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+        lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lo, a), k128), k257);
+        hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(hi, a), k128), k257);
+    }
+    const __m128i invLo = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
+    const __m128i invHi = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+    dLo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), k128), k257));
+    dHi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), k128), k257));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(dLo, dHi));
+}
+#endif
+
 template <bool kMask, bool kPlain, BlendMode kBlend>
 void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
              const Color4B& tint) {
-    for (int i = 0; i < n; ++i, src += stride) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (!kMask && kBlend == BlendMode::Normal && stride == 1 && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+        const uint32_t alpha = kPlain ? 255u : tint.a;
+        for (; i + 4 <= n; i += 4, src += 4) {
+            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+            const uint32_t any = src[0] | src[1] | src[2] | src[3];
+            if (any == 0) continue;
+            if (alpha == 255 && (src[0] & src[1] & src[2] & src[3]) >> 24 == 255)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+            else overWithAlpha4(dst + i, quad, alpha);
+        }
+    }
+#endif
+    for (; i < n; ++i, src += stride) {
         if (kMask && !mask[i]) continue;
         uint32_t s = *src;
         if (s == 0) continue;
+        if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+            const uint32_t alpha = kPlain ? 255u : tint.a;
+            dst[i] = (s >> 24 == 255 && alpha == 255) ? s : overWithAlpha(s, alpha, dst[i]);
+            continue;
+        }
         if (!kPlain) s = pixel::modulate(s, tint);
         if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
         else dst[i] = pixel::blendOver(dst[i], s);
@@ -96,6 +178,7 @@ struct SampleSpan {
     int x0, y0, x1, y1;       // stored block, half-open
     int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
 };
+
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -122,6 +205,12 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
             const int iu = std::clamp(static_cast<int>(u >> 32), s.x0, s.x1 - 1);
             const int iv = std::clamp(static_cast<int>(v >> 32), s.y0, s.y1 - 1);
             px = s.texels[static_cast<ptrdiff_t>(iv) * s.stride + iu];
+            if (px == 0) continue;
+            if (kBlend == BlendMode::Normal && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+                const uint32_t alpha = kPlain ? 255u : tint.a;
+                dst[i] = (px >> 24 == 255 && alpha == 255) ? px : overWithAlpha(px, alpha, dst[i]);
+                continue;
+            }
         }
         if (px == 0) continue;
         if (!kPlain) px = pixel::modulate(px, tint);
@@ -129,6 +218,112 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         else dst[i] = pixel::blendOver(dst[i], px);
     }
 }
+
+#if defined(__SSE2__)
+// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
+// pixels, then blends them in one go.
+template <bool kBilinear, bool kClamp, bool kLevel = false>
+void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+    const uint32_t* const texels = s.texels;
+    const ptrdiff_t stride = s.stride;
+    const int x0 = s.x0, x1 = s.x1 - 1, y0 = s.y0, y1 = s.y1 - 1;
+    const int64_t du = s.du, dv = s.dv;
+    int64_t u = s.u + du * from, v = s.v + dv * from;
+    if (kBilinear) {
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+    }
+    const uint32_t* const levelRow = texels + static_cast<ptrdiff_t>(v >> 32) * stride;
+    auto sample = [&]() -> uint32_t {
+        uint32_t px;
+        const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+        if (kBilinear) {
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+            uint32_t p00, p10, p01, p11;
+            if (kClamp) {
+                const int ua = std::clamp(iu, x0, x1), ub = std::clamp(iu + 1, x0, x1);
+                const uint32_t* ra = texels + std::clamp(iv, y0, y1) * stride;
+                const uint32_t* rb = texels + std::clamp(iv + 1, y0, y1) * stride;
+                p00 = ra[ua], p10 = ra[ub], p01 = rb[ua], p11 = rb[ub];
+            } else {
+                // Unclamped: each texel pair is one 8-byte load. A level row (scaled, not
+                // turned) stays on one texel row, so only u moves.
+                const uint32_t* ra = (kLevel ? levelRow : texels + iv * stride) + iu;
+                uint64_t topPair, bottomPair;
+                std::memcpy(&topPair, ra, 8);
+                std::memcpy(&bottomPair, ra + stride, 8);
+                if ((topPair | bottomPair) == 0) px = 0;
+                else if (topPair == bottomPair && static_cast<uint32_t>(topPair) == static_cast<uint32_t>(topPair >> 32))
+                    px = static_cast<uint32_t>(topPair);
+                else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
+                u += du;
+                v += dv;
+                return px;
+            }
+            const uint64_t topPair = p00 | (static_cast<uint64_t>(p10) << 32);
+            const uint64_t bottomPair = p01 | (static_cast<uint64_t>(p11) << 32);
+            if ((topPair | bottomPair) == 0) px = 0;
+            else if (topPair == bottomPair && p00 == p10) px = p00;
+            else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
+        } else if (kClamp) {
+            px = texels[std::clamp(iv, y0, y1) * stride + std::clamp(iu, x0, x1)];
+        } else if (kLevel) {
+            px = levelRow[iu];
+        } else {
+            px = texels[iv * stride + iu];
+        }
+        u += du;
+        v += dv;
+        return px;
+    };
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+        const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
+        if ((a | b | c | d) == 0) continue;
+        // Built in registers: four narrow stores read back as one wide load would stall.
+        const __m128i quad = _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d))));
+        if (alpha == 255 && (a & b & c & d) >> 24 == 255)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+        else overWithAlpha4(dst + i, quad, alpha);
+    }
+    for (; i < to; ++i) {
+        const uint32_t px = sample();
+        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
+    }
+}
+
+// Whether pixel i of the span samples inside the block without clamping (bilinear needs
+// the right and lower neighbours too). U(i) is linear in i, so a run of pixels is safe
+// when its two ends are.
+template <bool kBilinear>
+bool safeSample(const SampleSpan& s, int i) {
+    int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
+    if (kBilinear) {
+        u += (int64_t{1} << 19) - (int64_t{1} << 31);
+        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+    }
+    const int64_t iu = u >> 32, iv = v >> 32;
+    const int extra = kBilinear ? 1 : 0;
+    return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
+}
+
+// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
+// pixels, then blends them in one go; only the ends of the span clamp to the block.
+template <bool kBilinear>
+void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
+    int from = 0, to = n;
+    while (from < to && !safeSample<kBilinear>(s, from)) ++from;
+    while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
+    if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
+    if (from < to) {
+        if (s.dv == 0) sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
+        else sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+    }
+    if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
+}
+#endif
 
 using SampleRowFn = void (*)(uint32_t*, int, const uint8_t*, SampleSpan, const Color4B&);
 
@@ -314,6 +509,9 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     if (bilinear) rowFn = hasMask ? pickSampleRow<true, true>(plain, blend) : pickSampleRow<true, false>(plain, blend);
     else rowFn = hasMask ? pickSampleRow<false, true>(plain, blend) : pickSampleRow<false, false>(plain, blend);
     SampleSpan span{texels, tw, block.x0, block.y0, block.x1, block.y1, 0, 0, toFixed(m.a), toFixed(m.b)};
+#if defined(__SSE2__)
+    const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
+#endif
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
         quadSpan(worldToQuad, quadSize, wy, lo, hi);
@@ -321,6 +519,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
+#if defined(__SSE2__)
+        if (white) {
+            if (bilinear) sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            else sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            continue;
+        }
+#endif
         rowFn(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, span, tint);
     }
 }

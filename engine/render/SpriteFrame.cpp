@@ -75,9 +75,19 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
     }
     std::string error;
     auto root = parsePropertyList(*text, &error);
-    if (!root || !root->isDict()) {
-        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(),
-                       root ? "the top level is not a dictionary" : error.c_str());
+    if (!root) {
+        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(), error.c_str());
+        return;
+    }
+    addSpriteFramesWithPropertyList(*root, sheetName);
+}
+
+void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet, const std::string& sheetName) {
+    if (isSheetLoaded(sheetName)) return;
+    const PlistValue* root = &sheet;
+    if (!root->isDict()) {
+        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': the top level is not a dictionary",
+                       sheetName.c_str());
         return;
     }
     const PlistValue* frames = root->find("frames");

@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class PlistValue;
+
 class SpriteFrame : public Object {
 public:
     static SpriteFrame* create(Texture* texture, const Rect& rect);
@@ -48,6 +50,9 @@ public:
     // or, failing that, the sheet's name with ".png". Faults log one line; frames that
     // could be read are kept.
     void addSpriteFramesWithFile(const std::string& sheetName);
+    // The same from an already parsed sheet; `sheetName` names it in logs and places its
+    // default texture.
+    void addSpriteFramesWithPropertyList(const PlistValue& sheet, const std::string& sheetName);
     bool isSheetLoaded(const std::string& sheetName) const;
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;

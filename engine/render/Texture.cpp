@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Texture* Texture::createWithImage(const Image* image) { return createAutoreleased<Texture>(image); }
@@ -14,16 +16,36 @@ bool Texture::updateWithImage(const Image* image) {
     return updateRegionFromImage(image, 0, 0, width_, height_);
 }
 
+namespace {
+// (v + 127) / 255 for v = colour * alpha, without a division: exact for 0..65025.
+inline uint32_t divide255(uint32_t v) {
+    v += 128;
+    return (v + (v >> 8)) >> 8;
+}
+}  // namespace
+
 bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width, int height) {
     if (!image || image->getWidth() != width_ || image->getHeight() != height_) return false;
-    for (int row = y; row < y + height && row < height_; ++row)
-        for (int col = x; col < x + width && col < width_; ++col) {
-            const uint8_t* p = image->pixelAt(col, row);
-            uint32_t a = p[3];
-            uint32_t r = (p[0] * a + 127) / 255, g = (p[1] * a + 127) / 255, b = (p[2] * a + 127) / 255;
-            premultiplied_[static_cast<size_t>(row) * width_ + col] = r | (g << 8) | (b << 16) | (a << 24);
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
+    uint32_t all = 0xff000000u;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* p = image->pixelAt(x0, row);
+        uint32_t* out = &premultiplied_[static_cast<size_t>(row) * width_ + x0];
+        for (int col = x0; col < x1; ++col, p += 4) {
+            const uint32_t a = p[3];
+            const uint32_t px = a == 255 ? (p[0] | (p[1] << 8) | (p[2] << 16) | 0xff000000u)
+                                         : divide255(p[0] * a) | (divide255(p[1] * a) << 8) |
+                                               (divide255(p[2] * a) << 16) | (a << 24);
+            all &= px;
+            *out++ = px;
         }
-    updateOpaque();
+    }
+    // A whole-picture update knows its opacity already; a region needs the rest looked at.
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_)
+        opaque_ = !premultiplied_.empty() && (all & 0xff000000u) == 0xff000000u;
+    else
+        updateOpaque();
     ++version_;
     return true;
 }

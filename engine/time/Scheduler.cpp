@@ -109,17 +109,30 @@ bool Scheduler::isTargetPaused(const void* target) const {
 }
 
 void Scheduler::compact() {
-    std::erase_if(updates_, [](const auto& e) { return e->dead; });
-    std::erase_if(timers_, [](const auto& t) { return t->dead; });
-    for (auto& e : pendingUpdates_)
-        if (!e->dead) updates_.push_back(std::move(e));
+    // Dropping an entry can destroy what its callback held: a node whose destructor
+    // unschedules itself and so comes back here. The lists are made consistent first and
+    // the dead entries destroyed last, outside this walk.
+    if (compacting_) return;
+    compacting_ = true;
+    std::vector<std::unique_ptr<UpdateEntry>> deadUpdates;
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    auto sweep = [](auto& list, auto& dead) {
+        for (auto& entry : list)
+            if (entry->dead) dead.push_back(std::move(entry));
+        std::erase_if(list, [](const auto& entry) { return !entry; });
+    };
+    sweep(updates_, deadUpdates);
+    sweep(timers_, deadTimers);
+    for (auto& e : pendingUpdates_) (e->dead ? deadUpdates : updates_).push_back(std::move(e));
     pendingUpdates_.clear();
-    for (auto& t : pendingTimers_)
-        if (!t->dead) timers_.push_back(std::move(t));
+    for (auto& t : pendingTimers_) (t->dead ? deadTimers : timers_).push_back(std::move(t));
     pendingTimers_.clear();
     std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {
         return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
     });
+    compacting_ = false;
+    deadUpdates.clear();
+    deadTimers.clear();
 }
 
 void Scheduler::update(float rawDt) {

@@ -76,6 +76,7 @@ private:
     uint64_t nextOrder_ = 0;
     float timeScale_ = 1.f;
     bool updating_ = false;
+    bool compacting_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
+#include "game/mediators/ButtonMediator.h"
+#include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
 
@@ -27,6 +29,9 @@ void resetGameStatics() {
     GameOther::starVector.clear();
     GameOther::isLightCircleShow = false;
     GameOther::listSpriteFrameMap.clear();
+
+    DropMediator::_curListType = 0;
+    ButtonMediator::roomTouchSteps = {};
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

@@ -150,7 +150,8 @@ int GameOther::getStrNumber(const std::string& str, const std::string& prefix) {
 
 bool GameOther::getIsSkeletonkNode(engine::SkeletonAnimation* skeleton, const Vec2& p) {
     if (!passesVisibilityGuard(skeleton)) return false;
-    Rect box = skeleton->getSkeletonBounds();
+    // The size is the bounding box's in the parent, so the node's own scale counts.
+    Rect box = skeleton->getBoundingBox();
     return Rect{Vec2{}, box.size}.containsPoint(skeleton->convertToNodeSpace(p));
 }
 

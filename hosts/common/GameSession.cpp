@@ -46,7 +46,8 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
     resetGameStatics();
     resetWarningsOnce();
 
-    logSink_ = addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
+    if (options_.keepRecords)
+        logSink_ = addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
 
     if (!options_.contentRoot.empty()) {
         std::error_code error;
@@ -62,7 +63,7 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
     } else {
         auto backend = std::make_unique<RecordingAudioBackend>();
         backend->addListener([this](const AudioEvent& event) {
-            records_->audio.push_back(event);
+            if (options_.keepRecords) records_->audio.push_back(event);
             if (options_.audioListener) options_.audioListener(event);
         });
         AudioEngine::getInstance().setBackend(std::move(backend));
@@ -73,7 +74,7 @@ GameSession::GameSession(GameSessionOptions options) : options_(std::move(option
 }
 
 GameSession::~GameSession() {
-    removeLogSink(logSink_);
+    if (logSink_) removeLogSink(logSink_);
     app_.reset();
     tearDownEngine();
     resetGameStatics();
@@ -83,7 +84,8 @@ GameSession::~GameSession() {
 
 void GameSession::installHost() {
     HostBridge::getInstance().addListener([this](const HostCallEvent& event) {
-        if (!event.callback) hostCalls_.push_back({event.className, event.method, event.handled});
+        if (options_.keepRecords && !event.callback)
+            hostCalls_.push_back({event.className, event.method, event.handled});
     });
     HostFolders folders{orDefault(options_.folders.pictures, options_.outDir, "Pictures"),
                         orDefault(options_.folders.album, options_.outDir, "Album"),

@@ -34,6 +34,9 @@ struct GameSessionOptions {
     // Hears every call the recording backend sees (with the recording backend only).
     std::function<void(const engine::AudioEvent&)> audioListener;
     bool logToStderr = false;
+    // Keep every host call, log line and audio event in memory for hostCalls(),
+    // logLines() and audioEvents() (tests); long-running hosts turn it off.
+    bool keepRecords = true;
 };
 
 class GameSession {

@@ -99,7 +99,12 @@ void Desktop::emitTouch(engine::TouchPhase phase, int finger, const Vec2& point)
 bool Desktop::openWindow() {
     int width = static_cast<int>(options_.size.width), height = static_cast<int>(options_.size.height);
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) fitWindowToScreen(options_.size, mode.w, mode.h, &width, &height);
+    if (options_.windowWidth > 0) {
+        width = options_.windowWidth;
+        height = options_.windowHeight;
+    } else if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        fitWindowToScreen(options_.size, mode.w, mode.h, &width, &height);
+    }
     const std::string& title = engine::Director::getInstance().getView().title;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -263,6 +268,7 @@ int Desktop::run() {
     session.window = options_.size;
     session.seed = options_.seed;
     session.logToStderr = true;
+    session.keepRecords = false;
     auto audio = std::make_unique<engine::SdlAudioBackend>();
     if (audio->open()) session.audio = std::move(audio);
     session.callbacks.showAlert = [this] { alertFramesLeft_ = kAlertFrames; };
@@ -327,10 +333,11 @@ int Desktop::run() {
                 nextFrameAt = now;  // a long stall (debugger, suspend) is not caught up
         }
     }
-    if (recorder_) recorder_->finish(frame_);
+    nlohmann::json finalState = gamestate::dump();
+    if (recorder_) recorder_->finish(frame_, finalState);
     if (!options_.dumpStateFile.empty()) {
         std::ofstream out(options_.dumpStateFile);
-        out << gamestate::dump().dump(2) << "\n";
+        out << finalState.dump(2) << "\n";
     }
 
     session_.reset();

@@ -19,6 +19,7 @@ struct DesktopOptions {
     uint64_t frameLimit = 0;     // stop after this many frames (0: when the window closes)
     uint64_t seed = 0;
     engine::Size size{768.f, 1024.f};
+    int windowWidth = 0, windowHeight = 0;  // 0: as large as fits the screen
     bool paced = true;           // hold 60 frames a second (off: as fast as possible)
 };
 

@@ -48,9 +48,45 @@ void InputRecorder::background() { line("background"); }
 void InputRecorder::foreground() { line("foreground"); }
 void InputRecorder::banner() { line("banner"); }
 
-void InputRecorder::finish(uint64_t frame) {
+namespace {
+std::string plainValue(const nlohmann::json& v) {
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_number_integer()) return v.dump();
+    if (v.is_number()) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", v.get<double>());
+        return buffer;
+    }
+    // Strings are quoted, with the script's two escapes.
+    std::string out = "\"";
+    for (char c : v.get<std::string>()) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void expectLine(std::string& out, const std::string& key, const nlohmann::json& v) {
+    if (v.is_null() || v.is_object()) return;
+    if (v.is_array()) {
+        for (size_t i = 0; i < v.size(); ++i) expectLine(out, key + "[" + std::to_string(i) + "]", v[i]);
+        return;
+    }
+    out += "expect state " + key + " == " + plainValue(v) + "\n";
+}
+}  // namespace
+
+std::string InputRecorder::expectations(const nlohmann::json& state) {
+    std::string out;
+    if (!state.is_object()) return out;
+    for (const auto& [key, value] : state.items()) expectLine(out, key, value);
+    return out;
+}
+
+void InputRecorder::finish(uint64_t frame, const nlohmann::json& finalState) {
     if (!isOpen() || finished_) return;
     if (frame > lastFrame_) out_ << "frames " << (frame - lastFrame_) << "\n";
+    if (!finalState.is_null()) out_ << "# The state the recording ended in.\n" << expectations(finalState);
     finished_ = true;
     out_.close();
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 
@@ -25,11 +27,15 @@ public:
     void background();
     void foreground();
     void banner();
-    // Writes the frames since the last input, then closes.
-    void finish(uint64_t frame);
+    // Writes the frames since the last input and, when given, one `expect state` line per
+    // plain value of the final state (array elements one by one), so the replay checks
+    // that it reached the same state; then closes.
+    void finish(uint64_t frame, const nlohmann::json& finalState = nullptr);
 
     // "12.5" style coordinates that read back to the same float.
     static std::string number(float value);
+    // The `expect state` lines for a state dump (nulls are left out).
+    static std::string expectations(const nlohmann::json& state);
 
 private:
     void line(const std::string& text);

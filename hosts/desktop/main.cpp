@@ -15,6 +15,7 @@ const char* kUsage =
     "  --out DIR          photos, album, outbox and screenshots (default: the user's data folder)\n"
     "  --seed N           seed of both random generators (default: the time)\n"
     "  --size WxH         game size in pixels (default 768x1024)\n"
+    "  --window WxH       window size (default: as large as fits the screen)\n"
     "  --record FILE      write what the player did as a script for makeover-script\n"
     "  --input FILE       feed synthetic window input from FILE (runs unpaced)\n"
     "  --frames N         stop after N frames\n"
@@ -75,6 +76,11 @@ int main(int argc, char** argv) {
             if (!parseCount(value, &options.seed)) return usage("bad --seed " + value);
         } else if (arg == "--size") {
             if (!parseSize(value, &options.size)) return usage("bad --size " + value + " (want WxH)");
+        } else if (arg == "--window") {
+            engine::Size window;
+            if (!parseSize(value, &window)) return usage("bad --window " + value + " (want WxH)");
+            options.windowWidth = static_cast<int>(window.width);
+            options.windowHeight = static_cast<int>(window.height);
         } else if (arg == "--record") {
             options.recordFile = value;
         } else if (arg == "--input") {

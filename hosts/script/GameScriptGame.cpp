@@ -27,6 +27,7 @@ GameScriptGame::GameScriptGame(EventLog& events, ScriptHostCalls& host) {
     // The driver points the content resolver at --content itself.
     options.contentRoot.clear();
     options.outDir = host.outDir();
+    options.keepRecords = false;  // the event log / stderr has them
     options.callbacks.fileWritten = [&host](const std::string& path, const std::string& by) {
         host.fileWritten(path, by);
     };

@@ -15,6 +15,7 @@
 #include "hosts/script/ScriptGame.h"
 #include "hosts/script/ScriptHostCalls.h"
 #include "hosts/script/ScriptRunner.h"
+#include "hosts/script/SkeletonTreeExtra.h"
 
 namespace script {
 namespace {
@@ -111,6 +112,7 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
         std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffffffULL));
     ScriptRunner runner(*game, events, runnerOptions, err);
     runner.addStateSource([&host](nlohmann::json& dump) { host.addToStateDump(dump); });
+    runner.getTreeDump().addExtra(addSkeletonFields);
     runner.run(script.script);
     out << runner.summary() << '\n';
     return runner.getFailed() > 0 ? 1 : 0;

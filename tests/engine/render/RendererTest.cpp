@@ -150,7 +150,14 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                 sprite->setFlippedX(i % 2 == 0);
                 for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                     r->clear(Color4B{20, 40, 60, 255});
-                    r->drawTree(*sprite);
+                    if (i % 4 == 3) {
+                        // Additive, as particles draw.
+                        const Size size = disc->getContentSize();
+                        r->drawTexture(*disc, Rect{Vec2{}, size}, false, sprite->getNodeToParentTransform(), size,
+                                       Color4B{255, 255, 255, sprite->getOpacity()}, BlendMode::Additive);
+                    } else {
+                        r->drawTree(*sprite);
+                    }
                 }
                 auto [worst, off] = compare(fast, reference);
                 EXPECT_LE(worst, 1) << "sprite " << i;
@@ -177,7 +184,9 @@ TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
             for (int x = 0; x < 8; ++x) {
                 bool inside = x >= 2 && x < 4 && y >= 1 && y < 4;
                 drawn += pixel(r, x, y).a != 0;
-                if (enabled) EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+                if (enabled) {
+                    EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+                }
             }
         EXPECT_EQ(drawn, enabled ? 6 : 36);
         EXPECT_EQ(r.getStencilDepth(), 0u);

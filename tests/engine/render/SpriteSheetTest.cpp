@@ -143,3 +143,29 @@ TEST_F(SpriteSheetTest, TextureDefaultsToTheSheetNameAndBadSheetsLogOnce) {
     Renderer r(2, 2);
     r.drawTree(*sprite);
 }
+
+// Changing what a sprite shows by name: a known frame or picture replaces texture, rect
+// and size; an unknown name leaves everything as it was, with one line per name.
+TEST_F(SpriteSheetTest, SetFrameAndTextureByName) {
+    writePicture("pieces.png", makeSheetPicture());
+    writePicture("single.png", makeImage(5, 4, [](int, int) { return Color4B{1, 2, 3, 255}; }));
+    writeText("pieces.plist", kSheet);
+    SpriteFrameCache::getInstance().addSpriteFramesWithFile("pieces.plist");
+    Sprite* sprite = Sprite::create("single.png");
+    ASSERT_NE(sprite->getTexture(), nullptr);
+    sprite->setSpriteFrame("trimmed.png");
+    EXPECT_EQ(sprite->getContentSize(), (Size{6, 5}));
+    EXPECT_EQ(sprite->getTextureRect(), (Rect{0, 1, 2, 2}));
+    EXPECT_TRUE(sprite->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName("trimmed.png")));
+    for (int i = 0; i < 2; ++i) {
+        sprite->setSpriteFrame("unknown.png");
+        sprite->setTexture(std::string("unknown_picture.png"));
+    }
+    EXPECT_EQ(sprite->getPictureName(), "trimmed.png");
+    EXPECT_EQ(warningsContaining("unknown.png"), 1u);
+    EXPECT_EQ(warningsContaining("unknown_picture.png"), 1u);
+    sprite->setTexture(std::string("single.png"));
+    EXPECT_EQ(sprite->getContentSize(), (Size{5, 4}));
+    EXPECT_EQ(sprite->getPictureName(), "single.png");
+    EXPECT_EQ(sprite->getSpriteFrame(), nullptr);
+}

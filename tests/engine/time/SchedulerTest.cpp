@@ -100,3 +100,26 @@ TEST(Scheduler, SelfUnscheduleAndPause) {
 
 }  // namespace
 }  // namespace engine
+
+// A finished one-shot may hold the last reference to what it belongs to; destroying that
+// calls back into the scheduler while it tidies up.
+TEST(Scheduler, DroppingACallbackThatOwnsItsTargetIsSafe) {
+    engine::Scheduler scheduler;
+    struct Owner {
+        engine::Scheduler* scheduler;
+        ~Owner() { scheduler->unscheduleAllForTarget(this); }
+    };
+    int fired = 0;
+    {
+        auto owner = std::make_shared<Owner>(Owner{&scheduler});
+        Owner* target = owner.get();
+        scheduler.schedule([owner, &fired](float) { ++fired; }, target, 0.f, 0, 0.f, false, "once");
+        scheduler.schedule([owner](float) {}, target, 10.f, engine::Scheduler::kRepeatForever, 0.f, false,
+                           "later");
+    }
+    scheduler.update(1.f / 60);
+    EXPECT_EQ(fired, 1);
+    scheduler.unscheduleAll();  // drops the last holder from outside a walk, too
+    scheduler.update(1.f / 60);
+    EXPECT_EQ(fired, 1);
+}

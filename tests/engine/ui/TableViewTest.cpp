@@ -116,8 +116,11 @@ TEST_F(TableViewTest, ScrollingReusesCellsInsteadOfMakingNewOnes) {
     EXPECT_LE(data_.made, shown + 1);
     EXPECT_EQ(table->getLiveCellCount() + table->getFreeCellCount(),
               static_cast<size_t>(data_.made));
-    for (int i = 0; i < 40; ++i)
-        if (TableViewCell* c = table->cellAtIndex(i)) EXPECT_EQ(c->getIdx(), i);
+    for (int i = 0; i < 40; ++i) {
+        if (TableViewCell* c = table->cellAtIndex(i)) {
+            EXPECT_EQ(c->getIdx(), i);
+        }
+    }
 }
 
 // The game's list makes a new cell every time; the recycled ones must not pile up.

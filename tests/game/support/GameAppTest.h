@@ -20,7 +20,9 @@ protected:
     void SetUp() override {
         GameSessionOptions options;
         options.contentRoot = MAKEOVER_CONTENT_DIR;
-        options.outDir = ::testing::TempDir();
+        // One folder per test: ctest runs the cases in parallel processes.
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        options.outDir = ::testing::TempDir() + "game-" + test->test_suite_name() + "-" + test->name();
         app_ = std::make_unique<GameSession>(std::move(options));
         ASSERT_TRUE(app_->contentFound());
     }

@@ -19,10 +19,12 @@ class HostServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HostBridge::destroyInstance();
-        root = fs::path(::testing::TempDir()) / "host-services";
+        // One folder per test: ctest runs the cases in parallel processes.
+        root = fs::path(::testing::TempDir()) /
+               (std::string("host-services-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         services.install({(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
-                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr});
+                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr});
     }
     void TearDown() override { HostBridge::destroyInstance(); }
 

@@ -1,0 +1,161 @@
+// makeover-script as a whole process on the greybox content, each run a child pinned to
+// one core: the launch into the street beside the plain start-ups under it (an empty
+// process, the driver on an empty script, the launch alone), and the driver's speed and
+// peak memory over minutes of game time, a tour of title <-> street cycles beside the
+// title left idle for as long.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/hosts/ChildRun.h"
+#include "bench/hosts/TourScript.h"
+#include "engine/base/AutoreleasePool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder for the scripts, the driver's outputs and its console, removed at exit.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "hostbench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!_path.empty()) fs::remove_all(_path, ignored);
+    }
+    const fs::path& path() const { return _path; }
+
+  private:
+    fs::path _path;
+};
+
+ScratchFolder& scratch() {
+    static ScratchFolder folder;
+    return folder;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+fs::path writeScript(const std::string& name, const std::string& text) {
+    fs::path path = scratch().path() / (name + ".txt");
+    std::ofstream(path) << text;
+    return path;
+}
+
+// Runs `argv` once per iteration, timed by the child's wall time; reports the child's CPU
+// time, its peak memory and, when `gameSeconds` > 0, game seconds per second of each.
+void runTimed(benchmark::State& state, const std::vector<std::string>& argv, double gameSeconds) {
+    const fs::path console = scratch().path() / "console.txt";
+    const int cpu = hostbench::currentCpu();
+    double wall = 0, cpuTime = 0;
+    long peakKiB = 0;
+    for (auto _ : state) {
+        hostbench::ChildResult run = hostbench::runChild(argv, console.string(), cpu);
+        if (!run.started || run.exitCode != 0) {
+            std::string why = "child failed (exit " + std::to_string(run.exitCode) + ", signal " +
+                              std::to_string(run.signal) + "): " + readFile(console).substr(0, 400);
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        wall += run.wallSeconds;
+        cpuTime += run.cpuSeconds;
+        peakKiB = std::max(peakKiB, run.maxRssKiB);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["child_cpu_ms"] = cpuTime / n * 1e3;
+    state.counters["peak_MiB"] = peakKiB / 1024.0;
+    if (gameSeconds > 0) {
+        state.counters["game_s"] = gameSeconds;
+        state.counters["x_realtime_wall"] = gameSeconds * n / wall;
+        state.counters["x_realtime_cpu"] = gameSeconds * n / cpuTime;
+    }
+}
+
+std::vector<std::string> driverArgs(const std::string& name, const hostbench::TourScript& script) {
+    fs::path path = writeScript(name, script.text);
+    return {MAKEOVER_SCRIPT_PATH, "--seed", "7", "--out", (scratch().path() / name).string(),
+            path.string()};
+}
+
+// The floor under every run: fork, exec and reap a process that does nothing.
+void BM_Process_Empty(benchmark::State& state) { runTimed(state, {"/bin/true"}, 0); }
+
+// The driver's own start-up: options, content folder, an empty script, the event log.
+void BM_Driver_EmptyScript(benchmark::State& state) {
+    runTimed(state, driverArgs("empty", hostbench::TourScript{}), 0);
+}
+
+// The game launched and the logo scene built, no frame run.
+void BM_Driver_LaunchOnly(benchmark::State& state) {
+    runTimed(state, driverArgs("launch", hostbench::TourScript{"seed 7\nlaunch\n", 0}), 0);
+}
+
+// Launch to the street: the logo, the title's opening, the start button, the street built.
+void BM_Driver_LaunchToStreet(benchmark::State& state) {
+    hostbench::TourScript script = hostbench::launchToStreetScript();
+    runTimed(state, driverArgs("street", script), script.seconds());
+}
+
+// The title left alone for range(0) minutes: the plain loop with nothing to answer.
+void BM_Driver_IdleTitle(benchmark::State& state) {
+    hostbench::TourScript script = hostbench::idleTitleScript(state.range(0) * 60.0);
+    runTimed(state, driverArgs("idle", script), script.seconds());
+}
+
+// The tour of range(0) minutes of game time; the longer tours show what the peak memory
+// does with the length of a run.
+void BM_Driver_Tour(benchmark::State& state) {
+    hostbench::TourScript script = hostbench::tourScript(state.range(0) * 60.0);
+    runTimed(state, driverArgs("tour", script), script.seconds());
+}
+
+// Whole-process figures wander with the machine's load: several runs, medians kept.
+void wholeProcess(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_Process_Empty)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_EmptyScript)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_LaunchOnly)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_LaunchToStreet)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_IdleTitle)->Arg(10)->Apply(wholeProcess);
+BENCHMARK(BM_Driver_Tour)->Arg(10)->Arg(20)->Arg(60)->Apply(wholeProcess);
+
+std::string loadAverage() {
+    std::string text = readFile("/proc/loadavg");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (scratch().path().empty()) {
+        std::fprintf(stderr, "hostbench: no scratch folder under %s\n",
+                     fs::temp_directory_path().c_str());
+        return 1;
+    }
+    benchmark::AddCustomContext("loadavg_before", loadAverage());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    engine::AutoreleasePool::current().drain();
+    std::fprintf(stderr, "loadavg after: %s\n", loadAverage().c_str());
+    return 0;
+}
