@@ -278,7 +278,9 @@ TEST_P(MenuBackTest, TheBackButtonLeavesEachRoomItsOwnWay) {
     EXPECT_EQ(GameOther::islastMakeup, c.room == HOUSE_MAKEUP);
     app().advance(0.3f);
     EXPECT_EQ(MenuLayer::leftMenuSprite == back, !c.switches) << "the room is rebuilt only on a switch";
-    if (!c.switches) EXPECT_FLOAT_EQ(back->getScaleX(), 0.9f * GameOther::getWindowSmallScale());
+    if (!c.switches) {
+        EXPECT_FLOAT_EQ(back->getScaleX(), 0.9f * GameOther::getWindowSmallScale());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
