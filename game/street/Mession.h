@@ -9,6 +9,7 @@
 namespace engine {
 class ClippingRectangleNode;
 class Event;
+class EventListener;
 class Node;
 class SkeletonAnimation;
 class Sprite;
@@ -29,6 +30,8 @@ public:
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     void onTouchMoved(engine::Touch* touch, engine::Event* event);
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // Every frame once the girl is shown: runs updateHair.
+    void update(float dt) override;
 
     // The stages, each started by the one before.
     void setAnimationShow();
@@ -63,4 +66,5 @@ private:
     SpineNode* _hairLayer = nullptr;
     float _faceRotationBase = 8.4f;
     engine::ClippingRectangleNode* _portraitClip = nullptr;
+    engine::EventListener* _touchListener = nullptr;
 };
