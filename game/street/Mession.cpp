@@ -282,7 +282,8 @@ void Mession::showGirl() {
         at.y = at.y * 0.5f - 30.f;
         at.x = at.x / GameOther::getWindowSmallScale();
         RefPtr<Node> keep(holder);
-        holder->removeFromParent();
+        // Without cleanup: the girl keeps her animation step.
+        holder->removeFromParentAndCleanup(false);
         holder->setPosition(at);
         _portraitClip->addChild(holder);
     }
