@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -16,6 +17,7 @@ class Touch;
 class MacheLayer : public engine::Layer {
 public:
     static MacheLayer* create();
+    bool init() override;
     ~MacheLayer() override;
     void onEnter() override;
     void onExit() override;
@@ -44,8 +46,25 @@ public:
     // sit on is upgraded).
     static int drawLevel(int index);
 
+    // The carriage loaded from "mache61.csb"; the scene graph owns it.
     engine::Node* _carriageNode = nullptr;
+    // Speed the wheels turn at (7 degrees per 0.2 s per unit); 0 when stopped.
     int _wheelSpeed = 0;
+    // Where the carriage node rests; a stop always glides back here.
     engine::Vec2 _homePos;
+    // The last macheRun asked to drive.
     bool _isRunning = false;
+
+private:
+    void swingBalloons();
+    void flyToTargets(engine::Sprite* sprite, const engine::Vec2& position, const std::string& text, int type);
+    void replacePicture(engine::Node* target, engine::Node* copy, int type);
+    // Puts a picture into a mount in place of what it showed.
+    void putPicture(const std::string& mountName, const std::string& picture);
+    engine::Node* getMacheNode() const;
+    // Anywhere under the carriage node (logged once when missing).
+    engine::Node* findNode(const std::string& name) const;
+
+    // The layer shrinks to 0.6 once, not again on every entry.
+    bool scaledDown_ = false;
 };
