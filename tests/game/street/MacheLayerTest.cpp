@@ -22,7 +22,7 @@ std::string levelPicture(int index, int level) {
 }
 
 class MacheLayerTest : public game::testing::GameAppTest {
-protected:
+  protected:
     void SetUp() override {
         GameAppTest::SetUp();
         launchToStreet();
@@ -93,7 +93,8 @@ TEST_F(MacheLayerTest, UpgradedPartsRaiseTheLevelsDrawnOnTheirNeighbours) {
         GameOther::machedata[c.upgraded] = 2;
         EXPECT_EQ(MacheLayer::drawLevel(c.index), c.level) << c.upgraded << " -> " << c.index;
         build();
-        EXPECT_EQ(shown(mount(c.index)), levelPicture(c.index, c.level)) << c.upgraded << " -> " << c.index;
+        EXPECT_EQ(shown(mount(c.index)), levelPicture(c.index, c.level))
+            << c.upgraded << " -> " << c.index;
         layer_->removeFromParent();
     }
 }
@@ -122,7 +123,8 @@ TEST_F(MacheLayerTest, StoppingMidBobGlidesHome) {
     layer_->macheRun(false, 1);
     EXPECT_FALSE(layer_->_isRunning);
     EXPECT_EQ(layer_->_wheelSpeed, 0);
-    for (int wheel : {1, 3, 9, 10}) EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 0u) << wheel;
+    for (int wheel : {1, 3, 9, 10})
+        EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 0u) << wheel;
     app().advance(0.5f);
     EXPECT_FLOAT_EQ(carriage->getPositionX(), home.x);
     EXPECT_FLOAT_EQ(carriage->getPositionY(), home.y);
@@ -136,7 +138,8 @@ TEST_F(MacheLayerTest, DrivingAgainNeverStacksTurnsOrBobs) {
     layer_->macheRun(true, 1);
     EXPECT_EQ(layer_->_wheelSpeed, 1);
     EXPECT_EQ(carriage->getNumberOfRunningActions(), 1u);
-    for (int wheel : {1, 3, 9, 10}) EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 1u) << wheel;
+    for (int wheel : {1, 3, 9, 10})
+        EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 1u) << wheel;
     app().advance(1.f);
     // One bob: up 10 at the top of its swing; one turn: 7 degrees per 0.2 s.
     EXPECT_NEAR(carriage->getPositionY(), home.y + 10.f, 0.5f);
@@ -246,7 +249,8 @@ TEST_F(MacheLayerTest, ThePrincessBlinksAndTalks) {
     Node* m2 = mount("gongzhu")->getChildByName("mouth2_mache");
     Node* m3 = mount("gongzhu")->getChildByName("mouth3_mache");
     // Half of the calls talk.
-    for (int i = 0; i < 20 && mount("gongzhu")->getNumberOfRunningActions() == 0; ++i) layer_->updateMouth(0.f);
+    for (int i = 0; i < 20 && mount("gongzhu")->getNumberOfRunningActions() == 0; ++i)
+        layer_->updateMouth(0.f);
     app().frame();
     EXPECT_TRUE(m1->isVisible());
     app().advance(0.25f);
@@ -263,8 +267,9 @@ TEST_F(MacheLayerTest, ThePrincessBlinksAndTalks) {
 class MacheLayerContentTest : public game::testing::ShellTestContent {};
 
 TEST_F(MacheLayerContentTest, MissingCarriageOrMountsNeverStopTheGame) {
-    for (const char* file : {"", R"({"version": 1, "root": {"name": "center"}})",
-                             R"({"version": 1, "root": {"name": "center", "children": [{"name": "mache"}]}})"}) {
+    for (const char* file :
+         {"", R"({"version": 1, "root": {"name": "center"}})",
+          R"({"version": 1, "root": {"name": "center", "children": [{"name": "mache"}]}})"}) {
         if (*file) writeContent("mache61.csb", file);
         GameOther::resetProgress();
         GameOther::_isShowGirl = 1;
