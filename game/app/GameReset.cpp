@@ -10,6 +10,7 @@
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
+#include "game/street/MacheLayer.h"
 
 void resetGameStatics() {
     GameScene::gameScene = nullptr;
@@ -30,6 +31,8 @@ void resetGameStatics() {
     GameOther::isLightCircleShow = false;
     GameOther::listSpriteFrameMap.clear();
 
+    MacheLayer::macheLayer = nullptr;
+    MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
     ButtonMediator::roomTouchSteps = {};
 
