@@ -2,11 +2,14 @@
 // fairy's part and its fast-forward, skip and close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/SpineNode.h"
 #include "game/street/ChahuaLayer.h"
@@ -234,5 +237,68 @@ TEST_P(ChahuaCloseTest, LastPageClosesOnATap) {
 INSTANTIATE_TEST_SUITE_P(Taps, ChahuaCloseTest,
                          ::testing::Values(CloseCase{"closeButton", true, 1}, CloseCase{"anywhere", false, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The story with one file taken out of the content: it never stalls and never crashes.
+struct MissingCase {
+    const char* file;
+    int pageAtEnd;  // 0: the story is gone
+    size_t housesAtEnd;
+};
+
+class ChahuaMissingContentTest : public game::testing::GameAppTest,
+                                 public ::testing::WithParamInterface<MissingCase> {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        root_ = fs::path(::testing::TempDir()) / (std::string("story-without-") + GetParam().file);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
+            if (entry.path().filename() != GetParam().file) fs::copy_file(entry.path(), root_ / entry.path().filename());
+        // Skeletons are cached by file name for the process, whatever the content root.
+        SkeletonData::purgeCache();
+        Atlas::purgeCache();
+        GameSessionOptions options;
+        options.contentRoot = root_.string();
+        options.outDir = (root_ / "out").string();
+        app_ = std::make_unique<GameSession>(std::move(options));
+        ASSERT_TRUE(app_->contentFound());
+    }
+    void TearDown() override {
+        app_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    ChahuaLayer* story() {
+        if (!GameScene::gameScene) return nullptr;
+        return dynamic_cast<ChahuaLayer*>(GameScene::gameScene->getChildByTag(200));
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_P(ChahuaMissingContentTest, StoryGoesOnWithoutIt) {
+    launchToStreet();
+    app().advance(60.f);
+    ChahuaLayer* book = story();
+    if (GetParam().pageAtEnd == 0) {
+        EXPECT_EQ(book, nullptr);
+        EXPECT_FALSE(GameOther::isplayChahua);
+        return;
+    }
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->pageIndex, GetParam().pageAtEnd);
+    EXPECT_EQ(book->townNode->getChildrenCount(), 1 + GetParam().housesAtEnd);
+    EXPECT_TRUE(GameOther::isplayChahua);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ChahuaMissingContentTest,
+                         ::testing::Values(MissingCase{"chahua.csb", 0, 0}, MissingCase{"xiaoxiannv.json", 5, 0},
+                                           MissingCase{"fangzi2.json", 5, 2}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
 
 }  // namespace
