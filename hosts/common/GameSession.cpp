@@ -14,6 +14,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/skeleton/Atlas.h"
+#include "engine/skeleton/SkeletonData.h"
 #include "game/app/AppDelegate.h"
 #include "game/app/BannerCallback.h"
 #include "game/app/GameReset.h"
@@ -32,6 +34,9 @@ void tearDownEngine() {
     HostBridge::destroyInstance();
     TextureCache::getInstance().removeAllTextures();
     SpriteFrameCache::getInstance().removeSpriteFrames();
+    // A new session may read another content folder.
+    SkeletonData::purgeCache();
+    Atlas::purgeCache();
     AutoreleasePool::current().drain();
 }
 

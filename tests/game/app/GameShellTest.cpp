@@ -93,6 +93,7 @@ TEST_F(GameShellTest, StartButtonActsOnceAndOnlyWhenItsTopIsStill) {
 TEST_F(GameShellTest, EveryBuildHasOneChildPerTagAndASwitchKeepsModalLayers) {
     launchToStreet();
     GameScene* host = GameScene::gameScene;
+    host->removeChildByTag(200);  // the opening story; a plain layer stands in for it
     Node* story = Node::create();
     host->addChild(story, 20, 200);
 
@@ -161,6 +162,7 @@ TEST_F(GameShellTest, BackKeyOnTheTitleOnlyAsksForTheAlert) {
 
 TEST_F(GameShellTest, BackKeyLeavesRoomsForTheStreetAndTheStreetForANewTitle) {
     launchToStreet();
+    GameScene::gameScene->removeChildByTag(200);  // the opening story would keep us in the rooms
     switchTo(HOUSE_SPA);
     app().backKey();
     app().advance(0.3f);

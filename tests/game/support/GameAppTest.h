@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "game/app/GameScene.h"
 #include "game/app/StartScene.h"
+#include "game/mediators/GameOther.h"
 #include "hosts/common/GameSession.h"
 
 namespace game::testing {
@@ -51,10 +52,12 @@ protected:
         }
         FAIL() << "the start button never appeared";
     }
-    // From launch to a built street.
-    void launchToStreet() {
+    // From launch to a built street. The opening story covers the street and takes its
+    // touches; tests that are not about it start with the story already seen.
+    void launchToStreet(bool withStory = false) {
         launchToTitle();
         waitForStartButton();
+        if (!withStory) GameOther::isplayChahua = false;
         app().tap(startButtonCentre());
         app().advance(0.7f);
         ASSERT_NE(GameScene::gameScene, nullptr);
