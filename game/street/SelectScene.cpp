@@ -22,6 +22,8 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/state/GameData.h"
+#include "game/street/MacheLayer.h"
+#include "game/street/Mession.h"
 #include "game/street/StreetFacades.h"
 
 using namespace engine;
@@ -50,7 +52,9 @@ float randomUnit() { return static_cast<float>(static_cast<double>(lrand48()) / 
 }  // namespace
 
 SelectScene::~SelectScene() {
-    if (selectScene == this) selectScene = nullptr;
+    if (selectScene != this) return;
+    selectScene = nullptr;
+    MacheLayer::onLastGiftDelivered = nullptr;
 }
 
 void SelectScene::onEnter() {
@@ -133,14 +137,24 @@ void SelectScene::startMarkers() {
     }
 }
 
-void SelectScene::addCarriage() {}
-
-void SelectScene::driveCarriage(bool run, int direction) {
-    (void)run;
-    (void)direction;
+void SelectScene::addCarriage() {
+    carriageLayer = MacheLayer::create();
+    if (!carriageLayer) {
+        logWarning("STREET", "street: the carriage could not be built");
+        return;
+    }
+    carriageLayer->setPositionY(carriageLayer->getPositionY() - 110.f * GameOther::getWindowBigScale());
+    addChild(carriageLayer);
+    MacheLayer::onLastGiftDelivered = [] {
+        if (selectScene) selectScene->startMessionMove();
+    };
 }
 
-bool SelectScene::isCarriageRunning() const { return false; }
+void SelectScene::driveCarriage(bool run, int direction) {
+    if (carriageLayer) carriageLayer->macheRun(run, direction);
+}
+
+bool SelectScene::isCarriageRunning() const { return carriageLayer && carriageLayer->_isRunning; }
 
 // --- Per-frame steps ------------------------------------------------------------------
 
@@ -234,7 +248,7 @@ void SelectScene::openRequest() {
     GameOther::jiejingPosx = getScrollX();
     GameOther::hasMession = false;
     if (MenuLayer* menu = currentMenu()) menu->setButtonShow(false);
-    // The request layer comes with the mission branch.
+    if (Mession* request = Mession::create()) addChild(request, kModalZ, kTagModal);
     if (fairy) fairy->setVisible(false);
     fadeOutBackground();
 }
