@@ -1,0 +1,250 @@
+// The street: taps against drags, overlapping houses, entering every house and coming back,
+// the idle timer, the fairy's visit with the request button, and the return from a mission.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/ScrollView.h"
+#include "game/app/MenuLayer.h"
+#include "game/mediators/GameOther.h"
+#include "game/state/GameData.h"
+#include "game/street/MacheLayer.h"
+#include "game/street/Mession.h"
+#include "game/street/SelectScene.h"
+#include "support/GameAppTest.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+Vec2 centreOf(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+
+}  // namespace
+
+class SelectSceneTest : public game::testing::GameAppTest {
+protected:
+    // From the title into a street that neither scrolls by itself nor gets a visit unless
+    // asked, so that positions stay put.
+    void toStreet(bool princessComes = false) {
+        launchToTitle();
+        waitForStartButton();
+        GameOther::isplayChahua = !princessComes;
+        if (princessComes) {
+            GameOther::islastMakeup = true;
+            GameOther::isMustShow = true;
+        }
+        app().tap(startButtonCentre());
+        for (int i = 0; i < 60 && !street(); ++i) app().frame();
+        ASSERT_NE(street(), nullptr);
+        app().frame();
+        ASSERT_NE(street()->pageNode, nullptr);
+    }
+    SelectScene* street() {
+        return GameScene::gameScene ? dynamic_cast<SelectScene*>(GameScene::gameScene->getChildByTag(1111)) : nullptr;
+    }
+    Node* house(int tag) { return street()->pageNode->getChildByTag(tag); }
+    // Scrolls the street so that the house stands in the middle of the window.
+    Vec2 bringIntoView(int tag) {
+        Node* h = house(tag);
+        street()->scrollView->setContentOffset(Vec2{384.f - h->getPositionX(), 0.f});
+        return centreOf(h);
+    }
+    void drag(const Vec2& from, const Vec2& to) {
+        app().touchDown(0, from);
+        app().frame();
+        for (int step = 1; step <= 6; ++step) {
+            app().touchMove(0, from + (to - from) * (step / 6.f));
+            app().frame();
+        }
+        app().touchUp(0, to);
+        app().frame();
+    }
+    bool entered() { return app().logged("333: 0") || app().logged("333: 1") || app().logged("333: 2") ||
+                            app().logged("333: 3") || app().logged("333: 4"); }
+};
+
+TEST_F(SelectSceneTest, OnlyASidewaysMoveOfUnderThirtyPixelsEntersAHouse) {
+    struct Case {
+        Vec2 move;
+        bool enters;
+    };
+    const Case cases[] = {{{30.f, 0.f}, false}, {{-30.f, 0.f}, false}, {{80.f, 0.f}, false},
+                          {{29.f, 0.f}, true},  {{0.f, 120.f}, true}, {{-12.f, -60.f}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "move " << c.move.x << ", " << c.move.y);
+        toStreet();
+        const Vec2 start = bringIntoView(3);
+        drag(start, start + c.move);
+        app().advance(0.3f);
+        EXPECT_EQ(entered(), c.enters);
+        EXPECT_EQ(GameScene::_houseIndex, c.enters ? HOUSE_PURSE : HOUSE_STREET);
+        app_.reset();
+        SetUp();
+    }
+}
+
+TEST_F(SelectSceneTest, ADragThatEndsOnAnotherHouseEntersNone) {
+    toStreet();
+    const Vec2 from = bringIntoView(1);
+    drag(from, centreOf(house(1)) + Vec2{0.f, 0.f} + Vec2{-300.f, 0.f});
+    app().advance(0.3f);
+    EXPECT_FALSE(entered());
+    EXPECT_TRUE(street()->streetTouchOn);
+}
+
+TEST_F(SelectSceneTest, OverlappingHousesGoToTheHigherTag) {
+    toStreet();
+    const Vec2 p = bringIntoView(2);
+    house(4)->setPosition(house(2)->getPosition());
+    house(1)->setPosition(house(2)->getPosition());
+    app().tap(p);
+    app().frame();
+    EXPECT_TRUE(app().logged("333: 3"));
+    EXPECT_FALSE(app().logged("333: 1"));
+    EXPECT_FALSE(app().logged("333: 0"));
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP);
+}
+
+TEST_F(SelectSceneTest, EveryHouseEntersItsRoomAndTheBackKeyReturnsToTheSameSpot) {
+    const houseType rooms[5] = {HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_DRESSUP, HOUSE_SHOW};
+    toStreet();
+    for (int tag = 1; tag <= 5; ++tag) {
+        SCOPED_TRACE(testing::Message() << "house " << tag);
+        const Vec2 p = bringIntoView(tag);
+        const float scrollX = street()->getScrollX();
+        app().tap(p);
+        app().advance(0.3f);
+        EXPECT_EQ(GameScene::_houseIndex, rooms[tag - 1]);
+        EXPECT_EQ(GameScene::gameScene->streetHouseSlot, tag - 1);
+        EXPECT_TRUE(GameScene::backIsEnterStreet);
+        EXPECT_FLOAT_EQ(GameOther::jiejingPosx, scrollX);
+        EXPECT_EQ(street(), nullptr);
+
+        app().backKey();
+        app().advance(0.3f);
+        ASSERT_NE(street(), nullptr);
+        EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
+        EXPECT_FLOAT_EQ(street()->getScrollX(), scrollX) << "the street comes back where it was left";
+        EXPECT_TRUE(street()->streetTouchOn);
+    }
+}
+
+TEST_F(SelectSceneTest, BackdropFollowsAtHalfTheScroll) {
+    toStreet();
+    street()->scrollView->setContentOffset(Vec2{-600.f, 0.f});
+    app().frame();
+    EXPECT_FLOAT_EQ(street()->streetBgNode->getPositionX(), -600.f * 0.5f + 204.f);
+}
+
+TEST_F(SelectSceneTest, IdleTimerDrivesAgainSevenSecondsAfterTheLastTouch) {
+    toStreet();
+    MacheLayer* carriage = street()->carriageLayer;
+    ASSERT_NE(carriage, nullptr);
+    const Vec2 p{384.f, 960.f};  // sky: no house
+    app().tap(p);
+    app().advance(5.f);
+    app().tap(p);  // a new touch starts the 7 s again
+    app().advance(6.8f);
+    EXPECT_FALSE(street()->autoScrollOn);
+    EXPECT_FALSE(carriage->_isRunning);
+    app().advance(0.4f);
+    EXPECT_TRUE(street()->autoScrollOn);
+    EXPECT_TRUE(carriage->_isRunning);
+    const float x = street()->getScrollX();
+    app().advance(1.f);
+    EXPECT_LT(street()->getScrollX(), x) << "the street scrolls by itself again";
+}
+
+TEST_F(SelectSceneTest, NothingAnswersOnceTheLastGiftIsDelivered) {
+    toStreet();
+    GameOther::isMessionAllOver = true;
+    const Vec2 p = bringIntoView(1);
+    app().tap(p);
+    app().advance(7.5f);
+    EXPECT_FALSE(entered());
+    EXPECT_FALSE(street()->autoScrollOn);
+}
+
+TEST_F(SelectSceneTest, TheFinalScrollEndsOnTheShowStage) {
+    toStreet();
+    street()->startMessionMove();
+    app().frame();
+    EXPECT_FALSE(street()->scrollView->isTouchEnabled());
+    for (int i = 0; i < 60 * 10 && GameScene::_houseIndex == HOUSE_STREET; ++i) app().frame();
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_SHOW);
+}
+
+TEST_F(SelectSceneTest, TheRequestButtonComesWithTheSpellAndATapHidesTheFairy) {
+    toStreet(true);
+    SelectScene* s = street();
+    EXPECT_FALSE(s->streetTouchOn);
+    EXPECT_FALSE(s->scrollView->isTouchEnabled());
+    // The street was built two frames ago; the button is due 9.5 s after that.
+    app().advance(9.3f);
+    EXPECT_FALSE(GameOther::hasMession);
+    const Vec2 onHouse = bringIntoView(1);
+    app().tap(onHouse);
+    app().frame();
+    EXPECT_FALSE(entered()) << "the street refuses touches while the fairy is on her way";
+
+    app().advance(0.3f);
+    ASSERT_TRUE(GameOther::hasMession);
+    ASSERT_NE(MenuLayer::leftMenuSprite, nullptr);
+    EXPECT_EQ(MenuLayer::leftMenuSprite->getPictureName(), "anniu15.png");
+    app().advance(0.5f);  // still within the 1.4 s before she leaves
+    if (s->fairy) EXPECT_TRUE(s->fairy->isVisible());
+
+    const float scrollX = s->getScrollX();
+    app().tap(centreOf(MenuLayer::leftMenuSprite));
+    EXPECT_FALSE(GameOther::hasMession);
+    EXPECT_FLOAT_EQ(GameOther::jiejingPosx, scrollX);
+    if (s->fairy) EXPECT_FALSE(s->fairy->isVisible()) << "the fairy is hidden at once";
+    EXPECT_FALSE(MenuLayer::leftMenuSprite->isVisible());
+    EXPECT_NE(dynamic_cast<Mession*>(s->getChildByTag(200)), nullptr);
+
+    app().advance(2.f);
+    EXPECT_EQ(s->fairy, nullptr) << "she has left";
+    EXPECT_TRUE(s->streetTouchOn);
+    EXPECT_TRUE(s->scrollView->isTouchEnabled());
+}
+
+TEST_F(SelectSceneTest, AWaitingRequestIsShownAtOnceAndNoFairyComes) {
+    launchToTitle();
+    waitForStartButton();
+    GameOther::isplayChahua = false;
+    GameOther::hasMession = true;
+    GameOther::islastMakeup = GameOther::isMustShow = true;
+    app().tap(startButtonCentre());
+    app().advance(0.7f);
+    ASSERT_NE(street(), nullptr);
+    EXPECT_TRUE(street()->streetTouchOn);
+    ASSERT_NE(MenuLayer::leftMenuSprite, nullptr);
+    EXPECT_TRUE(GameOther::isMustShow) << "no visit was drawn";
+}
+
+TEST_F(SelectSceneTest, BackFromAMissionClearsItAndLogsOnlyAFulfilledRequest) {
+    for (bool matches : {true, false}) {
+        SCOPED_TRACE(matches ? "matching outfit" : "mismatch");
+        launchToTitle();
+        waitForStartButton();
+        GameOther::messions[0] = 4;
+        GameOther::messions[1] = 5;
+        GameOther::messions[2] = 6;
+        GameOther::messions[3] = 7;
+        GameData* data = GameData::getInstance();
+        data->setMessionHairIndex(3);
+        data->setMessionEarringIndex(5);
+        data->setMessionNeckIndex(matches ? 6 : 2);
+        data->setMessionDressIndex(6);
+        GameOther::isMession = true;
+        app().tap(startButtonCentre());
+        app().advance(0.7f);
+        ASSERT_NE(street(), nullptr);
+        EXPECT_FALSE(GameOther::isMession);
+        EXPECT_EQ(app().logged("STREET: street: the request was fulfilled; no reward card to show"), matches);
+        app_.reset();
+        SetUp();
+    }
+}
