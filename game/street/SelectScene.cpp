@@ -44,7 +44,17 @@ constexpr float kFadeTime = 0.4f;
 // Tag of the house in the page -> the room behind it (slot = tag - 1).
 constexpr houseType kHouseRooms[5] = {HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_DRESSUP, HOUSE_SHOW};
 
-MenuLayer* currentMenu() { return GameScene::gameScene ? GameScene::gameScene->menuLayer : nullptr; }
+// The room host the street sits in (it may not be GameScene::gameScene yet while the host
+// builds its first room).
+GameScene* hostOf(const engine::Node* street) {
+    if (auto* host = dynamic_cast<GameScene*>(street->getParent())) return host;
+    return GameScene::gameScene;
+}
+
+MenuLayer* menuOf(const engine::Node* street) {
+    GameScene* host = hostOf(street);
+    return host ? host->menuLayer : nullptr;
+}
 
 // The C library's 31-bit generator in [0, 1).
 float randomUnit() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
@@ -235,9 +245,10 @@ bool SelectScene::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
 
-    MenuLayer* menu = currentMenu();
-    const bool flag = GameScene::gameScene && GameScene::gameScene->menuFlag;
-    const bool hasBack = GameScene::gameScene && GameScene::gameScene->menuHasBack;
+    GameScene* host = hostOf(this);
+    MenuLayer* menu = host ? host->menuLayer : nullptr;
+    const bool flag = host && host->menuFlag;
+    const bool hasBack = host && host->menuHasBack;
     if (menu && menu->menuButton(touch, false, flag, hasBack) != 0) return true;
     if (menu) menu->menuButton(touch, true, flag, hasBack);
     touchStart = touchPrev = touchLast = p;
@@ -247,7 +258,7 @@ bool SelectScene::onTouchBegan(Touch* touch, Event*) {
 void SelectScene::openRequest() {
     GameOther::jiejingPosx = getScrollX();
     GameOther::hasMession = false;
-    if (MenuLayer* menu = currentMenu()) menu->setButtonShow(false);
+    if (MenuLayer* menu = menuOf(this)) menu->setButtonShow(false);
     if (Mession* request = Mession::create()) addChild(request, kModalZ, kTagModal);
     if (fairy) fairy->setVisible(false);
     fadeOutBackground();
@@ -272,7 +283,7 @@ void SelectScene::onTouchEnded(Touch* touch, Event*) {
         log("72");
         GameSoundManager::getInstance()->playEffect("buttonup.mp3");
         streetTouchOn = false;
-        if (GameScene::gameScene) GameScene::gameScene->streetHouseSlot = tag - 1;
+        if (GameScene* host = hostOf(this)) host->streetHouseSlot = tag - 1;
         scheduleOnce([this](float dt) { enterHouse(dt); }, 0.f, kEnterKey);
         log("77");
     }
@@ -285,7 +296,8 @@ void SelectScene::onTouchCancelled(Touch*, Event*) {
 }
 
 void SelectScene::enterHouse(float) {
-    const int slot = GameScene::gameScene ? GameScene::gameScene->streetHouseSlot : -1;
+    GameScene* host = hostOf(this);
+    const int slot = host ? host->streetHouseSlot : -1;
     log("333: %d", slot);
     GameScene::backIsEnterStreet = true;
     streetTouchOn = true;
@@ -352,7 +364,7 @@ Vec2 SelectScene::requestButtonPoint() const {
 
 void SelectScene::castSpell() {
     const float s = GameOther::getWindowBigScale();
-    Node* parent = currentMenu();
+    Node* parent = menuOf(this);
     if (!parent) parent = this;
     ParticleSystem* spell = ParticleSystem::create("xiannv_ios.plist");
     spell->setScale(s);
@@ -395,7 +407,7 @@ void SelectScene::fadeOutBackground() {
 
 void SelectScene::showMession() {
     GameOther::hasMession = true;
-    MenuLayer* menu = currentMenu();
+    MenuLayer* menu = menuOf(this);
     if (!menu) {
         logWarning("STREET", "street: no menu layer for the request button");
         return;

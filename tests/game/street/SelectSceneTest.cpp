@@ -248,3 +248,52 @@ TEST_F(SelectSceneTest, BackFromAMissionClearsItAndLogsOnlyAFulfilledRequest) {
         SetUp();
     }
 }
+
+TEST_F(SelectSceneTest, WhileTheStoryShowsNeitherTheCarriageDrivesNorThePrincessComes) {
+    launchToTitle();
+    waitForStartButton();
+    GameOther::isplayChahua = true;
+    GameOther::islastMakeup = GameOther::isMustShow = true;
+    app().tap(startButtonCentre());
+    app().advance(0.7f);
+    ASSERT_NE(street(), nullptr);
+    const float x = street()->getScrollX();
+    app().advance(12.f);
+    EXPECT_FALSE(street()->autoScrollOn);
+    EXPECT_FALSE(street()->carriageLayer->_isRunning);
+    EXPECT_FLOAT_EQ(street()->getScrollX(), x);
+    EXPECT_FALSE(GameOther::hasMession);
+    EXPECT_TRUE(GameOther::isMustShow);
+    // The story's end starts both.
+    street()->scrollOnorOff(true);
+    app().frame();
+    EXPECT_LT(street()->getScrollX(), x);
+}
+
+TEST_F(SelectSceneTest, EveryShopFrontAndCloudTheContentNamesIsAnimated) {
+    toStreet();
+    app().frame();
+    for (const std::string& line : app().logLines()) EXPECT_NE(line.rfind("STREET", 0), 0u) << line;
+    Node* page = street()->pageNode;
+    const char* animated[][2] = {
+        {"spa", "spa1_jiejing"},           {"spa", "spa_guang1_jiejing"},         {"spa", "spa_door1_2_jiejing"},
+        {"makeup", "makeup1_jiejing"},     {"makeup", "makeup_deng3_jiejing"},    {"makeup", "makeup_zuotiao1_jiejing"},
+        {"purse", "purse_deng2_jiejing"},  {"purse", "purse_hengtiao2_1_jiejing"}, {"dressup", "dressup_deng2_jiejing"},
+        {"dressup", "dressup_xingxing1_jiejing"}, {"show", "show_louti_jiejing"}, {"show", "show_xingguang2_1_jiejing"},
+    };
+    for (const auto& [group, name] : animated) {
+        Node* node = page->getChildByName(group)->getChildByName(name);
+        ASSERT_NE(node, nullptr) << name;
+        EXPECT_GT(node->getNumberOfRunningActions(), 0u) << name;
+    }
+    for (int tag : {127, 128, 129, 130, 131, 133})
+        EXPECT_GT(page->getChildByName("dressup")->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
+    for (int tag = 111; tag <= 116; ++tag) {
+        Node* pole = page->getChildByName("purse")->getChildByTag(tag);
+        ASSERT_EQ(pole->getChildrenCount(), 1u) << "one flag on pole " << tag;
+        EXPECT_GT(pole->getChildren()[0]->getNumberOfRunningActions(), 0u);
+    }
+    Node* sky = street()->streetBgNode->getChildByName("houjingdonghua");
+    for (int tag : {10, 11, 12, 14, 15, 16, 17}) EXPECT_GT(sky->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
+    EXPECT_GT(page->getChildByName("button3")->getNumberOfRunningActions(), 0u);
+}
