@@ -25,21 +25,24 @@ Vec2 centreOf(Node* node) { return node->convertToWorldSpace(node->getAnchorPoin
 
 class SelectSceneTest : public game::testing::GameAppTest {
 protected:
-    // From the title into a street that neither scrolls by itself nor gets a visit unless
-    // asked, so that positions stay put.
+    // From the title into a street without the story, that gets a visit only when asked
+    // and whose own scrolling is turned off again, so that positions stay put.
     void toStreet(bool princessComes = false) {
         launchToTitle();
         waitForStartButton();
-        GameOther::isplayChahua = !princessComes;
+        GameOther::isplayChahua = false;
         if (princessComes) {
             GameOther::islastMakeup = true;
             GameOther::isMustShow = true;
+        } else {
+            GameOther::_isShowGirl = 2;
         }
         app().tap(startButtonCentre());
         for (int i = 0; i < 60 && !street(); ++i) app().frame();
         ASSERT_NE(street(), nullptr);
         app().frame();
         ASSERT_NE(street()->pageNode, nullptr);
+        street()->scrollOnorOff(false);
     }
     SelectScene* street() {
         return GameScene::gameScene ? dynamic_cast<SelectScene*>(GameScene::gameScene->getChildByTag(1111)) : nullptr;
@@ -126,7 +129,10 @@ TEST_F(SelectSceneTest, EveryHouseEntersItsRoomAndTheBackKeyReturnsToTheSameSpot
         app().advance(0.3f);
         ASSERT_NE(street(), nullptr);
         EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
-        EXPECT_FLOAT_EQ(street()->getScrollX(), scrollX) << "the street comes back where it was left";
+        // Back where it was left, give or take the few points it has scrolled by itself since.
+        EXPECT_LE(street()->getScrollX(), scrollX);
+        EXPECT_GT(street()->getScrollX(), scrollX - 12.f) << "the street comes back where it was left";
+        street()->scrollOnorOff(false);
         EXPECT_TRUE(street()->streetTouchOn);
     }
 }
