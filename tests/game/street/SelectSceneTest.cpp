@@ -210,7 +210,8 @@ TEST_F(SelectSceneTest, TheRequestButtonComesWithTheSpellAndATapHidesTheFairy) {
     EXPECT_FALSE(MenuLayer::leftMenuSprite->isVisible());
     EXPECT_NE(dynamic_cast<Mession*>(s->getChildByTag(200)), nullptr);
 
-    app().advance(2.f);
+    app().advance(0.8f);  // the 1.4 s are over: she turns and flies off in 1.5 s
+    app().advance(1.6f);
     EXPECT_EQ(s->fairy, nullptr) << "she has left";
     EXPECT_TRUE(s->streetTouchOn);
     EXPECT_TRUE(s->scrollView->isTouchEnabled());
