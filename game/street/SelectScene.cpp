@@ -42,7 +42,8 @@ constexpr int kModalZ = 20;
 constexpr float kFadeTime = 0.4f;
 
 // Tag of the house in the page -> the room behind it (slot = tag - 1).
-constexpr houseType kHouseRooms[5] = {HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_DRESSUP, HOUSE_SHOW};
+constexpr houseType kHouseRooms[5] = {HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_DRESSUP,
+                                      HOUSE_SHOW};
 
 // The room host the street sits in (it may not be GameScene::gameScene yet while the host
 // builds its first room).
@@ -57,7 +58,9 @@ MenuLayer* menuOf(const engine::Node* street) {
 }
 
 // The C library's 31-bit generator in [0, 1).
-float randomUnit() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+float randomUnit() {
+    return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
+}
 
 }  // namespace
 
@@ -72,10 +75,6 @@ void SelectScene::onEnter() {
     ButtonMediator::onEnter();
 }
 
-void SelectScene::onExit() {
-    ButtonMediator::onExit();
-}
-
 void SelectScene::onRun() {
     streetTouchOn = true;
     fadeBackground = nullptr;
@@ -86,14 +85,17 @@ void SelectScene::onRun() {
     streetUINode = GameReaderManager::getNodeReaderFile("jiejing.csb", "center", 1);
     if (streetUINode) addChild(streetUINode);
     setReaderUINode(streetUINode);
-    scrollView = dynamic_cast<ScrollView*>(GameReaderManager::getNodeFromParent(streetUINode, "ScrollView"));
+    scrollView =
+        dynamic_cast<ScrollView*>(GameReaderManager::getNodeFromParent(streetUINode, "ScrollView"));
     if (scrollView) {
         scrollView->setSwallowTouches(false);
         pageNode = GameReaderManager::getNodeFromParent(scrollView->getContainer(), "page");
     } else {
-        logWarning("STREET", "street: 'jiejing.csb' has no scroll view 'ScrollView'; the street stays still");
+        logWarning("STREET",
+                   "street: 'jiejing.csb' has no scroll view 'ScrollView'; the street stays still");
     }
-    if (scrollView && !pageNode) logWarning("STREET", "street: the scroll view has no 'page'; no house can be entered");
+    if (scrollView && !pageNode)
+        logWarning("STREET", "street: the scroll view has no 'page'; no house can be entered");
     autoScrollOn = false;
     setSwallowTouches(false);
 
@@ -143,7 +145,8 @@ void SelectScene::startMarkers() {
     for (int i = 1; i <= 5; ++i) {
         Node* marker = GameReaderManager::getNodeFromParent(pageNode, "button" + std::to_string(i));
         if (!marker) continue;
-        marker->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), RotateBy::create(0.f, 15.f))));
+        marker->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(0.2f), RotateBy::create(0.f, 15.f))));
     }
 }
 
@@ -153,7 +156,8 @@ void SelectScene::addCarriage() {
         logWarning("STREET", "street: the carriage could not be built");
         return;
     }
-    carriageLayer->setPositionY(carriageLayer->getPositionY() - 110.f * GameOther::getWindowBigScale());
+    carriageLayer->setPositionY(carriageLayer->getPositionY() -
+                                110.f * GameOther::getWindowBigScale());
     addChild(carriageLayer);
     MacheLayer::onLastGiftDelivered = [] {
         if (selectScene) selectScene->startMessionMove();
@@ -164,7 +168,9 @@ void SelectScene::driveCarriage(bool run, int direction) {
     if (carriageLayer) carriageLayer->macheRun(run, direction);
 }
 
-bool SelectScene::isCarriageRunning() const { return carriageLayer && carriageLayer->_isRunning; }
+bool SelectScene::isCarriageRunning() const {
+    return carriageLayer && carriageLayer->_isRunning;
+}
 
 // --- Per-frame steps ------------------------------------------------------------------
 
@@ -177,7 +183,9 @@ void SelectScene::setupFacades(float) {
     }
 }
 
-void SelectScene::setupClouds(float) { StreetFacades::startClouds(streetBgNode); }
+void SelectScene::setupClouds(float) {
+    StreetFacades::startClouds(streetBgNode);
+}
 
 void SelectScene::motionStep(float) {
     if (autoScrollOn) {
@@ -207,11 +215,14 @@ void SelectScene::startMessionMove() {
     schedule([this](float dt) { updateMessionMove(dt); }, kMessionMoveKey);
 }
 
-float SelectScene::getScrollX() const { return scrollView ? scrollView->getContentOffset().x : 0.f; }
+float SelectScene::getScrollX() const {
+    return scrollView ? scrollView->getContentOffset().x : 0.f;
+}
 
 float SelectScene::getInnerWidth() const {
     if (!scrollView || !scrollView->getContainer()) return 0.f;
-    return scrollView->getContainer()->getContentSize().width * scrollView->getContainer()->getScaleX();
+    return scrollView->getContainer()->getContentSize().width *
+           scrollView->getContainer()->getScaleX();
 }
 
 void SelectScene::moveContentBy(float dx) {
@@ -220,14 +231,19 @@ void SelectScene::moveContentBy(float dx) {
     scrollView->setContentOffset(Vec2{offset.x + dx, offset.y});
 }
 
-void SelectScene::scrollOnorOff(bool on) { autoScrollOn = on; }
+void SelectScene::scrollOnorOff(bool on) {
+    autoScrollOn = on;
+}
 
-bool SelectScene::isIdleTimerPending() const { return isScheduled(kIdleKey); }
+bool SelectScene::isIdleTimerPending() const {
+    return isScheduled(kIdleKey);
+}
 
 // --- Touches --------------------------------------------------------------------------
 
 bool SelectScene::requestButtonHit(const Vec2& p) const {
-    return GameOther::hasMession && MenuLayer::leftMenuSprite && GameOther::getIsClickNode(MenuLayer::leftMenuSprite, p);
+    return GameOther::hasMession && MenuLayer::leftMenuSprite &&
+           GameOther::getIsClickNode(MenuLayer::leftMenuSprite, p);
 }
 
 bool SelectScene::onTouchBegan(Touch* touch, Event*) {
@@ -273,7 +289,8 @@ void SelectScene::onTouchMoved(Touch* touch, Event*) {
 
 void SelectScene::onTouchEnded(Touch* touch, Event*) {
     waitInertiaEnd = true;
-    if (!isIdleTimerPending()) scheduleOnce([this](float dt) { idleTimer(dt); }, kIdleDelay, kIdleKey);
+    if (!isIdleTimerPending())
+        scheduleOnce([this](float dt) { idleTimer(dt); }, kIdleDelay, kIdleKey);
 
     const Vec2 p = touch->getLocation();
     if (std::fabs(p.x - touchStart.x) >= kDragLimit) return;
@@ -292,7 +309,8 @@ void SelectScene::onTouchEnded(Touch* touch, Event*) {
 // A cancelled touch ends like a drag: it never enters a house.
 void SelectScene::onTouchCancelled(Touch*, Event*) {
     waitInertiaEnd = true;
-    if (!isIdleTimerPending()) scheduleOnce([this](float dt) { idleTimer(dt); }, kIdleDelay, kIdleKey);
+    if (!isIdleTimerPending())
+        scheduleOnce([this](float dt) { idleTimer(dt); }, kIdleDelay, kIdleKey);
 }
 
 void SelectScene::enterHouse(float) {
@@ -331,7 +349,8 @@ void SelectScene::fairyArrival(float) {
     fadeBackground->setAnchorPoint(Vec2{0.5f, 0.5f});
     fadeBackground->setPosition(win.width / 2.f, win.height / 2.f);
     // Cover the window whatever the picture's own size.
-    fadeBackground->setScale(win.width / std::max(picture.width, 1.f), win.height / std::max(picture.height, 1.f));
+    fadeBackground->setScale(win.width / std::max(picture.width, 1.f),
+                             win.height / std::max(picture.height, 1.f));
     fadeBackground->setOpacity(0);
     streetUINode->addChild(fadeBackground);
     fadeBackground->runAction(FadeIn::create(kFadeTime));
@@ -343,7 +362,8 @@ void SelectScene::fairyArrival(float) {
         fairy->setMix("shifa", "chixu", 3.2f);
         fairy->setAnimation(0, "chixu", true);
         fairy->setPosition(900.f, 700.f);
-        fairy->runAction(BezierTo::create(3.f, BezierConfig{Vec2{0.f, 630.f}, Vec2{129.f, 425.f}, Vec2{582.f, 665.f}}));
+        fairy->runAction(BezierTo::create(
+            3.f, BezierConfig{Vec2{0.f, 630.f}, Vec2{129.f, 425.f}, Vec2{582.f, 665.f}}));
     }
     // The timeline runs on the street so that it goes on without a fairy skeleton.
     runAction(Sequence::create(DelayTime::create(4.f), CallFunc::create([this] {
@@ -355,7 +375,8 @@ void SelectScene::fairyArrival(float) {
 Vec2 SelectScene::requestButtonPoint() const {
     const Size win = Director::getInstance().getWinSize();
     if (!MenuLayer::XMenuSprite) {
-        logWarningOnce("STREET", "menu button", "street: no menu button to mirror; the request button goes top right");
+        logWarningOnce("STREET", "menu button",
+                       "street: no menu button to mirror; the request button goes top right");
         return Vec2{win.width - 55.f, win.height - 55.f};
     }
     const Vec2 menuButton = MenuLayer::XMenuSprite->getPosition();
@@ -372,10 +393,12 @@ void SelectScene::castSpell() {
     parent->addChild(spell);
     GameSoundManager::getInstance()->playEffect("mofabang.mp3");
     spell->runAction(Sequence::create(
-        BezierTo::create(3.5f, BezierConfig{Vec2{250.f * s, 520.f * s}, Vec2{160.f * s, 650.f * s}, requestButtonPoint()}),
+        BezierTo::create(3.5f, BezierConfig{Vec2{250.f * s, 520.f * s}, Vec2{160.f * s, 650.f * s},
+                                            requestButtonPoint()}),
         CallFunc::create([this] {
             showMession();
-            runAction(Sequence::create(DelayTime::create(1.4f), CallFunc::create([this] { fairyLeave(); })));
+            runAction(Sequence::create(DelayTime::create(1.4f),
+                                       CallFunc::create([this] { fairyLeave(); })));
         }),
         RemoveSelf::create()));
 }
@@ -397,7 +420,8 @@ void SelectScene::fairyLeave() {
     fairy->setScaleX(-fairy->getScaleX());
     const float width = streetUINode ? streetUINode->getContentSize().width : 0.f;
     const Vec2 to{width + fairy->getBoundingBox().size.width + 40.f, fairy->getPositionY()};
-    fairy->runAction(Sequence::create(MoveTo::create(1.5f, to), CallFunc::create(done), RemoveSelf::create()));
+    fairy->runAction(
+        Sequence::create(MoveTo::create(1.5f, to), CallFunc::create(done), RemoveSelf::create()));
 }
 
 void SelectScene::fadeOutBackground() {
@@ -418,9 +442,10 @@ void SelectScene::showMession() {
     button->setPosition(requestButtonPoint());
     button->setScale(0.f);
     menu->addChild(button);
-    button->runAction(Sequence::create(EaseElasticOut::create(ScaleTo::create(0.4f, s)), CallFunc::create([button, s] {
-        button->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.2f, 0.7f),
-                                                                 EaseElasticOut::create(ScaleTo::create(1.f, s)),
-                                                                 DelayTime::create(3.f))));
-    })));
+    button->runAction(Sequence::create(
+        EaseElasticOut::create(ScaleTo::create(0.4f, s)), CallFunc::create([button, s] {
+            button->runAction(RepeatForever::create(Sequence::create(
+                DelayTime::create(0.2f), ScaleTo::create(0.2f, 0.7f),
+                EaseElasticOut::create(ScaleTo::create(1.f, s)), DelayTime::create(3.f))));
+        })));
 }

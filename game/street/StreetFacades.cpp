@@ -18,8 +18,10 @@ namespace {
 
 Node* named(Node* group, const std::string& name) {
     Node* node = GameReaderManager::getNodeFromParent(group, name);
-    if (!node && group) logWarningOnce("STREET", group->getName() + "/" + name, "street: no node '%s' in '%s'; its animation is skipped",
-                       name.c_str(), group->getName().c_str());
+    if (!node && group)
+        logWarningOnce("STREET", group->getName() + "/" + name,
+                       "street: no node '%s' in '%s'; its animation is skipped", name.c_str(),
+                       group->getName().c_str());
     return node;
 }
 
@@ -27,7 +29,8 @@ Node* tagged(Node* group, int tag) {
     Node* node = group ? group->getChildByTag(tag) : nullptr;
     if (!node && group)
         logWarningOnce("STREET", group->getName() + "#" + std::to_string(tag),
-                       "street: no node tagged %d in '%s'; its animation is skipped", tag, group->getName().c_str());
+                       "street: no node tagged %d in '%s'; its animation is skipped", tag,
+                       group->getName().c_str());
     return node;
 }
 
@@ -51,22 +54,26 @@ void alternate(Node* group, const std::string& first, const std::string& second,
 }
 
 // The first fades out, holds, fades in, holds; the second does the opposite meanwhile.
-void crossFade(Node* group, const std::string& first, const std::string& second, float fade, float hold) {
+void crossFade(Node* group, const std::string& first, const std::string& second, float fade,
+               float hold) {
     Node* a = named(group, first);
     Node* b = named(group, second);
     if (!a || !b) return;
     b->setOpacity(0);
-    forever(a, Sequence::create(FadeOut::create(fade), DelayTime::create(hold), FadeIn::create(fade),
-                                DelayTime::create(hold)));
-    forever(b, Sequence::create(FadeIn::create(fade), DelayTime::create(hold), FadeOut::create(fade),
-                                DelayTime::create(hold)));
+    forever(a, Sequence::create(FadeOut::create(fade), DelayTime::create(hold),
+                                FadeIn::create(fade), DelayTime::create(hold)));
+    forever(b, Sequence::create(FadeIn::create(fade), DelayTime::create(hold),
+                                FadeOut::create(fade), DelayTime::create(hold)));
 }
 
-void blinkEvery(Node* node, float period) { forever(node, Blink::create(period, 1)); }
+void blinkEvery(Node* node, float period) {
+    forever(node, Blink::create(period, 1));
+}
 
 // Rises while it fades out, waits, then drops back and is opaque again.
 void riseAndFade(Node* node, float rise, float riseTime, float fadeTime) {
-    forever(node, Sequence::create(Spawn::create(MoveBy::create(riseTime, Vec2{0.f, rise}), FadeOut::create(fadeTime)),
+    forever(node, Sequence::create(Spawn::create(MoveBy::create(riseTime, Vec2{0.f, rise}),
+                                                 FadeOut::create(fadeTime)),
                                    DelayTime::create(0.4f), MoveBy::create(0.f, Vec2{0.f, -rise}),
                                    FadeTo::create(0.f, 255)));
 }
@@ -102,13 +109,16 @@ void StreetFacades::startSpa(Node* group) {
 }
 
 void StreetFacades::startMakeup(Node* group) {
-    for (const char* lamp : {"makeup_deng1_jiejing", "makeup_deng2_jiejing", "makeup_deng3_jiejing"})
+    for (const char* lamp :
+         {"makeup_deng1_jiejing", "makeup_deng2_jiejing", "makeup_deng3_jiejing"})
         blinkEvery(named(group, lamp), 3.f + 2.f * random01());
     if (auto* sign = dynamic_cast<Sprite*>(named(group, "makeup1_jiejing"))) {
-        auto take = [sign](const char* picture) { return CallFunc::create([sign, picture] { sign->setTexture(picture); }); };
-        forever(sign, Sequence::create(DelayTime::create(1.f), take("makeup2_jiejing.png"), DelayTime::create(1.f),
-                                       take("makeup3_jiejing.png"), DelayTime::create(1.f),
-                                       take("makeup1_jiejing.png")));
+        auto take = [sign](const char* picture) {
+            return CallFunc::create([sign, picture] { sign->setTexture(picture); });
+        };
+        forever(sign, Sequence::create(DelayTime::create(1.f), take("makeup2_jiejing.png"),
+                                       DelayTime::create(1.f), take("makeup3_jiejing.png"),
+                                       DelayTime::create(1.f), take("makeup1_jiejing.png")));
     }
     crossFade(group, "makeup_shanguang1_jiejing", "makeup_shanguang2_jiejing", 0.4f, 0.6f);
     crossFade(group, "makeup_biantiao1_jiejing", "makeup_biantiao2_jiejing", 0.4f, 0.6f);
@@ -143,8 +153,8 @@ void StreetFacades::startDressup(Node* group) {
         int tag;
         float t, a, b;
     };
-    for (const Swing& s : {Swing{128, 2.5f, 35.f, -35.f}, Swing{127, 1.8f, -30.f, 30.f}, Swing{131, 3.8f, 45.f, -45.f},
-                           Swing{133, 2.5f, -50.f, 50.f}})
+    for (const Swing& s : {Swing{128, 2.5f, 35.f, -35.f}, Swing{127, 1.8f, -30.f, 30.f},
+                           Swing{131, 3.8f, 45.f, -45.f}, Swing{133, 2.5f, -50.f, 50.f}})
         swing(tagged(group, s.tag), s.t, s.a, s.b);
     for (int tag : {129, 130}) riseAndFade(tagged(group, tag), 330.f, 4.f, 4.4f);
     alternate(group, "dressup_deng2_jiejing", "dressup_deng1_jiejing", 1.f);
@@ -152,21 +162,24 @@ void StreetFacades::startDressup(Node* group) {
 }
 
 void StreetFacades::startShow(Node* group) {
-    for (const char* name : {"show_guangtiao2_1_jiejing", "show_guangtiao1_jiejing", "show_louti_jiejing",
-                             "show_xingguang1_jiejing"})
+    for (const char* name : {"show_guangtiao2_1_jiejing", "show_guangtiao1_jiejing",
+                             "show_louti_jiejing", "show_xingguang1_jiejing"})
         forever(named(group, name), Sequence::create(FadeOut::create(1.f), FadeIn::create(1.f)));
     crossFade(group, "show_door1_jiejing", "show_door2_jiejing", 1.f, 0.f);
     for (int tag : {145, 143}) {
         Node* node = tagged(group, tag);
         if (!node) continue;
         const float scale = node->getScaleX();
-        forever(node, Sequence::create(Spawn::create(FadeTo::create(1.8f, 140), ScaleTo::create(1.8f, scale + 0.1f)),
-                                       Spawn::create(FadeTo::create(1.8f, 255), ScaleTo::create(1.8f, scale - 0.1f))));
+        forever(node,
+                Sequence::create(
+                    Spawn::create(FadeTo::create(1.8f, 140), ScaleTo::create(1.8f, scale + 0.1f)),
+                    Spawn::create(FadeTo::create(1.8f, 255), ScaleTo::create(1.8f, scale - 0.1f))));
     }
     for (const char* name : {"show_xingguang2_2_jiejing", "show_xingguang2_1_jiejing"})
         forever(named(group, name),
                 Spawn::create(RotateBy::create(4.f, 360.f),
-                              Sequence::create(FadeOut::create(2.f), FadeIn::create(1.f), DelayTime::create(1.f))));
+                              Sequence::create(FadeOut::create(2.f), FadeIn::create(1.f),
+                                               DelayTime::create(1.f))));
 }
 
 void StreetFacades::startBackdrop(Node* backdrop) {

@@ -19,12 +19,14 @@ using engine::Vec2;
 
 namespace {
 
-Vec2 centreOf(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+Vec2 centreOf(Node* node) {
+    return node->convertToWorldSpace(node->getAnchorPointInPoints());
+}
 
 }  // namespace
 
 class SelectSceneTest : public game::testing::GameAppTest {
-protected:
+  protected:
     // From the title into a street without the story, that gets a visit only when asked
     // and whose own scrolling is turned off again, so that positions stay put.
     void toStreet(bool princessComes = false) {
@@ -45,7 +47,9 @@ protected:
         street()->scrollOnorOff(false);
     }
     SelectScene* street() {
-        return GameScene::gameScene ? dynamic_cast<SelectScene*>(GameScene::gameScene->getChildByTag(1111)) : nullptr;
+        return GameScene::gameScene
+                   ? dynamic_cast<SelectScene*>(GameScene::gameScene->getChildByTag(1111))
+                   : nullptr;
     }
     Node* house(int tag) { return street()->pageNode->getChildByTag(tag); }
     // Scrolls the street so that the house stands in the middle of the window.
@@ -64,8 +68,10 @@ protected:
         app().touchUp(0, to);
         app().frame();
     }
-    bool entered() { return app().logged("333: 0") || app().logged("333: 1") || app().logged("333: 2") ||
-                            app().logged("333: 3") || app().logged("333: 4"); }
+    bool entered() {
+        return app().logged("333: 0") || app().logged("333: 1") || app().logged("333: 2") ||
+               app().logged("333: 3") || app().logged("333: 4");
+    }
 };
 
 TEST_F(SelectSceneTest, OnlyASidewaysMoveOfUnderThirtyPixelsEntersAHouse) {
@@ -74,7 +80,7 @@ TEST_F(SelectSceneTest, OnlyASidewaysMoveOfUnderThirtyPixelsEntersAHouse) {
         bool enters;
     };
     const Case cases[] = {{{30.f, 0.f}, false}, {{-30.f, 0.f}, false}, {{80.f, 0.f}, false},
-                          {{29.f, 0.f}, true},  {{0.f, 120.f}, true}, {{-12.f, -60.f}, true}};
+                          {{29.f, 0.f}, true},  {{0.f, 120.f}, true},  {{-12.f, -60.f}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "move " << c.move.x << ", " << c.move.y);
         toStreet();
@@ -131,7 +137,8 @@ TEST_F(SelectSceneTest, EveryHouseEntersItsRoomAndTheBackKeyReturnsToTheSameSpot
         EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
         // Back where it was left, give or take the few points it has scrolled by itself since.
         EXPECT_LE(street()->getScrollX(), scrollX);
-        EXPECT_GT(street()->getScrollX(), scrollX - 12.f) << "the street comes back where it was left";
+        EXPECT_GT(street()->getScrollX(), scrollX - 12.f)
+            << "the street comes back where it was left";
         street()->scrollOnorOff(false);
         EXPECT_TRUE(street()->streetTouchOn);
     }
@@ -250,7 +257,8 @@ TEST_F(SelectSceneTest, BackFromAMissionClearsItAndLogsOnlyAFulfilledRequest) {
         app().advance(0.7f);
         ASSERT_NE(street(), nullptr);
         EXPECT_FALSE(GameOther::isMession);
-        EXPECT_EQ(app().logged("STREET: street: the request was fulfilled; no reward card to show"), matches);
+        EXPECT_EQ(app().logged("STREET: street: the request was fulfilled; no reward card to show"),
+                  matches);
         app_.reset();
         SetUp();
     }
@@ -283,10 +291,18 @@ TEST_F(SelectSceneTest, EveryShopFrontAndCloudTheContentNamesIsAnimated) {
     for (const std::string& line : app().logLines()) EXPECT_NE(line.rfind("STREET", 0), 0u) << line;
     Node* page = street()->pageNode;
     const char* animated[][2] = {
-        {"spa", "spa1_jiejing"},           {"spa", "spa_guang1_jiejing"},         {"spa", "spa_door1_2_jiejing"},
-        {"makeup", "makeup1_jiejing"},     {"makeup", "makeup_deng3_jiejing"},    {"makeup", "makeup_zuotiao1_jiejing"},
-        {"purse", "purse_deng2_jiejing"},  {"purse", "purse_hengtiao2_1_jiejing"}, {"dressup", "dressup_deng2_jiejing"},
-        {"dressup", "dressup_xingxing1_jiejing"}, {"show", "show_louti_jiejing"}, {"show", "show_xingguang2_1_jiejing"},
+        {"spa", "spa1_jiejing"},
+        {"spa", "spa_guang1_jiejing"},
+        {"spa", "spa_door1_2_jiejing"},
+        {"makeup", "makeup1_jiejing"},
+        {"makeup", "makeup_deng3_jiejing"},
+        {"makeup", "makeup_zuotiao1_jiejing"},
+        {"purse", "purse_deng2_jiejing"},
+        {"purse", "purse_hengtiao2_1_jiejing"},
+        {"dressup", "dressup_deng2_jiejing"},
+        {"dressup", "dressup_xingxing1_jiejing"},
+        {"show", "show_louti_jiejing"},
+        {"show", "show_xingguang2_1_jiejing"},
     };
     for (const auto& [group, name] : animated) {
         Node* node = page->getChildByName(group)->getChildByName(name);
@@ -294,13 +310,16 @@ TEST_F(SelectSceneTest, EveryShopFrontAndCloudTheContentNamesIsAnimated) {
         EXPECT_GT(node->getNumberOfRunningActions(), 0u) << name;
     }
     for (int tag : {127, 128, 129, 130, 131, 133})
-        EXPECT_GT(page->getChildByName("dressup")->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
+        EXPECT_GT(page->getChildByName("dressup")->getChildByTag(tag)->getNumberOfRunningActions(),
+                  0u)
+            << tag;
     for (int tag = 111; tag <= 116; ++tag) {
         Node* pole = page->getChildByName("purse")->getChildByTag(tag);
         ASSERT_EQ(pole->getChildrenCount(), 1u) << "one flag on pole " << tag;
         EXPECT_GT(pole->getChildren()[0]->getNumberOfRunningActions(), 0u);
     }
     Node* sky = street()->streetBgNode->getChildByName("houjingdonghua");
-    for (int tag : {10, 11, 12, 14, 15, 16, 17}) EXPECT_GT(sky->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
+    for (int tag : {10, 11, 12, 14, 15, 16, 17})
+        EXPECT_GT(sky->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
     EXPECT_GT(page->getChildByName("button3")->getNumberOfRunningActions(), 0u);
 }
