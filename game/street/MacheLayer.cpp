@@ -50,7 +50,9 @@ Sprite* pictureOrNull(const std::string& name) {
 }
 }  // namespace
 
-MacheLayer* MacheLayer::create() { return createAutoreleased<MacheLayer>(); }
+MacheLayer* MacheLayer::create() {
+    return createAutoreleased<MacheLayer>();
+}
 
 bool MacheLayer::init() {
     if (!Layer::init()) return false;
@@ -75,7 +77,9 @@ void MacheLayer::onExit() {
     Layer::onExit();
 }
 
-bool MacheLayer::onTouchBegan(Touch*) { return false; }
+bool MacheLayer::onTouchBegan(Touch*) {
+    return false;
+}
 void MacheLayer::onTouchMoved(Touch*) {}
 void MacheLayer::onTouchEnded(Touch*) {}
 
@@ -93,7 +97,8 @@ void MacheLayer::onRun() {
         for (int i = 0; i < 14; ++i) {
             Node* mount = mache->getChildByName(GameOther::macheStrs[i]);
             if (!mount) {
-                logWarning("CARRIAGE", "mache61.csb has no mount %s", GameOther::macheStrs[i].c_str());
+                logWarning("CARRIAGE", "mache61.csb has no mount %s",
+                           GameOther::macheStrs[i].c_str());
                 continue;
             }
             int level = drawLevel(i);
@@ -131,8 +136,8 @@ void MacheLayer::swingBalloons() {
         balloon->stopActionByTag(kSwingTag);
         balloon->setVisible(true);
         balloon->setRotation(a);
-        Action* swing =
-            RepeatForever::create(Sequence::create(RotateTo::create(t, -a), RotateTo::create(t, a)));
+        Action* swing = RepeatForever::create(
+            Sequence::create(RotateTo::create(t, -a), RotateTo::create(t, a)));
         swing->setTag(kSwingTag);
         balloon->runAction(swing);
     }
@@ -151,7 +156,8 @@ void MacheLayer::macheRun(bool run, int speed) {
         } else if (_wheelSpeed != speed) {
             // A new speed replaces the old turn rather than adding to it.
             wheel->stopActionByTag(kWheelTagBase + index);
-            Action* turn = RepeatForever::create(RotateBy::create(0.2f, 7.f * static_cast<float>(speed)));
+            Action* turn =
+                RepeatForever::create(RotateBy::create(0.2f, 7.f * static_cast<float>(speed)));
             turn->setTag(kWheelTagBase + index);
             wheel->runAction(turn);
         }
@@ -217,7 +223,8 @@ void MacheLayer::changeThing(Sprite* sprite, const Vec2& position, int type) {
     if (type == 6) GameOther::_isShowGirl = 2;
 }
 
-void MacheLayer::flyToTargets(Sprite* sprite, const Vec2& position, const std::string& text, int type) {
+void MacheLayer::flyToTargets(Sprite* sprite, const Vec2& position, const std::string& text,
+                              int type) {
     Node* mache = getMacheNode();
     if (!mache || !_carriageNode) return;
     std::vector<Node*> targets;
@@ -235,10 +242,12 @@ void MacheLayer::flyToTargets(Sprite* sprite, const Vec2& position, const std::s
         if (first) {
             first = false;
             // The carriage rises and comes close while the parts fly in.
-            runAction(Spawn::create(MoveBy::create(1.f, {0.f, 110.f * s}), ScaleTo::create(1.f, 1.f)));
+            runAction(
+                Spawn::create(MoveBy::create(1.f, {0.f, 110.f * s}), ScaleTo::create(1.f, 1.f)));
         }
         // The mount may sit deeper than the copy, so its place is taken through the world.
-        Vec2 end = _carriageNode->convertToNodeSpace(mache->convertToWorldSpace(target->getPosition()));
+        Vec2 end =
+            _carriageNode->convertToNodeSpace(mache->convertToWorldSpace(target->getPosition()));
         float x = position.x;
         float y = position.y;
         BezierConfig path;
@@ -246,12 +255,11 @@ void MacheLayer::flyToTargets(Sprite* sprite, const Vec2& position, const std::s
         path.controlPoint2 = {x + 300.f * random01() - 150.f, y + 200.f * random01() + 400.f};
         path.endPosition = end;
         RefPtr<Node> keepTarget(target);
-        copy->runAction(Sequence::create(
-            BezierTo::create(1.f, path),
-            CallFuncN::create([this, keepTarget, type](Node* flown) {
-                replacePicture(keepTarget.get(), flown, type);
-            }),
-            RemoveSelf::create()));
+        copy->runAction(Sequence::create(BezierTo::create(1.f, path),
+                                         CallFuncN::create([this, keepTarget, type](Node* flown) {
+                                             replacePicture(keepTarget.get(), flown, type);
+                                         }),
+                                         RemoveSelf::create()));
     }
 }
 
@@ -308,9 +316,10 @@ void MacheLayer::updateMouth(float) {
         });
     };
     princess->runAction(Sequence::create(frame(nullptr, "mouth1_mache"), DelayTime::create(0.2f),
-                                         frame("mouth1_mache", "mouth2_mache"), DelayTime::create(0.2f),
-                                         frame("mouth2_mache", "mouth3_mache"), DelayTime::create(0.5f),
-                                         frame("mouth3_mache", nullptr)));
+                                         frame("mouth1_mache", "mouth2_mache"),
+                                         DelayTime::create(0.2f),
+                                         frame("mouth2_mache", "mouth3_mache"),
+                                         DelayTime::create(0.5f), frame("mouth3_mache", nullptr)));
 }
 
 // Helpers -------------------------------------------------------------------------------
@@ -327,12 +336,15 @@ int MacheLayer::drawLevel(int index) {
 
 Node* MacheLayer::getMacheNode() const {
     Node* mache = _carriageNode ? _carriageNode->getChildByName("mache") : nullptr;
-    if (_carriageNode && !mache) logWarningOnce("CARRIAGE", "mache61.csb/mache", "mache61.csb has no node mache");
+    if (_carriageNode && !mache)
+        logWarningOnce("CARRIAGE", "mache61.csb/mache", "mache61.csb has no node mache");
     return mache;
 }
 
 Node* MacheLayer::findNode(const std::string& name) const {
     Node* node = _carriageNode ? GameOther::seekNodeByName(_carriageNode, name) : nullptr;
-    if (_carriageNode && !node) logWarningOnce("CARRIAGE", "mache61.csb/" + name, "mache61.csb has no node %s", name.c_str());
+    if (_carriageNode && !node)
+        logWarningOnce("CARRIAGE", "mache61.csb/" + name, "mache61.csb has no node %s",
+                       name.c_str());
     return node;
 }

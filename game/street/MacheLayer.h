@@ -15,7 +15,7 @@ class Touch;
 }  // namespace engine
 
 class MacheLayer : public engine::Layer {
-public:
+  public:
     static MacheLayer* create();
     bool init() override;
     ~MacheLayer() override;
@@ -55,9 +55,10 @@ public:
     // The last macheRun asked to drive.
     bool _isRunning = false;
 
-private:
+  private:
     void swingBalloons();
-    void flyToTargets(engine::Sprite* sprite, const engine::Vec2& position, const std::string& text, int type);
+    void flyToTargets(engine::Sprite* sprite, const engine::Vec2& position, const std::string& text,
+                      int type);
     void replacePicture(engine::Node* target, engine::Node* copy, int type);
     // Puts a picture into a mount in place of what it showed.
     void putPicture(const std::string& mountName, const std::string& picture);

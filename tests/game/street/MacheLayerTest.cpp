@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
 #include "game/street/MacheLayer.h"
+#include "mediators/ShellTestContent.h"
 #include "support/GameAppTest.h"
 
 using engine::Node;
@@ -21,7 +22,7 @@ std::string levelPicture(int index, int level) {
 }
 
 class MacheLayerTest : public game::testing::GameAppTest {
-protected:
+  protected:
     void SetUp() override {
         GameAppTest::SetUp();
         launchToStreet();
@@ -92,7 +93,8 @@ TEST_F(MacheLayerTest, UpgradedPartsRaiseTheLevelsDrawnOnTheirNeighbours) {
         GameOther::machedata[c.upgraded] = 2;
         EXPECT_EQ(MacheLayer::drawLevel(c.index), c.level) << c.upgraded << " -> " << c.index;
         build();
-        EXPECT_EQ(shown(mount(c.index)), levelPicture(c.index, c.level)) << c.upgraded << " -> " << c.index;
+        EXPECT_EQ(shown(mount(c.index)), levelPicture(c.index, c.level))
+            << c.upgraded << " -> " << c.index;
         layer_->removeFromParent();
     }
 }
@@ -121,7 +123,8 @@ TEST_F(MacheLayerTest, StoppingMidBobGlidesHome) {
     layer_->macheRun(false, 1);
     EXPECT_FALSE(layer_->_isRunning);
     EXPECT_EQ(layer_->_wheelSpeed, 0);
-    for (int wheel : {1, 3, 9, 10}) EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 0u) << wheel;
+    for (int wheel : {1, 3, 9, 10})
+        EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 0u) << wheel;
     app().advance(0.5f);
     EXPECT_FLOAT_EQ(carriage->getPositionX(), home.x);
     EXPECT_FLOAT_EQ(carriage->getPositionY(), home.y);
@@ -135,7 +138,8 @@ TEST_F(MacheLayerTest, DrivingAgainNeverStacksTurnsOrBobs) {
     layer_->macheRun(true, 1);
     EXPECT_EQ(layer_->_wheelSpeed, 1);
     EXPECT_EQ(carriage->getNumberOfRunningActions(), 1u);
-    for (int wheel : {1, 3, 9, 10}) EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 1u) << wheel;
+    for (int wheel : {1, 3, 9, 10})
+        EXPECT_EQ(mount(wheel)->getNumberOfRunningActions(), 1u) << wheel;
     app().advance(1.f);
     // One bob: up 10 at the top of its swing; one turn: 7 degrees per 0.2 s.
     EXPECT_NEAR(carriage->getPositionY(), home.y + 10.f, 0.5f);
@@ -218,13 +222,35 @@ TEST_F(MacheLayerTest, PartsModeNamesItsTargetsByThePartDelivered) {
     EXPECT_TRUE(app().logged("CARRIAGE: no carriage part of type 4"));
 }
 
-TEST_F(MacheLayerTest, TalkingPlaysTheThreeMouthFrames) {
+TEST_F(MacheLayerTest, LeavingMidFlightEndsTheFlights) {
+    GameOther::_isShowGirl = 1;
+    GameOther::machedata[11] = GameOther::machedata[12] = 1;
     build();
+    layer_->changeThing(reward("deng2_renwu.png"), {0.f, 0.f}, 4);
+    app().advance(0.5f);
+    layer_->removeFromParent();
+    EXPECT_EQ(MacheLayer::macheLayer, nullptr);
+    app().advance(3.f);
+    EXPECT_EQ(GameOther::machedata[11], 2);
+    EXPECT_EQ(GameOther::machedata[12], 2);
+}
+
+TEST_F(MacheLayerTest, ThePrincessBlinksAndTalks) {
+    build();
+    Node* eyes = mount("gongzhu")->getChildByName("biyan_mache");
+    // Two calls in three blink; twenty misses in a row are out of reach.
+    for (int i = 0; i < 20 && eyes->getNumberOfRunningActions() == 0; ++i) layer_->updateBiyan(0.f);
+    app().advance(0.2f);
+    EXPECT_TRUE(eyes->isVisible());
+    app().advance(0.15f);
+    EXPECT_FALSE(eyes->isVisible());
+
     Node* m1 = mount("gongzhu")->getChildByName("mouth1_mache");
     Node* m2 = mount("gongzhu")->getChildByName("mouth2_mache");
     Node* m3 = mount("gongzhu")->getChildByName("mouth3_mache");
-    // Half of the calls talk; twenty misses in a row are out of reach.
-    for (int i = 0; i < 20 && mount("gongzhu")->getNumberOfRunningActions() == 0; ++i) layer_->updateMouth(0.f);
+    // Half of the calls talk.
+    for (int i = 0; i < 20 && mount("gongzhu")->getNumberOfRunningActions() == 0; ++i)
+        layer_->updateMouth(0.f);
     app().frame();
     EXPECT_TRUE(m1->isVisible());
     app().advance(0.25f);
@@ -235,6 +261,35 @@ TEST_F(MacheLayerTest, TalkingPlaysTheThreeMouthFrames) {
     EXPECT_TRUE(m3->isVisible());
     app().advance(0.5f);
     EXPECT_FALSE(m3->isVisible());
+}
+
+// Broken content: the carriage still drives and takes deliveries, showing what it can.
+class MacheLayerContentTest : public game::testing::ShellTestContent {};
+
+TEST_F(MacheLayerContentTest, MissingCarriageOrMountsNeverStopTheGame) {
+    for (const char* file :
+         {"", R"({"version": 1, "root": {"name": "center"}})",
+          R"({"version": 1, "root": {"name": "center", "children": [{"name": "mache"}]}})"}) {
+        if (*file) writeContent("mache61.csb", file);
+        GameOther::resetProgress();
+        GameOther::_isShowGirl = 1;
+        MacheLayer* layer = MacheLayer::create();
+        scene()->addChild(layer);
+        layer->macheRun(true, 1);
+        layer->changeThing(engine::Sprite::create(), {0.f, 0.f}, 0);
+        layer->changeThing(nullptr, {0.f, 0.f}, 6);
+        layer->updateBiyan(0.f);
+        layer->updateMouth(0.f);
+        frames(240);
+        layer->macheRun(false, 1);
+        EXPECT_EQ(GameOther::machedata[1], 2) << file;
+        EXPECT_EQ(GameOther::_isShowGirl, 2) << file;
+        layer->removeFromParent();
+    }
+    EXPECT_TRUE(loggedContaining("mache61.csb"));
+    EXPECT_TRUE(loggedContaining("CARRIAGE: mache61.csb has no node mache"));
+    EXPECT_TRUE(loggedContaining("CARRIAGE: mache61.csb has no mount houceng_mache"));
+    GameOther::resetProgress();
 }
 
 }  // namespace
