@@ -241,3 +241,21 @@ TEST_F(MessionTest, AcceptingWithTheFingerStillDownLeavesAtNormalSpeed) {
     EXPECT_FLOAT_EQ(timeScale(), 1.f);
     app().touchUp(0, go);
 }
+
+TEST_F(MessionTest, PrincessBlinksUntilSheFades) {
+    openRequest();
+    Node* eyes = frameNode("biyan_renwu");
+    ASSERT_NE(eyes, nullptr);
+    int blinkFrames = 0;
+    for (int i = 0; i < 60 * 15; ++i) {
+        app().frame();
+        if (eyes->isVisible()) ++blinkFrames;
+    }
+    EXPECT_GT(blinkFrames, 0) << "five chances at two in three each";
+    EXPECT_FALSE(eyes->isVisible()) << "a blink ends with the eyes open";
+    runUntilGoAppears();
+    for (int i = 0; i < 60 * 7; ++i) {
+        app().frame();
+        ASSERT_FALSE(eyes->isVisible()) << "no blinking once the princess has gone";
+    }
+}
