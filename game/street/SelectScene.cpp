@@ -283,8 +283,7 @@ void SelectScene::openRequest() {
 void SelectScene::onTouchMoved(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     driveCarriage(true, p.x > touchLast.x ? -1 : 1);
-    touchPrev = touchLast;
-    touchLast = p;
+    touchPrev = touchLast = p;
 }
 
 void SelectScene::onTouchEnded(Touch* touch, Event*) {
