@@ -323,3 +323,28 @@ TEST_F(SelectSceneTest, EveryShopFrontAndCloudTheContentNamesIsAnimated) {
         EXPECT_GT(sky->getChildByTag(tag)->getNumberOfRunningActions(), 0u) << tag;
     EXPECT_GT(page->getChildByName("button3")->getNumberOfRunningActions(), 0u);
 }
+
+TEST_F(SelectSceneTest, AFingerMovingRightDrivesTheCarriageBackwards) {
+    struct Case {
+        float dx;
+        int speed;
+    };
+    for (const Case& c : {Case{120.f, -1}, Case{-120.f, 1}}) {
+        SCOPED_TRACE(testing::Message() << "move " << c.dx);
+        toStreet();
+        MacheLayer* carriage = street()->carriageLayer;
+        const Vec2 from{384.f, 960.f};
+        app().touchDown(0, from);
+        app().frame();
+        EXPECT_FALSE(carriage->_isRunning) << "a touch stops the carriage";
+        app().touchMove(0, from + Vec2{c.dx, 0.f});
+        app().frame();
+        EXPECT_TRUE(carriage->_isRunning);
+        EXPECT_EQ(carriage->_wheelSpeed, c.speed);
+        app().touchUp(0, from + Vec2{c.dx, 0.f});
+        for (int i = 0; i < 60 * 3 && carriage->_isRunning; ++i) app().frame();
+        EXPECT_FALSE(carriage->_isRunning) << "it stops once the street has stopped gliding";
+        app_.reset();
+        SetUp();
+    }
+}
