@@ -20,13 +20,9 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
 #include "game/street/SelectScene.h"
-#if __has_include("game/street/MacheLayer.h")
 #include "game/street/MacheLayer.h"
-#endif
 
 using namespace engine;
-
-class MacheLayer;
 
 namespace {
 constexpr float kPageFade = 0.75f;
@@ -49,20 +45,6 @@ std::string format(const char* pattern, int i) {
 
 void playEffect(const std::string& name) { GameSoundManager::getInstance()->playEffect(name.c_str()); }
 
-// The street and the carriage are built beside the story; each call below compiles to
-// nothing until its class offers the member, so the story ends cleanly either way.
-template <class Carriage>
-void driveCarriage() {
-    if constexpr (requires { Carriage::macheLayer->macheRun(true, 1); }) {
-        if (Carriage::macheLayer) Carriage::macheLayer->macheRun(true, 1);
-    }
-}
-template <class Street>
-void scrollStreet() {
-    if constexpr (requires { Street::selectScene->scrollOnorOff(true); }) {
-        if (Street::selectScene) Street::selectScene->scrollOnorOff(true);
-    }
-}
 }  // namespace
 
 ChahuaLayer* ChahuaLayer::create() { return createAutoreleased<ChahuaLayer>(); }
@@ -371,8 +353,9 @@ void ChahuaLayer::close() {
 void ChahuaLayer::finishClose() {
     closing = true;
     GameOther::isplayChahua = false;
-    driveCarriage<MacheLayer>();
-    scrollStreet<SelectScene>();
+    // The street comes to life: the carriage drives and the street scrolls by itself.
+    if (MacheLayer::macheLayer) MacheLayer::macheLayer->macheRun(true, 1);
+    if (SelectScene::selectScene) SelectScene::selectScene->scrollOnorOff(true);
     removeFromParent();
 }
 

@@ -124,9 +124,11 @@ TEST_F(GameMediatorTest, AnEndedLayerThatNobodyHoldsGoesAwayCleanly) {
     TrayTestRoom* room = TrayTestRoom::create("tray_test_room.csb", 1);
     app().scene()->addChild(room, 1000);
     app().frame();
+    ASSERT_NE(app().find("page1"), nullptr);
     room->onEnd();
     app().advance(1.f);
-    EXPECT_EQ(app().find("page"), nullptr);
+    // "page1" is the test room's own: the street below has a "page" too.
+    EXPECT_EQ(app().find("page1"), nullptr);
 }
 
 }  // namespace

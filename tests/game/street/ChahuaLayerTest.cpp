@@ -13,6 +13,8 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/SpineNode.h"
 #include "game/street/ChahuaLayer.h"
+#include "game/street/MacheLayer.h"
+#include "game/street/SelectScene.h"
 #include "support/GameAppTest.h"
 
 using namespace engine;
@@ -232,6 +234,11 @@ TEST_P(ChahuaCloseTest, LastPageClosesOnATap) {
     app().advance(1.f);
     EXPECT_EQ(story(), nullptr);
     EXPECT_FALSE(GameOther::isplayChahua);
+    // The street comes to life behind it.
+    ASSERT_NE(SelectScene::selectScene, nullptr);
+    EXPECT_TRUE(SelectScene::selectScene->autoScrollOn);
+    ASSERT_NE(MacheLayer::macheLayer, nullptr);
+    EXPECT_TRUE(MacheLayer::macheLayer->_isRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, ChahuaCloseTest,

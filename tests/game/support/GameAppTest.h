@@ -53,11 +53,14 @@ protected:
         FAIL() << "the start button never appeared";
     }
     // From launch to a built street. The opening story covers the street and takes its
-    // touches; tests that are not about it start with the story already seen.
-    void launchToStreet(bool withStory = false) {
+    // touches, and a visiting princess keeps the street from reacting while she comes;
+    // tests that are not about them start with the story seen and no visit drawn (the
+    // street takes the build for a return from a mission, which draws none).
+    void launchToStreet(bool withStory = false, bool withVisit = false) {
         launchToTitle();
         waitForStartButton();
         if (!withStory) GameOther::isplayChahua = false;
+        if (!withVisit) GameOther::isMession = true;
         app().tap(startButtonCentre());
         app().advance(0.7f);
         ASSERT_NE(GameScene::gameScene, nullptr);
