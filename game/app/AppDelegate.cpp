@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostBridge.h"
+#include "engine/particle/ParticleNodeType.h"
 #include "game/app/ADManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/HostClasses.h"
@@ -24,6 +25,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     engine::HostBridge::getInstance().registerCallback(hostclasses::kBannerCallback,
                                                        [] { ADManager::bannerCallBack(); });
+    // The UI files of the rooms hold particle systems.
+    engine::registerParticleNodeType();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     director.runWithScene(LogoMediator::createScene());
