@@ -24,17 +24,7 @@ class BenchDraw : public DrawImageManager {
   public:
     void applyBatch(const std::vector<DrawRect>& pieces) {
         _drawRects = pieces;
-        switch (getDrawType()) {
-            case DRAW_COPY:
-                drawCopyData();
-                break;
-            case DRAW_COVER:
-                drawCoverData();
-                break;
-            case DRAW_CLEAR:
-                drawClearData();
-                break;
-        }
+        drawBatch();
         _drawRects.clear();
     }
     void setSprite(engine::Sprite* sprite) { _drawSprite = sprite; }

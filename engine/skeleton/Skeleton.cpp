@@ -196,12 +196,15 @@ bool Skeleton::getAttachmentCorners(const Slot& slot, Vec2 corners[4]) const {
     return true;
 }
 
-Rect Skeleton::getBounds() const {
+namespace {
+// The box around the shown attachments of the slots `take` accepts; none when none shows.
+template <class Take>
+std::optional<Rect> attachmentBounds(const Skeleton& skeleton, const std::vector<Slot>& slots, Take take) {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    for (const Slot& slot : slots_) {
+    for (const Slot& slot : slots) {
         Vec2 corners[4];
-        if (!getAttachmentCorners(slot, corners)) continue;
+        if (!take(slot) || !skeleton.getAttachmentCorners(slot, corners)) continue;
         for (const Vec2& p : corners) {
             if (!any) {
                 x0 = x1 = p.x;
@@ -214,7 +217,17 @@ Rect Skeleton::getBounds() const {
             y1 = std::max(y1, p.y);
         }
     }
+    if (!any) return std::nullopt;
     return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+Rect Skeleton::getBounds() const {
+    return attachmentBounds(*this, slots_, [](const Slot&) { return true; }).value_or(Rect{});
+}
+
+std::optional<Rect> Skeleton::getBoundsOf(const Bone& bone) const {
+    return attachmentBounds(*this, slots_, [&bone](const Slot& slot) { return &slot.getBone() == &bone; });
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // change before world values are read (SkeletonAnimation does it every frame).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ class Skeleton : public Object {
     // Axis-aligned bounds in skeleton space of every shown attachment; an empty rect at
     // the origin when nothing is shown. Uses the last world transform.
     Rect getBounds() const;
+    // The box of the attachments shown by the slots `bone` holds; none when they show none.
+    std::optional<Rect> getBoundsOf(const Bone& bone) const;
     // The four corners of a slot's attachment in skeleton space (bottom-left,
     // bottom-right, top-right, top-left); false when it shows nothing.
     bool getAttachmentCorners(const Slot& slot, Vec2 corners[4]) const;

@@ -162,6 +162,20 @@ void DrawImageManager::decodeLineVector(const Vec2& point, bool alongY) {
 
 // Per-tick processing ----------------------------------------------------------------------
 
+void DrawImageManager::drawBatch() {
+    switch (getDrawType()) {
+        case DRAW_COPY:
+            drawCopyData();
+            break;
+        case DRAW_COVER:
+            drawCoverData();
+            break;
+        case DRAW_CLEAR:
+            drawClearData();
+            break;
+    }
+}
+
 void DrawImageManager::update(float dt) {
     if (!_pendingRects.empty()) {
         const size_t limit = getDrawType() == DRAW_COVER ? kCoverPiecesPerTick : kPiecesPerTick;
@@ -170,17 +184,7 @@ void DrawImageManager::update(float dt) {
                           _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
         _pendingRects.erase(_pendingRects.begin(),
                             _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
-        switch (getDrawType()) {
-            case DRAW_COPY:
-                drawCopyData();
-                break;
-            case DRAW_COVER:
-                drawCoverData();
-                break;
-            case DRAW_CLEAR:
-                drawClearData();
-                break;
-        }
+        drawBatch();
         _drawRects.clear();
         addSpriteTexture();
         return;

@@ -52,6 +52,10 @@ class DrawImageManager : public DrawCopyManager {
     const engine::Vec2& getLastPoint() const { return _lastPoint; }
     bool getIsTouchEnded() const { return _isTouchEnded; }
 
+  protected:
+    // Applies the pieces in _drawRects by the current mode (one tick's batch).
+    void drawBatch();
+
   private:
     engine::Vec2 _lastPoint;
     bool _isTouchEnded = false;

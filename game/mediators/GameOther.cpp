@@ -165,29 +165,11 @@ bool GameOther::getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnima
     // Our bones carry no visibility of their own; the armature's stands for them.
     if (!bone || !armature || !armature->isVisible() || armature->getOpacity() == 0) return false;
     // The bone's drawn box: the attachments of the slots it holds, in skeleton space.
-    bool any = false;
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    engine::Skeleton* skeleton = armature->getSkeleton();
-    for (const engine::Slot& slot : skeleton->getSlots()) {
-        if (&slot.getBone() != bone) continue;
-        Vec2 corners[4];
-        if (!skeleton->getAttachmentCorners(slot, corners)) continue;
-        for (const Vec2& c : corners) {
-            if (!any) {
-                minX = maxX = c.x;
-                minY = maxY = c.y;
-                any = true;
-            }
-            minX = std::min(minX, c.x);
-            maxX = std::max(maxX, c.x);
-            minY = std::min(minY, c.y);
-            maxY = std::max(maxY, c.y);
-        }
-    }
-    if (!any) return false;
+    std::optional<Rect> drawn = armature->getSkeleton()->getBoundsOf(*bone);
+    if (!drawn) return false;
     float small = getWindowSmallScale();
-    Vec2 origin = armature->convertToWorldSpace(Vec2{minX, minY});
-    Rect box{origin, Size{(maxX - minX) * small, (maxY - minY) * small}};
+    Vec2 origin = armature->convertToWorldSpace(drawn->origin);
+    Rect box{origin, Size{drawn->size.width * small, drawn->size.height * small}};
     float half = static_cast<float>(s / 2);
     Rect square{p.x - half, p.y - half, static_cast<float>(s), static_cast<float>(s)};
     return square.intersectsRect(box);

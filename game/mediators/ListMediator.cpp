@@ -145,44 +145,33 @@ ListIconMediator* ListMediator::iconOf(TableViewCell* cell) const {
 
 void ListMediator::tableCellUnhighlight(TableView*, TableViewCell*) {}
 
-void ListMediator::tableCellTouchBegan(TableView*, TableViewCell* cell, Touch* touch) {
+template <class Report>
+void ListMediator::reportToIcon(TableViewCell* cell, Report report) {
     RefPtr<ListIconMediator> icon = iconOf(cell);
     if (!icon) return;
     RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
-    icon->onIconTouchBegan(touch);
+    report(*icon);
     changeSeleteStyle();
+}
+
+void ListMediator::tableCellTouchBegan(TableView*, TableViewCell* cell, Touch* touch) {
+    reportToIcon(cell, [touch](ListIconMediator& icon) { icon.onIconTouchBegan(touch); });
 }
 
 void ListMediator::scrollOnTouchBegin(TableView*, TableViewCell* cell, Touch* touch) {
-    RefPtr<ListIconMediator> icon = iconOf(cell);
-    if (!icon) return;
-    RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
-    icon->onBeginTouch(touch);
-    changeSeleteStyle();
+    reportToIcon(cell, [touch](ListIconMediator& icon) { icon.onBeginTouch(touch); });
 }
 
 void ListMediator::scrollOnTouchMoved(TableView*, TableViewCell* cell, Touch* touch) {
-    RefPtr<ListIconMediator> icon = iconOf(cell);
-    if (!icon) return;
-    RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
-    icon->onMoveTouch(touch);
-    changeSeleteStyle();
+    reportToIcon(cell, [touch](ListIconMediator& icon) { icon.onMoveTouch(touch); });
 }
 
 void ListMediator::scrollOnTouchEnd(TableView*, TableViewCell* cell, Touch* touch) {
-    RefPtr<ListIconMediator> icon = iconOf(cell);
-    if (!icon) return;
-    RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
-    icon->onEndTouch(touch);
-    changeSeleteStyle();
+    reportToIcon(cell, [touch](ListIconMediator& icon) { icon.onEndTouch(touch); });
 }
 
 void ListMediator::tableCellTouched(TableView* table, TableViewCell* cell) {
-    RefPtr<ListIconMediator> icon = iconOf(cell);
-    if (!icon) return;
-    RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
-    icon->onClick(table->getUserFlag());
-    changeSeleteStyle();
+    reportToIcon(cell, [table](ListIconMediator& icon) { icon.onClick(table->getUserFlag()); });
 }
 
 void ListMediator::scrollViewDidScroll(ScrollView*) {}

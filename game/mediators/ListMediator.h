@@ -72,6 +72,9 @@ class ListMediator : public engine::Layer,
   private:
     // The icon shown by cell, or null for a cell of no icon (a negative index).
     ListIconMediator* iconOf(engine::TableViewCell* cell) const;
+    // Hands one report to the icon of `cell` (none: nothing), then restyles the list.
+    template <class Report>
+    void reportToIcon(engine::TableViewCell* cell, Report report);
     void releaseIcons();
 
     bool _isVertical = false;

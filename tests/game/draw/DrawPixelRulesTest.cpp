@@ -27,17 +27,7 @@ class BatchDraw : public DrawImageManager {
     }
     void apply(const std::vector<DrawRect>& pieces) {
         _drawRects = pieces;
-        switch (getDrawType()) {
-            case DRAW_COPY:
-                drawCopyData();
-                break;
-            case DRAW_COVER:
-                drawCoverData();
-                break;
-            case DRAW_CLEAR:
-                drawClearData();
-                break;
-        }
+        drawBatch();
     }
     void applyPixelByPixel(const std::vector<DrawRect>& pieces) {
         const int w = getInitImage()->getWidth(), h = getInitImage()->getHeight(), r = getRadius();
