@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TrayTestRoom.h"
+#include "testroom/TrayTestRoom.h"
 #include "engine/input/Touch.h"
 #include "support/GameAppTest.h"
 

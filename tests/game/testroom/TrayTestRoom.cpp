@@ -1,4 +1,4 @@
-#include "TrayTestRoom.h"
+#include "testroom/TrayTestRoom.h"
 
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
