@@ -57,13 +57,17 @@ AnimationState::Track* AnimationState::track(int trackIndex, const char* what) {
     return &tracks_[trackIndex];
 }
 
-TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name, bool loop) {
+const AnimationClip* AnimationState::findAnimation(const std::string& name) const {
     const AnimationClip* animation = data_.findAnimation(name);
-    if (!animation) {
+    if (!animation)
         logWarningOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
                        data_.getName().c_str(), name.c_str());
-        return nullptr;
-    }
+    return animation;
+}
+
+TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name, bool loop) {
+    const AnimationClip* animation = findAnimation(name);
+    if (!animation) return nullptr;
     Track* t = track(trackIndex, "animation");
     if (!t) return nullptr;
     t->queue.clear();
@@ -75,12 +79,8 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name
 
 TrackEntry* AnimationState::addAnimation(int trackIndex, const std::string& name, bool loop,
                                          float delay) {
-    const AnimationClip* animation = data_.findAnimation(name);
-    if (!animation) {
-        logWarningOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
-                       data_.getName().c_str(), name.c_str());
-        return nullptr;
-    }
+    const AnimationClip* animation = findAnimation(name);
+    if (!animation) return nullptr;
     Track* t = track(trackIndex, "animation");
     if (!t) return nullptr;
     const TrackEntry* last = !t->queue.empty() ? t->queue.back().get() : t->current.get();

@@ -95,6 +95,8 @@ class AnimationState {
     };
 
     Track* track(int trackIndex, const char* what);
+    // The named clip, or null with one warning per missing name.
+    const AnimationClip* findAnimation(const std::string& name) const;
     void replaceCurrent(Track& track, std::unique_ptr<TrackEntry> entry);
     void startEntry(TrackEntry& entry);
     void updateTrack(int trackIndex, Track& track, float dt);

@@ -318,9 +318,19 @@ void TableView::touchMoved(Touch* touch) {
     if (isDragging() && pressedCell_) letGoOfPressedCell();
 }
 
-void TableView::touchEnded(Touch* touch) {
+void TableView::touchEnded(Touch* touch) { endPress(touch, false); }
+
+void TableView::touchCancelled(Touch* touch) { endPress(touch, true); }
+
+void TableView::endPress(Touch* touch, bool cancelled) {
+    auto endScroll = [this, touch, cancelled] {
+        if (cancelled)
+            ScrollView::touchCancelled(touch);
+        else
+            ScrollView::touchEnded(touch);
+    };
     if (touch != pressTouch_) {
-        ScrollView::touchEnded(touch);
+        endScroll();
         return;
     }
     RefPtr<TableView> keep(this);
@@ -329,7 +339,7 @@ void TableView::touchEnded(Touch* touch) {
     pressTouch_ = nullptr;
     draggingOut_ = false;
     pressedCell_ = nullptr;
-    ScrollView::touchEnded(touch);
+    endScroll();
     if (!cell || !tableDelegate_) return;
     if (out) {
         tableDelegate_->scrollOnTouchEnd(this, cell.get(), touch);
@@ -337,27 +347,8 @@ void TableView::touchEnded(Touch* touch) {
     }
     tableDelegate_->tableCellUnhighlight(this, cell.get());
     // A tap counts only while the finger is still on the cell it pressed.
-    if (tableDelegate_ && cellAtPoint(touch->getLocation()) == cell.get())
+    if (!cancelled && tableDelegate_ && cellAtPoint(touch->getLocation()) == cell.get())
         tableDelegate_->tableCellTouched(this, cell.get());
-}
-
-void TableView::touchCancelled(Touch* touch) {
-    if (touch != pressTouch_) {
-        ScrollView::touchCancelled(touch);
-        return;
-    }
-    RefPtr<TableView> keep(this);
-    RefPtr<TableViewCell> cell = pressedCell_;
-    bool out = draggingOut_;
-    pressTouch_ = nullptr;
-    draggingOut_ = false;
-    pressedCell_ = nullptr;
-    ScrollView::touchCancelled(touch);
-    if (!cell || !tableDelegate_) return;
-    if (out)
-        tableDelegate_->scrollOnTouchEnd(this, cell.get(), touch);
-    else
-        tableDelegate_->tableCellUnhighlight(this, cell.get());
 }
 
 void TableView::letGoOfPressedCell() {

@@ -146,6 +146,8 @@ class TableView : public ScrollView {
     void recycle(TableViewCell* cell);
     TableViewCell* cellAtPoint(const Vec2& world) const;
     void resetToStart();
+    // The end of a touch, lifted or cancelled; only a lifted one can be a tap.
+    void endPress(Touch* touch, bool cancelled);
     void letGoOfPressedCell();
 
     TableViewDataSource* dataSource_ = nullptr;

@@ -25,6 +25,19 @@ int truncate(float value) {
     return static_cast<int>(value);
 }
 
+// The piece of canvas a dab or strip at `point` covers, in whole pixels.
+DrawRect pieceAround(const Vec2& point, float halfX, float halfY, bool round) {
+    DrawRect piece;
+    piece.minX = truncate(point.x - halfX);
+    piece.maxX = truncate(point.x + halfX);
+    piece.minY = truncate(point.y - halfY);
+    piece.maxY = truncate(point.y + halfY);
+    piece.centerX = truncate(point.x);
+    piece.centerY = truncate(point.y);
+    piece.isRound = round;
+    return piece;
+}
+
 bool isFinite(const Vec2& p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
@@ -131,15 +144,7 @@ void DrawImageManager::onEndTouch() {
 
 void DrawImageManager::decodePointVector(const Vec2& point) {
     const float r = static_cast<float>(getRadius());
-    DrawRect piece;
-    piece.minX = truncate(point.x - r);
-    piece.maxX = truncate(point.x + r);
-    piece.minY = truncate(point.y - r);
-    piece.maxY = truncate(point.y + r);
-    piece.centerX = truncate(point.x);
-    piece.centerY = truncate(point.y);
-    piece.isRound = true;
-    _pendingRects.push_back(piece);
+    _pendingRects.push_back(pieceAround(point, r, r, true));
 }
 
 void DrawImageManager::decodeLineVector(const Vec2& point, bool alongY) {
@@ -149,15 +154,7 @@ void DrawImageManager::decodeLineVector(const Vec2& point, bool alongY) {
     const float r = static_cast<float>(getRadius());
     const float halfX = alongY ? r : b;
     const float halfY = alongY ? b : r;
-    DrawRect piece;
-    piece.minX = truncate(point.x - halfX);
-    piece.maxX = truncate(point.x + halfX);
-    piece.minY = truncate(point.y - halfY);
-    piece.maxY = truncate(point.y + halfY);
-    piece.centerX = truncate(point.x);
-    piece.centerY = truncate(point.y);
-    piece.isRound = false;
-    _pendingRects.push_back(piece);
+    _pendingRects.push_back(pieceAround(point, halfX, halfY, false));
 }
 
 // Per-tick processing ----------------------------------------------------------------------

@@ -6,32 +6,15 @@
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
-using engine::testing::kArmSkeleton;
+using engine::testing::ArmSkeletonTest;
 
 namespace {
 
-class AnimationClipTest : public ::testing::Test {
+class AnimationClipTest : public ArmSkeletonTest {
   protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");
-        ASSERT_NE(data_, nullptr);
-        skeleton_ = Skeleton::create(data_);
-    }
-    void TearDown() override {
-        skeleton_ = nullptr;
-        data_ = nullptr;
-        AutoreleasePool::current().drain();
-        setLogToStderr(true);
-    }
     void apply(const char* name, float lastTime, float time, float alpha = 1.f) {
         data_->findAnimation(name)->apply(*skeleton_, lastTime, time, alpha);
     }
-    Bone& bone(const char* name) { return *skeleton_->findBone(name); }
-    Slot& slot(const char* name) { return *skeleton_->findSlot(name); }
-
-    RefPtr<SkeletonData> data_;
-    RefPtr<Skeleton> skeleton_;
 };
 
 }  // namespace

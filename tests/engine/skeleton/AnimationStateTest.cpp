@@ -6,19 +6,17 @@
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
-using engine::testing::kArmSkeleton;
+using engine::testing::ArmSkeletonTest;
 using engine::testing::LogCapture;
 
 namespace {
 
 // "wave" lasts 1 s, "idle" 2 s, "reach" 1 s, "jump" 0.5 s.
-class AnimationStateTest : public ::testing::Test {
+class AnimationStateTest : public ArmSkeletonTest {
   protected:
     void SetUp() override {
-        setLogToStderr(false);
-        data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");
-        ASSERT_NE(data_, nullptr);
-        skeleton_ = Skeleton::create(data_);
+        ArmSkeletonTest::SetUp();
+        if (HasFatalFailure()) return;
         state_ = std::make_unique<AnimationState>(*data_);
         state_->setStartListener([this](int t) { events.push_back("start " + std::to_string(t)); });
         state_->setEndListener([this](int t) { events.push_back("end " + std::to_string(t)); });
@@ -28,10 +26,7 @@ class AnimationStateTest : public ::testing::Test {
     }
     void TearDown() override {
         state_.reset();
-        skeleton_ = nullptr;
-        data_ = nullptr;
-        AutoreleasePool::current().drain();
-        setLogToStderr(true);
+        ArmSkeletonTest::TearDown();
     }
     // One frame as the node runs it.
     void step(float dt) {
@@ -43,8 +38,6 @@ class AnimationStateTest : public ::testing::Test {
     std::vector<std::string> take() { return std::exchange(events, {}); }
     float upperRotation() { return skeleton_->findBone("upper")->rotation; }
 
-    RefPtr<SkeletonData> data_;
-    RefPtr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
     std::vector<std::string> events;
 };

@@ -7,31 +7,17 @@
 #include "engine/skeleton/Skeleton.h"
 
 using namespace engine;
-using engine::testing::kArmSkeleton;
+using engine::testing::ArmSkeletonTest;
 using engine::testing::LogCapture;
 
 namespace {
 
-class SkeletonTest : public ::testing::Test {
+class SkeletonTest : public ArmSkeletonTest {
   protected:
     void SetUp() override {
-        setLogToStderr(false);
-        data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");
-        ASSERT_NE(data_, nullptr);
-        skeleton_ = Skeleton::create(data_);
+        ArmSkeletonTest::SetUp();
         ASSERT_NE(skeleton_, nullptr);
     }
-    void TearDown() override {
-        skeleton_ = nullptr;
-        data_ = nullptr;
-        AutoreleasePool::current().drain();
-        setLogToStderr(true);
-    }
-    Bone& bone(const char* name) { return *skeleton_->findBone(name); }
-    Slot& slot(const char* name) { return *skeleton_->findSlot(name); }
-
-    RefPtr<SkeletonData> data_;
-    RefPtr<Skeleton> skeleton_;
 };
 
 void expectNear(const Vec2& actual, const Vec2& expected) {

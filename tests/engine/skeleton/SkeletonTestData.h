@@ -6,10 +6,14 @@
 // "reach" (upper held at 0 degrees, 1 s), "jump" (stepped, 0.5 s).
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/skeleton/Skeleton.h"
 
 namespace engine::testing {
 
@@ -72,6 +76,28 @@ class LogCapture {
 
   private:
     int id_ = 0;
+};
+
+// The "arm" skeleton and its data, built afresh for each test, with the log kept off stderr.
+class ArmSkeletonTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");
+        ASSERT_NE(data_, nullptr);
+        skeleton_ = Skeleton::create(data_);
+    }
+    void TearDown() override {
+        skeleton_ = nullptr;
+        data_ = nullptr;
+        AutoreleasePool::current().drain();
+        setLogToStderr(true);
+    }
+    Bone& bone(const char* name) { return *skeleton_->findBone(name); }
+    Slot& slot(const char* name) { return *skeleton_->findSlot(name); }
+
+    RefPtr<SkeletonData> data_;
+    RefPtr<Skeleton> skeleton_;
 };
 
 }  // namespace engine::testing

@@ -14,26 +14,18 @@ using engine::Vec2;
 
 namespace {
 
-class ButtonMediatorTest : public game::testing::MediatorRoomTest {};
+// What a press at `p` picks: whether the room claims it, the pressed item, the hold timer.
+struct PressCase {
+    Vec2 p;
+    bool claimed;
+    const char* clickTarget;  // null: none
+    bool holdTimer;
+};
 
-const Vec2 kBrush{150, 100};
-
-TEST_F(ButtonMediatorTest, PageSearchClaimsByName) {
-    openRoom();
-    struct Case {
-        Vec2 p;
-        bool claimed;
-        const char* clickTarget;  // null: none
-        bool holdTimer;
-    };
-    const Case cases[] = {
-        {kBrush, true, "brush1", true},         // an ordinary item: picked and timed
-        {{300, 100}, true, nullptr, false},     // "pingzi" only flashes
-        {{450, 100}, false, nullptr, false},    // "_" items are never picked
-        {{384, 600}, true, "zhuomian_mask", false},  // the desk, when no tray item is hit
-        {{384, 400}, false, nullptr, false},    // nothing there
-    };
-    for (const Case& c : cases) {
+class ButtonMediatorTest : public game::testing::MediatorRoomTest {
+protected:
+    // Presses, checks and forgets the press, so the next case starts clean.
+    void expectPress(const PressCase& c) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
         EXPECT_EQ(began(c.p), c.claimed);
         Node* target = room_->getClickTargetNode();
@@ -42,6 +34,20 @@ TEST_F(ButtonMediatorTest, PageSearchClaimsByName) {
         room_->setClickTargetNode(nullptr);
         room_->unschedule("decodeTouchTimer");
     }
+};
+
+const Vec2 kBrush{150, 100};
+
+TEST_F(ButtonMediatorTest, PageSearchClaimsByName) {
+    openRoom();
+    const PressCase cases[] = {
+        {kBrush, true, "brush1", true},         // an ordinary item: picked and timed
+        {{300, 100}, true, nullptr, false},     // "pingzi" only flashes
+        {{450, 100}, false, nullptr, false},    // "_" items are never picked
+        {{384, 600}, true, "zhuomian_mask", false},  // the desk, when no tray item is hit
+        {{384, 400}, false, nullptr, false},    // nothing there
+    };
+    for (const PressCase& c : cases) expectPress(c);
 }
 
 TEST_F(ButtonMediatorTest, PingziFlashesGrayThenWhiteAndItsReleaseDoesNothing) {
@@ -225,27 +231,13 @@ TEST_F(ButtonMediatorTest, ReleaseAfterADragFliesHomeAndShowsTheShadowAgain) {
 
 TEST_F(ButtonMediatorTest, FreeLayoutSearchFollowsItsNameRules) {
     openRoom("free_test_room.csb", 1);
-    struct Case {
-        Vec2 p;
-        bool claimed;
-        const char* clickTarget;
-        bool holdTimer;
-    };
-    const Case cases[] = {
+    const PressCase cases[] = {
         {{150, 300}, true, "cup", true},               // under "tuopan_yueqi"'s drum, which is skipped
         {{350, 300}, true, "muchai_dongwu", true},     // stands for the group's "muchai_dongwu"
         {{350, 500}, true, "naifen_dongwu", false},    // flashed, picked, not timed
         {{600, 500}, false, nullptr, false},           // "_" names are refused
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
-        EXPECT_EQ(began(c.p), c.claimed);
-        Node* target = room_->getClickTargetNode();
-        EXPECT_EQ(target ? target->getName() : std::string("none"), c.clickTarget ? c.clickTarget : "none");
-        EXPECT_EQ(room_->isHoldTimerArmed(), c.holdTimer);
-        room_->setClickTargetNode(nullptr);
-        room_->unschedule("decodeTouchTimer");
-    }
+    for (const PressCase& c : cases) expectPress(c);
     EXPECT_EQ(item("naifen_dongwu")->getColor(), Color3B::gray());
 }
 

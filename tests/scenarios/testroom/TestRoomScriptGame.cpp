@@ -1,5 +1,7 @@
 #include "TestRoomScriptGame.h"
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "game/app/GameScene.h"
 #include "game/app/HouseType.h"
@@ -45,28 +47,24 @@ void TestRoomScriptGame::replaceBuiltRoom() {
 }
 
 nlohmann::json TestRoomScriptGame::stateDump() const {
+    using Read = nlohmann::json (*)(TrayTestRoom&);
+    static const std::pair<const char*, Read> kKeys[] = {
+        {"TrayTestRoom.taps", [](TrayTestRoom& r) { return nlohmann::json(r.taps.size()); }},
+        {"TrayTestRoom.tapped", [](TrayTestRoom& r) { return nlohmann::json(r.taps); }},
+        {"TrayTestRoom.dropBegins", [](TrayTestRoom& r) { return nlohmann::json(r.dropBegins); }},
+        {"TrayTestRoom.dropMoves", [](TrayTestRoom& r) { return nlohmann::json(r.dropMoves); }},
+        {"TrayTestRoom.dropEnds", [](TrayTestRoom& r) { return nlohmann::json(r.dropEnds); }},
+        {"TrayTestRoom.pageChanges", [](TrayTestRoom& r) { return nlohmann::json(r.pageChanges); }},
+        {"TrayTestRoom.endActions", [](TrayTestRoom& r) { return nlohmann::json(r.endActions); }},
+        {"TrayTestRoom.currentPage", [](TrayTestRoom& r) { return nlohmann::json(r.getCurrentPage()); }},
+        {"TrayTestRoom.clickTarget", [](TrayTestRoom& r) { return nameOrNull(r.getClickTargetNode()); }},
+        {"TrayTestRoom.dropTarget", [](TrayTestRoom& r) { return nameOrNull(r.getDropTargetNode()); }},
+        {"TrayTestRoom.autoDrop", [](TrayTestRoom& r) { return nlohmann::json(r.autoDrop); }},
+        {"TrayTestRoom.allowDrop", [](TrayTestRoom& r) { return nlohmann::json(r.allowDrop); }},
+    };
     nlohmann::json dump = GameScriptGame::stateDump();
     TrayTestRoom* testRoom = room();
-    const char* keys[] = {"TrayTestRoom.taps",        "TrayTestRoom.tapped",      "TrayTestRoom.dropBegins",
-                          "TrayTestRoom.dropMoves",   "TrayTestRoom.dropEnds",    "TrayTestRoom.pageChanges",
-                          "TrayTestRoom.endActions",  "TrayTestRoom.currentPage", "TrayTestRoom.clickTarget",
-                          "TrayTestRoom.dropTarget",  "TrayTestRoom.autoDrop",    "TrayTestRoom.allowDrop"};
-    if (!testRoom) {
-        for (const char* key : keys) dump[key] = nullptr;
-        return dump;
-    }
-    dump["TrayTestRoom.taps"] = testRoom->taps.size();
-    dump["TrayTestRoom.tapped"] = testRoom->taps;
-    dump["TrayTestRoom.dropBegins"] = testRoom->dropBegins;
-    dump["TrayTestRoom.dropMoves"] = testRoom->dropMoves;
-    dump["TrayTestRoom.dropEnds"] = testRoom->dropEnds;
-    dump["TrayTestRoom.pageChanges"] = testRoom->pageChanges;
-    dump["TrayTestRoom.endActions"] = testRoom->endActions;
-    dump["TrayTestRoom.currentPage"] = testRoom->getCurrentPage();
-    dump["TrayTestRoom.clickTarget"] = nameOrNull(testRoom->getClickTargetNode());
-    dump["TrayTestRoom.dropTarget"] = nameOrNull(testRoom->getDropTargetNode());
-    dump["TrayTestRoom.autoDrop"] = testRoom->autoDrop;
-    dump["TrayTestRoom.allowDrop"] = testRoom->allowDrop;
+    for (const auto& [key, read] : kKeys) dump[key] = testRoom ? read(*testRoom) : nlohmann::json(nullptr);
     return dump;
 }
 
