@@ -21,7 +21,7 @@ constexpr int kDabs = 100;
 
 // The engine with the batch and the sprite reachable from outside the tick.
 class BenchDraw : public DrawImageManager {
-  public:
+public:
     void applyBatch(const std::vector<DrawRect>& pieces) {
         _drawRects = pieces;
         drawBatch();
@@ -160,7 +160,7 @@ bool checkSamePixels() {
 
 // Keeps every run's time so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
-  public:
+public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         // With --benchmark_repetitions the median stands for the run (it is reported last).
@@ -183,7 +183,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             }
     }
 
-  private:
+private:
     std::map<std::string, double> times_;  // milliseconds
 };
 

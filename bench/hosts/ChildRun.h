@@ -9,11 +9,11 @@ namespace hostbench {
 
 struct ChildResult {
     bool started = false;
-    int exitCode = -1;        // -1 when it did not exit normally
-    int signal = 0;           // the signal that ended it, if any
-    double wallSeconds = 0;   // from fork to reaped
-    double cpuSeconds = 0;    // user + system time of the child
-    long maxRssKiB = 0;       // ru_maxrss of the child
+    int exitCode = -1;       // -1 when it did not exit normally
+    int signal = 0;          // the signal that ended it, if any
+    double wallSeconds = 0;  // from fork to reaped
+    double cpuSeconds = 0;   // user + system time of the child
+    long maxRssKiB = 0;      // ru_maxrss of the child
 };
 
 // Runs `argv` (argv[0] is the program path) with stdout and stderr written to `logPath`.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A scratch folder for the scripts, the driver's outputs and its console, removed at exit.
 class ScratchFolder {
-  public:
+public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "hostbench-XXXXXX").string();
         if (mkdtemp(pattern.data())) _path = pattern;
@@ -34,7 +34,7 @@ class ScratchFolder {
     }
     const fs::path& path() const { return _path; }
 
-  private:
+private:
     fs::path _path;
 };
 

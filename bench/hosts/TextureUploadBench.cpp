@@ -34,7 +34,8 @@ engine::Image* backdrop() {
 
 bool sameAsPlain(const engine::Texture& texture) {
     std::vector<uint32_t> plain(static_cast<size_t>(kWidth) * kHeight);
-    bool opaque = hostbench::plainPremultiply(backdrop()->pixelAt(0, 0), plain.size(), plain.data());
+    bool opaque =
+        hostbench::plainPremultiply(backdrop()->pixelAt(0, 0), plain.size(), plain.data());
     return opaque == texture.isOpaque() &&
            std::memcmp(plain.data(), texture.getPremultipliedPixels(), plain.size() * 4) == 0;
 }
@@ -55,7 +56,8 @@ void BM_TextureUpload_Engine(benchmark::State& state) {
 void BM_TextureUpload_Plain(benchmark::State& state) {
     std::vector<uint32_t> out(static_cast<size_t>(kWidth) * kHeight);
     for (auto _ : state) {
-        bool opaque = hostbench::plainPremultiply(backdrop()->pixelAt(0, 0), out.size(), out.data());
+        bool opaque =
+            hostbench::plainPremultiply(backdrop()->pixelAt(0, 0), out.size(), out.data());
         benchmark::DoNotOptimize(opaque);
         benchmark::DoNotOptimize(out.data());
     }

@@ -11,7 +11,7 @@ namespace {
 
 // Appends commands and counts the frames each takes, as the driver does.
 class ScriptWriter {
-  public:
+public:
     void line(const std::string& text, int frames = 0) {
         _script.text += text + "\n";
         _script.frames += frames;
@@ -41,7 +41,7 @@ class ScriptWriter {
     int framesSoFar() const { return _script.frames; }
     TourScript take() { return std::move(_script); }
 
-  private:
+private:
     TourScript _script;
 };
 

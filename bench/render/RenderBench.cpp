@@ -42,7 +42,8 @@ Image* makeShape(int w, int h, std::mt19937& random, bool disc) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float px = x + 0.5f, py = y + 0.5f;
-            const float cx = std::clamp(px, radius, w - radius), cy = std::clamp(py, radius, h - radius);
+            const float cx = std::clamp(px, radius, w - radius),
+                        cy = std::clamp(py, radius, h - radius);
             const float d = std::hypot(px - cx, py - cy);
             const float a = std::clamp(radius - d + 0.5f, 0.f, 1.f);
             uint8_t* p = image->pixelAt(x, y);
@@ -73,10 +74,12 @@ const Frame& heavyFrame() {
         f.background = Texture::createWithImage(bg);
         std::uniform_real_distribution<float> unit(0.f, 1.f);
         for (int i = 0; i < 60; ++i) {
-            const int w = 64 + static_cast<int>(random() % 449), h = 64 + static_cast<int>(random() % 449);
+            const int w = 64 + static_cast<int>(random() % 449),
+                      h = 64 + static_cast<int>(random() % 449);
             Placement p;
             p.texture = Texture::createWithImage(makeShape(w, h, random, i % 2 == 0));
-            const float x = std::floor(unit(random) * kWidth), y = std::floor(unit(random) * kHeight);
+            const float x = std::floor(unit(random) * kWidth),
+                        y = std::floor(unit(random) * kHeight);
             AffineTransform t = AffineTransform::translation(x, y);
             if (i % 3 == 1) {
                 const float s = 0.5f + unit(random);
@@ -87,7 +90,10 @@ const Frame& heavyFrame() {
             // Centred on (x, y), as an anchored sprite is.
             p.quadToWorld = t * AffineTransform::translation(-w / 2.f, -h / 2.f);
             if (i % 3 == 0) p.quadToWorld = AffineTransform::translation(x - w / 2, y - h / 2);
-            p.opacity = (i / 3) % 2 == 0 ? 255 : static_cast<uint8_t>(std::lround((0.3f + 0.65f * unit(random)) * 255));
+            p.opacity =
+                (i / 3) % 2 == 0
+                    ? 255
+                    : static_cast<uint8_t>(std::lround((0.3f + 0.65f * unit(random)) * 255));
             f.sprites.push_back(std::move(p));
         }
         AutoreleasePool::current().drain();
@@ -98,11 +104,12 @@ const Frame& heavyFrame() {
 
 void drawOurs(Renderer& r, const Frame& f) {
     const Texture& bg = *f.background;
-    r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(), bg.getContentSize(),
-                  Color4B{255, 255, 255, 255});
+    r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(),
+                  bg.getContentSize(), Color4B{255, 255, 255, 255});
     for (const Placement& p : f.sprites) {
         const Size size = p.texture->getContentSize();
-        r.drawTexture(*p.texture, Rect{Vec2{}, size}, false, p.quadToWorld, size, Color4B{255, 255, 255, p.opacity});
+        r.drawTexture(*p.texture, Rect{Vec2{}, size}, false, p.quadToWorld, size,
+                      Color4B{255, 255, 255, p.opacity});
     }
 }
 
@@ -135,16 +142,19 @@ PixmanFrame& pixmanFrame() {
         const Frame& f = heavyFrame();
         p.buffers.resize(f.sprites.size() + 1);
         p.images.push_back(toPixman(*f.background, p.buffers[0]));
-        for (size_t i = 0; i < f.sprites.size(); ++i) p.images.push_back(toPixman(*f.sprites[i].texture, p.buffers[i + 1]));
+        for (size_t i = 0; i < f.sprites.size(); ++i)
+            p.images.push_back(toPixman(*f.sprites[i].texture, p.buffers[i + 1]));
         p.target.resize(static_cast<size_t>(kWidth) * kHeight);
-        p.dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, p.target.data(), kWidth * 4);
+        p.dst =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, p.target.data(), kWidth * 4);
         return p;
     }();
     return pf;
 }
 
 void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter) {
-    pixman_image_composite32(PIXMAN_OP_SRC, p.images[0], nullptr, p.dst, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_composite32(PIXMAN_OP_SRC, p.images[0], nullptr, p.dst, 0, 0, 0, 0, 0, 0, kWidth,
+                             kHeight);
     for (size_t i = 0; i < f.sprites.size(); ++i) {
         const Placement& s = f.sprites[i];
         pixman_image_t* src = p.images[i + 1];
@@ -171,7 +181,8 @@ void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter) {
             pixman_image_set_transform(src, nullptr);
             const int sx = x0 - static_cast<int>(q.tx);
             const int sy = y0 - static_cast<int>(kHeight - q.ty - size.height);
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, p.dst, sx, sy, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, p.dst, sx, sy, 0, 0, x0, y0,
+                                     x1 - x0, y1 - y0);
         } else {
             // Destination (rows down) -> world (y up) -> quad -> texel (rows down).
             const AffineTransform flip{1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(kHeight)};
@@ -187,7 +198,8 @@ void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter) {
             t.matrix[1][2] = pixman_double_to_fixed(m.ty);
             pixman_image_set_transform(src, &t);
             pixman_image_set_filter(src, filter, nullptr, 0);
-            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, p.dst, x0, y0, 0, 0, x0, y0, x1 - x0, y1 - y0);
+            pixman_image_composite32(PIXMAN_OP_OVER, src, mask, p.dst, x0, y0, 0, 0, x0, y0,
+                                     x1 - x0, y1 - y0);
         }
         if (mask) pixman_image_unref(mask);
     }
@@ -261,8 +273,8 @@ void BM_Blit(benchmark::State& state) {
     const Texture& bg = *heavyFrame().background;
     Renderer r(kWidth, kHeight);
     for (auto _ : state) {
-        r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(), bg.getContentSize(),
-                      Color4B{255, 255, 255, 255});
+        r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(),
+                      bg.getContentSize(), Color4B{255, 255, 255, 255});
         benchmark::DoNotOptimize(r.getPixels());
         benchmark::ClobberMemory();
     }
@@ -291,14 +303,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) seconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         auto ratio = [&](const char* label, const std::string& a, const std::string& b) {
             if (seconds_.count(a) && seconds_.count(b))
-                std::printf("%-28s %.2f  (%.3f ms / %.3f ms)\n", label, seconds_[a] / seconds_[b], seconds_[a] * 1e3,
-                            seconds_[b] * 1e3);
+                std::printf("%-28s %.2f  (%.3f ms / %.3f ms)\n", label, seconds_[a] / seconds_[b],
+                            seconds_[a] * 1e3, seconds_[b] * 1e3);
         };
         ratio("nearest  ours / pixman", "BM_FrameOurs/0", "BM_FramePixman/0");
         ratio("bilinear ours / pixman", "BM_FrameOurs/1", "BM_FramePixman/1");
@@ -329,10 +342,12 @@ void checkSamePicture() {
             const uint32_t ours = r.getPixels()[i];
             int worst = 0;
             for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((ours >> shift) & 0xff) - static_cast<int>((theirs >> shift) & 0xff)));
+                worst = std::max(worst, std::abs(static_cast<int>((ours >> shift) & 0xff) -
+                                                 static_cast<int>((theirs >> shift) & 0xff)));
             off += worst > 4;
         }
-        std::printf("%s: pixels differing from pixman by more than 4: %.3f %%\n", bilinear ? "bilinear" : "nearest",
+        std::printf("%s: pixels differing from pixman by more than 4: %.3f %%\n",
+                    bilinear ? "bilinear" : "nearest",
                     100.0 * static_cast<double>(off) / static_cast<double>(p.target.size()));
     }
 }

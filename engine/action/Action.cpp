@@ -6,9 +6,7 @@ namespace engine {
 
 bool Action::isDone() const { return true; }
 
-void Action::startWithTarget(Node* target) {
-    originalTarget_ = target_ = target;
-}
+void Action::startWithTarget(Node* target) { originalTarget_ = target_ = target; }
 
 void Action::stop() { target_ = nullptr; }
 
@@ -40,9 +38,8 @@ void ActionInterval::step(float dt) {
         elapsed_ = 0.0;
     }
     elapsed_ += dt;
-    float t = duration_ > 0.f
-                  ? static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0))
-                  : 1.f;
+    float t =
+        duration_ > 0.f ? static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0)) : 1.f;
     // Within a millionth of the end counts as the end, so float sums of frames land on it.
     if (duration_ > 0.f && elapsed_ + 1e-6 >= duration_) t = 1.f;
     update(t);

@@ -3,8 +3,8 @@
 // removed action is never stepped again, an added one first steps on the next update.
 #pragma once
 
-#include <unordered_map>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Object.h"

@@ -18,8 +18,7 @@ Vec2 cardinalSplinePath(const std::vector<Vec2>& points, float tension, float t)
 class CardinalSplineTo : public ActionInterval {
 public:
     // Null (with a warning) for an empty point list.
-    static CardinalSplineTo* create(float duration, const std::vector<Vec2>& points,
-                                    float tension);
+    static CardinalSplineTo* create(float duration, const std::vector<Vec2>& points, float tension);
     bool init(float duration, const std::vector<Vec2>& points, float tension);
     CardinalSplineTo* clone() const override;
     // The same path walked from the last point to the first.
@@ -36,8 +35,7 @@ private:
 // from elsewhere is kept, as with MoveBy.
 class CardinalSplineBy : public RelativePositionAction {
 public:
-    static CardinalSplineBy* create(float duration, const std::vector<Vec2>& points,
-                                    float tension);
+    static CardinalSplineBy* create(float duration, const std::vector<Vec2>& points, float tension);
     bool init(float duration, const std::vector<Vec2>& points, float tension);
     CardinalSplineBy* clone() const override;
     // Walks back to where the forward walk started.

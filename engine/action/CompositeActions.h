@@ -37,7 +37,7 @@ public:
 private:
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // end time of each child from the sequence's start
-    std::size_t current_ = 0;        // the child being run; actions_.size() once all are done
+    std::size_t current_ = 0;   // the child being run; actions_.size() once all are done
     bool currentStarted_ = false;
 };
 

@@ -73,7 +73,6 @@ EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
 ActionEase* EaseInOut::reverse() const { return reverseEase<EaseInOut>(inner_.get(), rate_); }
 float EaseInOut::ease(float t) const { return easing::rateInOut(t, rate_); }
 
-
 EaseSineIn* EaseSineIn::create(ActionInterval* action) {
     return createEase<EaseSineIn>("EaseSineIn", action);
 }
@@ -163,7 +162,6 @@ EaseBounceInOut* EaseBounceInOut::create(ActionInterval* action) {
 EaseBounceInOut* EaseBounceInOut::clone() const { return create(inner_->clone()); }
 ActionEase* EaseBounceInOut::reverse() const { return reverseEase<EaseBounceInOut>(inner_.get()); }
 float EaseBounceInOut::ease(float t) const { return easing::bounceInOut(t); }
-
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
     return createEase<EaseElasticIn>("EaseElasticIn", action, period);

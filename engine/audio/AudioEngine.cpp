@@ -70,7 +70,8 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     backend_->setBackgroundMusicVolume(musicVolume_);
 }
 
-unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan,
+                                 float gain) {
     if (file.empty()) return 0;
     pruneEnded();
     unsigned id = nextEffectId_++;
@@ -169,7 +170,8 @@ void AudioEngine::resumeAll() {
 // Finished one-shot effects are forgotten when the next effect starts, so the table only
 // holds what is live.
 void AudioEngine::pruneEnded() {
-    std::erase_if(effects_, [this](const auto& entry) { return backend_->hasEffectEnded(entry.first); });
+    std::erase_if(effects_,
+                  [this](const auto& entry) { return backend_->hasEffectEnded(entry.first); });
 }
 
 }  // namespace engine

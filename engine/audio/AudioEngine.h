@@ -46,8 +46,8 @@ public:
 
     // Effects. Returns the new effect's id (never 0), or 0 when the name is empty.
     // Pan is clamped to -1 .. 1, gain to 0 .. 1, pitch to at least 0.01.
-    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f, float pan = 0.f,
-                        float gain = 1.f);
+    unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.f,
+                        float pan = 0.f, float gain = 1.f);
     void stopEffect(unsigned id);
     void pauseEffect(unsigned id);
     void resumeEffect(unsigned id);

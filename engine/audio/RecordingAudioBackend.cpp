@@ -55,7 +55,8 @@ void RecordingAudioBackend::preloadBackgroundMusic(const std::string& file) {
     emit({"music", "preloadBackgroundMusic", file, {}});
 }
 
-void RecordingAudioBackend::playEffect(unsigned id, const std::string& file, const EffectParams& params) {
+void RecordingAudioBackend::playEffect(unsigned id, const std::string& file,
+                                       const EffectParams& params) {
     if (params.loop) loops_[id] = file;
     emit({"sound",
           "playEffect",

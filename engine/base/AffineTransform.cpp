@@ -14,8 +14,12 @@ AffineTransform AffineTransform::rotationClockwise(float degrees) {
         cs = std::round(cs);
         sn = std::round(sn);
     }
-    return {static_cast<float>(cs), static_cast<float>(sn), static_cast<float>(-sn),
-            static_cast<float>(cs), 0.f, 0.f};
+    return {static_cast<float>(cs),
+            static_cast<float>(sn),
+            static_cast<float>(-sn),
+            static_cast<float>(cs),
+            0.f,
+            0.f};
 }
 
 Rect AffineTransform::apply(const Rect& r) const {

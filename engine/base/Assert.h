@@ -8,8 +8,8 @@
 
 namespace engine {
 
-using AssertHandler = std::function<void(const char* condition, const char* message,
-                                         const char* file, int line)>;
+using AssertHandler =
+    std::function<void(const char* condition, const char* message, const char* file, int line)>;
 
 // Returns the previous handler.
 AssertHandler setAssertHandler(AssertHandler handler);
@@ -17,7 +17,7 @@ void assertionFailed(const char* condition, const char* message, const char* fil
 
 }  // namespace engine
 
-#define ENGINE_ASSERT(cond, msg)                                              \
-    do {                                                                      \
+#define ENGINE_ASSERT(cond, msg)                                                \
+    do {                                                                        \
         if (!(cond)) ::engine::assertionFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)

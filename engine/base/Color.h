@@ -23,7 +23,8 @@ struct Color4B {
     uint8_t r = 0, g = 0, b = 0, a = 0;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
+    constexpr Color4B(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa)
+        : r(pr), g(pg), b(pb), a(pa) {}
     constexpr Color4B(const Color3B& c, uint8_t pa) : r(c.r), g(c.g), b(c.b), a(pa) {}
     constexpr bool operator==(const Color4B& o) const {
         return r == o.r && g == o.g && b == o.b && a == o.a;

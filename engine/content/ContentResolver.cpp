@@ -35,8 +35,10 @@ bool ContentResolver::isSafeName(const std::string& name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string step = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (step == ".." || step == "." || (step.empty() && slash != std::string::npos)) return false;
+        std::string step =
+            name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (step == ".." || step == "." || (step.empty() && slash != std::string::npos))
+            return false;
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -68,7 +70,8 @@ std::optional<std::vector<uint8_t>> ContentResolver::readBytes(const std::string
         logWarning("CONTENT", "cannot open '%s'", path->c_str());
         return std::nullopt;
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 std::optional<std::string> ContentResolver::readText(const std::string& name) const {

@@ -1,10 +1,9 @@
 #include "engine/content/PropertyList.h"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentResolver.h"
@@ -66,11 +65,16 @@ std::optional<double> parseNumber(const std::string& s) {
 
 double PlistValue::asDouble(double fallback) const {
     switch (type_) {
-        case Type::Integer: return static_cast<double>(integer_);
-        case Type::Real: return real_;
-        case Type::Bool: return bool_ ? 1.0 : 0.0;
-        case Type::String: return parseNumber(string_).value_or(fallback);
-        default: return fallback;
+        case Type::Integer:
+            return static_cast<double>(integer_);
+        case Type::Real:
+            return real_;
+        case Type::Bool:
+            return bool_ ? 1.0 : 0.0;
+        case Type::String:
+            return parseNumber(string_).value_or(fallback);
+        default:
+            return fallback;
     }
 }
 

@@ -47,7 +47,9 @@ public:
     Vec2 getVisibleOrigin() const { return {}; }
 
     // The surface attributes the library asks for, set before the view exists.
-    void setContextAttributes(const ContextAttributes& attributes) { contextAttributes_ = attributes; }
+    void setContextAttributes(const ContextAttributes& attributes) {
+        contextAttributes_ = attributes;
+    }
     const ContextAttributes& getContextAttributes() const { return contextAttributes_; }
     // The view is created by the library at launch when the host has not made one.
     bool hasView() const { return hasView_; }

@@ -54,9 +54,7 @@ HostBridge& HostBridge::getInstance() {
     return *slot;
 }
 
-void HostBridge::destroyInstance() {
-    instanceSlot().reset();
-}
+void HostBridge::destroyInstance() { instanceSlot().reset(); }
 
 bool HostBridge::parseSignature(const std::string& signature, std::vector<char>* argCodes,
                                 char* resultCode) {
@@ -156,9 +154,7 @@ void HostBridge::registerCallback(const std::string& name, std::function<void()>
     callbacks_[name] = std::move(function);
 }
 
-void HostBridge::unregisterCallback(const std::string& name) {
-    callbacks_.erase(name);
-}
+void HostBridge::unregisterCallback(const std::string& name) { callbacks_.erase(name); }
 
 void HostBridge::postCallback(const std::string& name) {
     Director* director = Director::peekInstance();

@@ -33,7 +33,7 @@ struct HostCallEvent {
 };
 
 class HostBridge {
-  public:
+public:
     using Handler = std::function<HostValue(const std::vector<HostValue>& args)>;
     using Listener = std::function<void(const HostCallEvent&)>;
 
@@ -82,7 +82,7 @@ class HostBridge {
     static bool parseSignature(const std::string& signature, std::vector<char>* argCodes = nullptr,
                                char* resultCode = nullptr);
 
-  private:
+private:
     HostBridge() = default;
     void runCallback(const std::string& name);
     void report(const HostCallEvent& event);

@@ -122,7 +122,8 @@ std::vector<EventListener*> EventDispatcher::listenersInOrder(EventListener::Kin
     std::stable_sort(result.begin(), result.end(), [&](EventListener* a, EventListener* b) {
         if (band(a) != band(b)) return band(a) < band(b);
         if (band(a) != 1) {
-            if (a->fixedPriority_ != b->fixedPriority_) return a->fixedPriority_ < b->fixedPriority_;
+            if (a->fixedPriority_ != b->fixedPriority_)
+                return a->fixedPriority_ < b->fixedPriority_;
             return a->order_ < b->order_;
         }
         size_t da = drawOrder[a->node_], db = drawOrder[b->node_];

@@ -12,8 +12,9 @@ void registerParticleNodeType() {
     NodeFactory::getInstance().registerType(
         "particle", [](const nlohmann::json& description, const std::string& file) -> Node* {
             auto name = description.find("name");
-            SceneFieldReader fields(description, file,
-                                    name != description.end() && name->is_string() ? name->get<std::string>() : "");
+            SceneFieldReader fields(
+                description, file,
+                name != description.end() && name->is_string() ? name->get<std::string>() : "");
             std::optional<std::string> particleFile = fields.string("file");
             if (!particleFile) {
                 fields.warn("a particle node needs a \"file\"");

@@ -16,17 +16,11 @@ namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
 // NaN gives 0.
-float clamp01(float v) {
-    return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f;
-}
+float clamp01(float v) { return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; }
 
-float finiteOrZero(float v) {
-    return std::isfinite(v) ? v : 0.f;
-}
+float finiteOrZero(float v) { return std::isfinite(v) ? v : 0.f; }
 
-uint8_t toByte(float unit) {
-    return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f));
-}
+uint8_t toByte(float unit) { return static_cast<uint8_t>(std::lround(clamp01(unit) * 255.f)); }
 
 // A particle whose values ran away (a size divided by a zero scale, say) is not drawn:
 // its corners would be NaN, or so far off that the pixel maths would overflow.
@@ -41,9 +35,7 @@ bool isDrawable(const AffineTransform& t, const Size& quad, const Rect& bounds) 
 
 }  // namespace
 
-ParticleSystem* ParticleSystem::create() {
-    return createAutoreleased<ParticleSystem>();
-}
+ParticleSystem* ParticleSystem::create() { return createAutoreleased<ParticleSystem>(); }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
     ParticleSystem* system = create();
@@ -122,13 +114,9 @@ void ParticleSystem::setTexture(const std::string& file) {
     settings_.texture = file;
 }
 
-Texture* ParticleSystem::getTexture() const {
-    return texture_.get();
-}
+Texture* ParticleSystem::getTexture() const { return texture_.get(); }
 
-std::string ParticleSystem::getPictureName() const {
-    return texture_ ? texture_->getName() : "";
-}
+std::string ParticleSystem::getPictureName() const { return texture_ ? texture_->getName() : ""; }
 
 void ParticleSystem::stopSystem() {
     active_ = false;

@@ -11,8 +11,8 @@ namespace engine {
 
 Animation* Animation::create() { return createAutoreleased<Animation>(); }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit, unsigned loops) {
     Animation* animation = create();
     for (SpriteFrame* frame : frames) animation->addSpriteFrame(frame);
     animation->setDelayPerUnit(delayPerUnit);
@@ -67,9 +67,9 @@ void Animate::startWithTarget(Node* target) {
     originalFrame_ = sprite_->getSpriteFrame();
     if (!originalFrame_ && sprite_->getTexture()) {
         // A sprite showing a texture directly: remember what it shows as a frame.
-        originalFrame_ = SpriteFrame::create(sprite_->getTexture(), sprite_->getTextureRect(),
-                                             sprite_->isTextureRectRotated(), Vec2{},
-                                             sprite_->getContentSize());
+        originalFrame_ =
+            SpriteFrame::create(sprite_->getTexture(), sprite_->getTextureRect(),
+                                sprite_->isTextureRectRotated(), Vec2{}, sprite_->getContentSize());
         originalFrame_->setName(sprite_->getPictureName());
     }
 }
@@ -89,7 +89,8 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    if (sprite_ && animation_->getRestoreOriginalFrame() && originalFrame_) sprite_->setSpriteFrame(originalFrame_.get());
+    if (sprite_ && animation_->getRestoreOriginalFrame() && originalFrame_)
+        sprite_->setSpriteFrame(originalFrame_.get());
     sprite_ = nullptr;
     originalFrame_ = nullptr;
     ActionInterval::stop();

@@ -18,8 +18,8 @@ class Animation : public Object {
 public:
     static Animation* create();
     // Null frames are skipped.
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
+                                             float delayPerUnit, unsigned loops = 1);
     bool init() { return true; }
 
     void addSpriteFrame(SpriteFrame* frame);

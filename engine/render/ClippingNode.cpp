@@ -6,7 +6,9 @@ namespace engine {
 
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
 
-ClippingNode* ClippingNode::create(Node* stencil) { return createAutoreleased<ClippingNode>(stencil); }
+ClippingNode* ClippingNode::create(Node* stencil) {
+    return createAutoreleased<ClippingNode>(stencil);
+}
 
 bool ClippingNode::init(Node* stencil) {
     setStencil(stencil);
@@ -36,7 +38,8 @@ void ClippingNode::cleanup() {
     Node::cleanup();
 }
 
-void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                         float parentOpacity) {
     if (!isVisible()) return;
     const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
     const float opacity = parentOpacity * getOpacity() / 255.f;

@@ -28,7 +28,8 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               float parentOpacity) override;
 
 private:
     RefPtr<Node> stencil_;

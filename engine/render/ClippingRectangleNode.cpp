@@ -4,7 +4,9 @@
 
 namespace engine {
 
-ClippingRectangleNode* ClippingRectangleNode::create() { return createAutoreleased<ClippingRectangleNode>(); }
+ClippingRectangleNode* ClippingRectangleNode::create() {
+    return createAutoreleased<ClippingRectangleNode>();
+}
 
 ClippingRectangleNode* ClippingRectangleNode::create(const Rect& clippingRegion) {
     return createAutoreleased<ClippingRectangleNode>(clippingRegion);
@@ -21,7 +23,8 @@ void ClippingRectangleNode::visit(Renderer& renderer, const AffineTransform& par
     const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
     const float opacity = parentOpacity * getOpacity() / 255.f;
     if (clippingEnabled_) renderer.pushClipRect(nodeToWorld.apply(clippingRegion_));
-    visitChildrenAround(renderer, nodeToWorld, opacity, [&] { draw(renderer, nodeToWorld, opacity); });
+    visitChildrenAround(renderer, nodeToWorld, opacity,
+                        [&] { draw(renderer, nodeToWorld, opacity); });
     if (clippingEnabled_) renderer.popClip();
 }
 

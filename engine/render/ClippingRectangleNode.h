@@ -20,7 +20,8 @@ public:
     void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
     bool isClippingEnabled() const { return clippingEnabled_; }
 
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               float parentOpacity) override;
 
 private:
     Rect clippingRegion_;

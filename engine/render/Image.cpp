@@ -25,12 +25,14 @@ bool isJpeg(const uint8_t* bytes, size_t length) {
 }
 
 // libpng's simplified API converts every colour type and bit depth to straight RGBA8.
-bool decodePng(const uint8_t* bytes, size_t length, int& width, int& height, std::vector<uint8_t>& out) {
+bool decodePng(const uint8_t* bytes, size_t length, int& width, int& height,
+               std::vector<uint8_t>& out) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes, length)) return false;
-    if (image.width == 0 || image.height == 0 || image.width > static_cast<unsigned>(Image::kMaxSide) ||
+    if (image.width == 0 || image.height == 0 ||
+        image.width > static_cast<unsigned>(Image::kMaxSide) ||
         image.height > static_cast<unsigned>(Image::kMaxSide)) {
         png_image_free(&image);
         return false;
@@ -59,7 +61,8 @@ void onJpegError(j_common_ptr info) {
 void ignoreJpegMessage(j_common_ptr) {}
 
 // Kept free of C++ objects with destructors between setjmp and longjmp.
-bool decodeJpeg(const uint8_t* bytes, size_t length, int& width, int& height, std::vector<uint8_t>& out) {
+bool decodeJpeg(const uint8_t* bytes, size_t length, int& width, int& height,
+                std::vector<uint8_t>& out) {
     jpeg_decompress_struct info;
     JpegErrorTrap trap;
     info.err = jpeg_std_error(&trap.manager);
@@ -144,8 +147,10 @@ bool Image::initWithEncoded(const uint8_t* bytes, size_t length) {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
     bool decoded = false;
-    if (isPng(bytes, length)) decoded = decodePng(bytes, length, width, height, pixels);
-    else if (isJpeg(bytes, length)) decoded = decodeJpeg(bytes, length, width, height, pixels);
+    if (isPng(bytes, length))
+        decoded = decodePng(bytes, length, width, height, pixels);
+    else if (isJpeg(bytes, length))
+        decoded = decodeJpeg(bytes, length, width, height, pixels);
     if (!decoded) return false;
     width_ = width;
     height_ = height;
@@ -162,9 +167,11 @@ std::vector<uint8_t> Image::encodePng() const {
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr))
+        return {};
     std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr))
+        return {};
     out.resize(size);
     return out;
 }

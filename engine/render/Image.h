@@ -35,7 +35,9 @@ public:
     const uint8_t* getData() const { return pixels_.data(); }
     size_t getDataLen() const { return pixels_.size(); }
     // Pixel (x, y) with y counted from the top row; RGBA.
-    uint8_t* pixelAt(int x, int y) { return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4; }
+    uint8_t* pixelAt(int x, int y) {
+        return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    }
     const uint8_t* pixelAt(int x, int y) const {
         return pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     }

@@ -66,16 +66,19 @@ inline uint32_t modulate(uint32_t px, const Color4B& tint) {
 // Bilinear blend of four texels with 12-bit weights fu, fv (0..4095 of 4096 towards the
 // right and the lower texels), rounded once. Two channels travel in the 32-bit lanes of a
 // uint64_t; 255 * 4096 * 4096 plus the rounding still fits a lane.
-inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu, uint32_t fv) {
+inline uint32_t bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fu,
+                         uint32_t fv) {
     auto pair = [](uint32_t p, int shift) {
-        return static_cast<uint64_t>((p >> shift) & 0xff) | (static_cast<uint64_t>((p >> (shift + 8)) & 0xff) << 32);
+        return static_cast<uint64_t>((p >> shift) & 0xff) |
+               (static_cast<uint64_t>((p >> (shift + 8)) & 0xff) << 32);
     };
     const uint64_t gu = 4096 - fu, gv = 4096 - fv;
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 16) {
         const uint64_t top = pair(p00, shift) * gu + pair(p10, shift) * fu;
         const uint64_t bottom = pair(p01, shift) * gu + pair(p11, shift) * fu;
-        const uint64_t v = ((top * gv + bottom * fv + 0x0080000000800000ull) >> 24) & 0x000000ff000000ffull;
+        const uint64_t v =
+            ((top * gv + bottom * fv + 0x0080000000800000ull) >> 24) & 0x000000ff000000ffull;
         out |= (static_cast<uint32_t>(v) | (static_cast<uint32_t>(v >> 32) << 8)) << shift;
     }
     return out;

@@ -13,7 +13,8 @@ public:
     void drawTexture(const Texture& texture, const Rect& source, bool rotated,
                      const AffineTransform& quadToWorld, const Size& quadSize, const Color4B& tint,
                      BlendMode blend = BlendMode::Normal) override;
-    void fillRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) override;
+    void fillRect(const AffineTransform& nodeToWorld, const Size& size,
+                  const Color4B& color) override;
 };
 
 }  // namespace engine

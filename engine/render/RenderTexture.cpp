@@ -13,7 +13,8 @@ namespace engine {
 
 RenderTexture* RenderTexture::create(int width, int height) {
     if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
-        logWarning("RENDER", "render texture of %d x %d refused (sides 1 to %d)", width, height, Image::kMaxSide);
+        logWarning("RENDER", "render texture of %d x %d refused (sides 1 to %d)", width, height,
+                   Image::kMaxSide);
         return nullptr;
     }
     return createAutoreleased<RenderTexture>(width, height);
@@ -47,7 +48,9 @@ bool RenderTexture::init(int width, int height) {
 void RenderTexture::begin() { drawing_ = true; }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+    };
     beginWithClear(Color4B{byte(r), byte(g), byte(b), byte(a)});
 }
 
@@ -70,7 +73,8 @@ void RenderTexture::clear(const Color4B& color) {
 void RenderTexture::drawNode(Node* node) {
     if (!node) return;
     if (!drawing_) {
-        logWarningOnce("RENDER", "drawNode", "render texture: drawNode outside begin()/end() skipped");
+        logWarningOnce("RENDER", "drawNode",
+                       "render texture: drawNode outside begin()/end() skipped");
         return;
     }
     renderer_->drawTree(*node);
@@ -88,7 +92,8 @@ bool RenderTexture::saveToFile(const std::string& path, SaveCallback callback) {
     RefPtr<RenderTexture> self(this);
     // Keyed on the queue, not on this node, whose destruction clears its own timers.
     static const char saveQueue = 0;
-    const std::string key = "RenderTexture.save." + std::to_string(reinterpret_cast<uintptr_t>(this)) + "." +
+    const std::string key = "RenderTexture.save." +
+                            std::to_string(reinterpret_cast<uintptr_t>(this)) + "." +
                             std::to_string(savesQueued_++);
     Director::getInstance().getScheduler().scheduleOnce(
         [self, picture, path, callback = std::move(callback)](float) {
@@ -104,15 +109,18 @@ bool RenderTexture::saveToFile(const std::string& path, SaveCallback callback) {
     return true;
 }
 
-void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) {
+void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld,
+                          float parentOpacity) {
     if (!isVisible()) return;
     const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
     const float opacity = parentOpacity * getOpacity() / 255.f;
-    visitChildrenAround(renderer, nodeToWorld, opacity, [&] { sprite_->visit(renderer, nodeToWorld, opacity); });
+    visitChildrenAround(renderer, nodeToWorld, opacity,
+                        [&] { sprite_->visit(renderer, nodeToWorld, opacity); });
 }
 
 void RenderTexture::refreshTexture() {
-    texture_->updateWithPremultiplied(renderer_->getPixels(), renderer_->getWidth(), renderer_->getHeight());
+    texture_->updateWithPremultiplied(renderer_->getPixels(), renderer_->getWidth(),
+                                      renderer_->getHeight());
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ class Image;
 class RenderTexture : public Node {
 public:
     // Called once the file is written (ok) or could not be (not ok).
-    using SaveCallback = std::function<void(RenderTexture* texture, const std::string& path, bool ok)>;
+    using SaveCallback =
+        std::function<void(RenderTexture* texture, const std::string& path, bool ok)>;
 
     // Null (and one warning) for sizes that are not positive or exceed Image::kMaxSide.
     // Colour is RGBA8; stencils are always available (no separate depth/stencil choice).
@@ -63,7 +64,8 @@ public:
     // nothing could be queued (empty path, no picture).
     bool saveToFile(const std::string& path, SaveCallback callback = {});
 
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, float parentOpacity) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld,
+               float parentOpacity) override;
 
 private:
     void refreshTexture();

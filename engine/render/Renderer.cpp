@@ -59,9 +59,12 @@ void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int&
     };
     if (lo >= hi) {
         // The estimate can miss a one-pixel sliver; the exact test has the last word.
-        if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1)) hi = lo--;
-        else if (hi < boxHi && hi >= boxLo && inside(hi)) lo = hi++;
-        else return;
+        if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1))
+            hi = lo--;
+        else if (hi < boxHi && hi >= boxLo && inside(hi))
+            lo = hi++;
+        else
+            return;
     }
     while (lo < hi && !inside(lo)) ++lo;
     while (hi > lo && !inside(hi - 1)) --hi;
@@ -76,13 +79,18 @@ inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
     __m128i s = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
-    if (alpha != 255) s = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), k128), k257);
+    if (alpha != 255)
+        s = _mm_mulhi_epu16(
+            _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), k128),
+            k257);
     const __m128i inv = _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(s, 0xff));
     const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(dst)), zero);
     const __m128i scaled = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(d, inv), k128), k257);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, scaled), zero)));
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(s, scaled), zero)));
 #else
-    return pixel::blendOver(dst, alpha == 255 ? src : pixel::narrow(pixel::div255Lanes(pixel::widen(src) * alpha)));
+    return pixel::blendOver(
+        dst, alpha == 255 ? src : pixel::narrow(pixel::div255Lanes(pixel::widen(src) * alpha)));
 #endif
 }
 
@@ -94,37 +102,45 @@ inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
 inline uint32_t bilinearPairsSse2(uint64_t topPair, uint64_t bottomPair, uint32_t fu, uint32_t fv) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(topPair)), zero);
-    const __m128i bottom = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottomPair)), zero);
+    const __m128i bottom =
+        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bottomPair)), zero);
     const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
     __m128i left = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), wv);
     __m128i right = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), wv);
     const __m128i half5 = _mm_set1_epi32(16);
     left = _mm_srli_epi32(_mm_add_epi32(left, half5), 5);
     right = _mm_srli_epi32(_mm_add_epi32(right, half5), 5);
-    const __m128i lr = _mm_unpacklo_epi16(_mm_packs_epi32(left, zero), _mm_packs_epi32(right, zero));
+    const __m128i lr =
+        _mm_unpacklo_epi16(_mm_packs_epi32(left, zero), _mm_packs_epi32(right, zero));
     const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
     __m128i value = _mm_madd_epi16(lr, wu);
     value = _mm_srli_epi32(_mm_add_epi32(value, _mm_set1_epi32(1 << 18)), 19);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, zero), zero)));
+    return static_cast<uint32_t>(
+        _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, zero), zero)));
 }
 
 // Four premultiplied pixels scaled by `alpha` and blended over dst[0..3]; rounds exactly as
 // the scalar pixel operations (x / 255 rounded is ((x + 128) * 257) >> 16).
 inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257), k255 = _mm_set1_epi16(255);
+    const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257),
+                  k255 = _mm_set1_epi16(255);
     __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
     if (alpha != 255) {
         const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
         lo = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(lo, a), k128), k257);
         hi = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(hi, a), k128), k257);
     }
-    const __m128i invLo = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
-    const __m128i invHi = _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
+    const __m128i invLo =
+        _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
+    const __m128i invHi =
+        _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-    dLo = _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), k128), k257));
-    dHi = _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), k128), k257));
+    dLo =
+        _mm_add_epi16(lo, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dLo, invLo), k128), k257));
+    dHi =
+        _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), k128), k257));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(dLo, dHi));
 }
 #endif
@@ -134,7 +150,8 @@ void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const 
              const Color4B& tint) {
     int i = 0;
 #if defined(__SSE2__)
-    if (!kMask && kBlend == BlendMode::Normal && stride == 1 && (kPlain || (tint.r & tint.g & tint.b) == 255)) {
+    if (!kMask && kBlend == BlendMode::Normal && stride == 1 &&
+        (kPlain || (tint.r & tint.g & tint.b) == 255)) {
         const uint32_t alpha = kPlain ? 255u : tint.a;
         for (; i + 4 <= n; i += 4, src += 4) {
             const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
@@ -142,7 +159,8 @@ void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const 
             if (any == 0) continue;
             if (alpha == 255 && (src[0] & src[1] & src[2] & src[3]) >> 24 == 255)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-            else overWithAlpha4(dst + i, quad, alpha);
+            else
+                overWithAlpha4(dst + i, quad, alpha);
         }
     }
 #endif
@@ -156,29 +174,33 @@ void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const 
             continue;
         }
         if (!kPlain) s = pixel::modulate(s, tint);
-        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], s);
-        else dst[i] = pixel::blendOver(dst[i], s);
+        if (kBlend == BlendMode::Additive)
+            dst[i] = pixel::blendAdd(dst[i], s);
+        else
+            dst[i] = pixel::blendOver(dst[i], s);
     }
 }
 
-using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*, const Color4B&);
+using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*,
+                           const Color4B&);
 
 template <bool kMask>
 BlitRowFn pickBlitRow(bool plain, BlendMode blend) {
     if (blend == BlendMode::Additive)
-        return plain ? blitRow<kMask, true, BlendMode::Additive> : blitRow<kMask, false, BlendMode::Additive>;
-    return plain ? blitRow<kMask, true, BlendMode::Normal> : blitRow<kMask, false, BlendMode::Normal>;
+        return plain ? blitRow<kMask, true, BlendMode::Additive>
+                     : blitRow<kMask, false, BlendMode::Additive>;
+    return plain ? blitRow<kMask, true, BlendMode::Normal>
+                 : blitRow<kMask, false, BlendMode::Normal>;
 }
 
 // Texture sampling along a row in 32.32 fixed point texel coordinates (fine enough that
 // stepping across a whole target row drifts by far less than a weight step).
 struct SampleSpan {
     const uint32_t* texels;
-    int stride;               // texels per texture row
-    int x0, y0, x1, y1;       // stored block, half-open
-    int64_t u, v, du, dv;     // texel coordinates of the first pixel centre and steps
+    int stride;            // texels per texture row
+    int x0, y0, x1, y1;    // stored block, half-open
+    int64_t u, v, du, dv;  // texel coordinates of the first pixel centre and steps
 };
-
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -193,7 +215,8 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         uint32_t px;
         if (kBilinear) {
             const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
-            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
+                           fv = static_cast<uint32_t>(v >> 20) & 0xfff;
             const int ua = std::clamp(iu, s.x0, s.x1 - 1), ub = std::clamp(iu + 1, s.x0, s.x1 - 1);
             const int va = std::clamp(iv, s.y0, s.y1 - 1), vb = std::clamp(iv + 1, s.y0, s.y1 - 1);
             const uint32_t* ra = s.texels + static_cast<ptrdiff_t>(va) * s.stride;
@@ -214,8 +237,10 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         }
         if (px == 0) continue;
         if (!kPlain) px = pixel::modulate(px, tint);
-        if (kBlend == BlendMode::Additive) dst[i] = pixel::blendAdd(dst[i], px);
-        else dst[i] = pixel::blendOver(dst[i], px);
+        if (kBlend == BlendMode::Additive)
+            dst[i] = pixel::blendAdd(dst[i], px);
+        else
+            dst[i] = pixel::blendOver(dst[i], px);
     }
 }
 
@@ -238,7 +263,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
         if (kBilinear) {
-            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff, fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+            const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
+                           fv = static_cast<uint32_t>(v >> 20) & 0xfff;
             uint32_t p00, p10, p01, p11;
             if (kClamp) {
                 const int ua = std::clamp(iu, x0, x1), ub = std::clamp(iu + 1, x0, x1);
@@ -252,19 +278,25 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
                 uint64_t topPair, bottomPair;
                 std::memcpy(&topPair, ra, 8);
                 std::memcpy(&bottomPair, ra + stride, 8);
-                if ((topPair | bottomPair) == 0) px = 0;
-                else if (topPair == bottomPair && static_cast<uint32_t>(topPair) == static_cast<uint32_t>(topPair >> 32))
+                if ((topPair | bottomPair) == 0)
+                    px = 0;
+                else if (topPair == bottomPair &&
+                         static_cast<uint32_t>(topPair) == static_cast<uint32_t>(topPair >> 32))
                     px = static_cast<uint32_t>(topPair);
-                else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
+                else
+                    px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
                 u += du;
                 v += dv;
                 return px;
             }
             const uint64_t topPair = p00 | (static_cast<uint64_t>(p10) << 32);
             const uint64_t bottomPair = p01 | (static_cast<uint64_t>(p11) << 32);
-            if ((topPair | bottomPair) == 0) px = 0;
-            else if (topPair == bottomPair && p00 == p10) px = p00;
-            else px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
+            if ((topPair | bottomPair) == 0)
+                px = 0;
+            else if (topPair == bottomPair && p00 == p10)
+                px = p00;
+            else
+                px = bilinearPairsSse2(topPair, bottomPair, fu, fv);
         } else if (kClamp) {
             px = texels[std::clamp(iv, y0, y1) * stride + std::clamp(iu, x0, x1)];
         } else if (kLevel) {
@@ -281,12 +313,15 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
-        const __m128i quad = _mm_unpacklo_epi64(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)), _mm_cvtsi32_si128(static_cast<int>(b))),
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_cvtsi32_si128(static_cast<int>(d))));
+        const __m128i quad =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(a)),
+                                                  _mm_cvtsi32_si128(static_cast<int>(b))),
+                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)),
+                                                  _mm_cvtsi32_si128(static_cast<int>(d))));
         if (alpha == 255 && (a & b & c & d) >> 24 == 255)
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-        else overWithAlpha4(dst + i, quad, alpha);
+        else
+            overWithAlpha4(dst + i, quad, alpha);
     }
     for (; i < to; ++i) {
         const uint32_t px = sample();
@@ -318,8 +353,10 @@ void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
     if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
     if (from < to) {
-        if (s.dv == 0) sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
-        else sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+        if (s.dv == 0)
+            sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
+        else
+            sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
     }
     if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
 }
@@ -336,7 +373,9 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
 }
 
-int64_t toFixed(double v) { return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0)); }
+int64_t toFixed(double v) {
+    return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0));
+}
 
 }  // namespace
 
@@ -355,8 +394,10 @@ void Renderer::resize(int width, int height) {
 
 void Renderer::clear(const Color4B& color) {
     const uint32_t value = pixel::premultiply(color);
-    if (value == 0) std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t));
-    else std::fill(pixels_.begin(), pixels_.end(), value);
+    if (value == 0)
+        std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t));
+    else
+        std::fill(pixels_.begin(), pixels_.end(), value);
 }
 
 void Renderer::drawTree(Node& root, const AffineTransform& parentToWorld, float parentOpacity) {
@@ -387,8 +428,8 @@ Renderer::PixelBox Renderer::storedBlock(const Texture& texture, const Rect& sou
         return static_cast<int>(std::clamp(std::round(v), 0.f, static_cast<float>(limit)));
     };
     const int tw = texture.getPixelsWide(), th = texture.getPixelsHigh();
-    return PixelBox{clampTo(source.origin.x, tw), clampTo(source.origin.y, th), clampTo(source.origin.x + w, tw),
-                    clampTo(source.origin.y + h, th)};
+    return PixelBox{clampTo(source.origin.x, tw), clampTo(source.origin.y, th),
+                    clampTo(source.origin.x + w, tw), clampTo(source.origin.y + h, th)};
 }
 
 AffineTransform Renderer::quadToTexel(const Rect& source, bool rotated, const Size& quadSize) {
@@ -398,7 +439,8 @@ AffineTransform Renderer::quadToTexel(const Rect& source, bool rotated, const Si
         // Stored turned clockwise: the picture's left column is the block's top row.
         return AffineTransform{0.f, sx, sy, 0.f, source.origin.x, source.origin.y};
     }
-    return AffineTransform{sx, 0.f, 0.f, -sy, source.origin.x, source.origin.y + source.size.height};
+    return AffineTransform{
+        sx, 0.f, 0.f, -sy, source.origin.x, source.origin.y + source.size.height};
 }
 
 Renderer::PixelBox Renderer::clipBox() const {
@@ -407,7 +449,8 @@ Renderer::PixelBox Renderer::clipBox() const {
         // A pixel is inside when its centre is: x + 0.5 in [min, max).
         const Rect& clip = clipStack_.back();
         auto edge = [](float v, int limit) {
-            return static_cast<int>(std::clamp(std::ceil(v - 0.5f), 0.f, static_cast<float>(limit)));
+            return static_cast<int>(
+                std::clamp(std::ceil(v - 0.5f), 0.f, static_cast<float>(limit)));
         };
         box.x0 = edge(clip.getMinX(), width_);
         box.x1 = edge(clip.getMaxX(), width_);
@@ -417,10 +460,13 @@ Renderer::PixelBox Renderer::clipBox() const {
     return box;
 }
 
-Renderer::PixelBox Renderer::quadPixelBounds(const AffineTransform& quadToWorld, const Size& quadSize) const {
+Renderer::PixelBox Renderer::quadPixelBounds(const AffineTransform& quadToWorld,
+                                             const Size& quadSize) const {
     const Rect bounds = quadToWorld.apply(Rect{0, 0, quadSize.width, quadSize.height});
     PixelBox box = clipBox();
-    auto lim = [](float v) { return std::clamp(v, -1.f, static_cast<float>(Image::kMaxSide) + 1.f); };
+    auto lim = [](float v) {
+        return std::clamp(v, -1.f, static_cast<float>(Image::kMaxSide) + 1.f);
+    };
     box.x0 = std::max(box.x0, static_cast<int>(std::floor(lim(bounds.getMinX()))));
     box.x1 = std::min(box.x1, static_cast<int>(std::ceil(lim(bounds.getMaxX()))));
     box.y0 = std::max(box.y0, static_cast<int>(std::floor(lim(bounds.getMinY()))));
@@ -436,7 +482,8 @@ bool Renderer::insideClip(const Vec2& world) const {
             return false;
     }
     if (const uint8_t* mask = activeMask()) {
-        const int wx = static_cast<int>(std::floor(world.x)), wy = static_cast<int>(std::floor(world.y));
+        const int wx = static_cast<int>(std::floor(world.x)),
+                  wy = static_cast<int>(std::floor(world.y));
         if (wx < 0 || wy < 0 || wx >= width_ || wy >= height_) return false;
         return mask[static_cast<size_t>(height_ - 1 - wy) * width_ + wx] != 0;
     }
@@ -446,15 +493,16 @@ bool Renderer::insideClip(const Vec2& world) const {
 // Drawing ----------------------------------------------------------------------------
 
 void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rotated,
-                           const AffineTransform& quadToWorld, const Size& quadSize, const Color4B& tint,
-                           BlendMode blend) {
+                           const AffineTransform& quadToWorld, const Size& quadSize,
+                           const Color4B& tint, BlendMode blend) {
     if (quadSize.width <= 0 || quadSize.height <= 0 || tint.a == 0) return;
     if (quadToWorld.determinant() == 0.f) return;
     const PixelBox block = storedBlock(texture, source, rotated);
     const PixelBox box = quadPixelBounds(quadToWorld, quadSize);
     if (block.empty() || box.empty()) return;
     const AffineTransform worldToQuad = quadToWorld.inverse();
-    const AffineTransform m = quadToTexel(source, rotated, quadSize) * worldToQuad;  // world -> texel
+    const AffineTransform m =
+        quadToTexel(source, rotated, quadSize) * worldToQuad;  // world -> texel
     const uint32_t* texels = texture.getPremultipliedPixels();
     const int tw = texture.getPixelsWide();
     const bool plain = isPlainTint(tint);
@@ -462,8 +510,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
 
     // 1:1 on the pixel grid (also mirrored or turned by quarter turns): every pixel centre
     // falls on a texel centre, so both samplings give that texel and rows are plain blits.
-    const bool straight = (nearUnit(m.a, 1.f) || nearUnit(m.a, -1.f)) && nearZero(m.b) && nearZero(m.c) &&
-                          (nearUnit(m.d, 1.f) || nearUnit(m.d, -1.f));
+    const bool straight = (nearUnit(m.a, 1.f) || nearUnit(m.a, -1.f)) && nearZero(m.b) &&
+                          nearZero(m.c) && (nearUnit(m.d, 1.f) || nearUnit(m.d, -1.f));
     const bool turned = nearZero(m.a) && (nearUnit(m.b, 1.f) || nearUnit(m.b, -1.f)) &&
                         (nearUnit(m.c, 1.f) || nearUnit(m.c, -1.f)) && nearZero(m.d);
     const Vec2 first = m.apply(Vec2{box.x0 + 0.5f, box.y0 + 0.5f});
@@ -473,9 +521,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     };
     if ((straight || turned) && onCentre(first.x) && onCentre(first.y)) {
         const int sa = snapUnit(m.a), sb = snapUnit(m.b), sc = snapUnit(m.c), sd = snapUnit(m.d);
-        const int u0 = static_cast<int>(std::floor(first.x)), v0 = static_cast<int>(std::floor(first.y));
+        const int u0 = static_cast<int>(std::floor(first.x)),
+                  v0 = static_cast<int>(std::floor(first.y));
         const bool copy = plain && blend == BlendMode::Normal && texture.isOpaque();
-        const BlitRowFn rowFn = hasMask ? pickBlitRow<true>(plain, blend) : pickBlitRow<false>(plain, blend);
+        const BlitRowFn rowFn =
+            hasMask ? pickBlitRow<true>(plain, blend) : pickBlitRow<false>(plain, blend);
         const ptrdiff_t stride = sa + static_cast<ptrdiff_t>(sb) * tw;
         for (int wy = box.y0; wy < box.y1; ++wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
@@ -498,17 +548,24 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
             uint32_t* dst = worldRow(wy) + lo;
             const uint8_t* mask = hasMask ? maskRow(wy) + lo : nullptr;
-            if (copy && !hasMask && stride == 1) std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
-            else rowFn(dst, src, stride, hi - lo, mask, tint);
+            if (copy && !hasMask && stride == 1)
+                std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
+            else
+                rowFn(dst, src, stride, hi - lo, mask, tint);
         }
         return;
     }
 
     const bool bilinear = sampling_ == Sampling::Bilinear && !texture.isNearestSampling();
     SampleRowFn rowFn;
-    if (bilinear) rowFn = hasMask ? pickSampleRow<true, true>(plain, blend) : pickSampleRow<true, false>(plain, blend);
-    else rowFn = hasMask ? pickSampleRow<false, true>(plain, blend) : pickSampleRow<false, false>(plain, blend);
-    SampleSpan span{texels, tw, block.x0, block.y0, block.x1, block.y1, 0, 0, toFixed(m.a), toFixed(m.b)};
+    if (bilinear)
+        rowFn = hasMask ? pickSampleRow<true, true>(plain, blend)
+                        : pickSampleRow<true, false>(plain, blend);
+    else
+        rowFn = hasMask ? pickSampleRow<false, true>(plain, blend)
+                        : pickSampleRow<false, false>(plain, blend);
+    SampleSpan span{texels,   tw, block.x0, block.y0,     block.x1,
+                    block.y1, 0,  0,        toFixed(m.a), toFixed(m.b)};
 #if defined(__SSE2__)
     const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
 #endif
@@ -521,8 +578,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         span.v = toFixed(t.y);
 #if defined(__SSE2__)
         if (white) {
-            if (bilinear) sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
-            else sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            if (bilinear)
+                sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
+            else
+                sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
             continue;
         }
 #endif
@@ -530,7 +589,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     }
 }
 
-void Renderer::fillRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color) {
+void Renderer::fillRect(const AffineTransform& nodeToWorld, const Size& size,
+                        const Color4B& color) {
     if (size.width <= 0 || size.height <= 0 || color.a == 0) return;
     if (nodeToWorld.determinant() == 0.f) return;
     const PixelBox box = quadPixelBounds(nodeToWorld, size);

@@ -62,7 +62,8 @@ public:
                              const AffineTransform& quadToWorld, const Size& quadSize,
                              const Color4B& tint, BlendMode blend = BlendMode::Normal);
     // Fills the quad (0, 0)-(size) mapped by nodeToWorld with a straight-alpha colour.
-    virtual void fillRect(const AffineTransform& nodeToWorld, const Size& size, const Color4B& color);
+    virtual void fillRect(const AffineTransform& nodeToWorld, const Size& size,
+                          const Color4B& color);
 
     // Sampling used for transformed pictures (default bilinear). Pictures drawn 1:1 on the
     // pixel grid are exact whatever the choice.
@@ -105,7 +106,9 @@ protected:
     // Whether the pixel whose centre is at `world` passes the rectangle clip and stencil.
     bool insideClip(const Vec2& world) const;
     // Target row of world row wy (0 = bottom).
-    uint32_t* worldRow(int wy) { return pixels_.data() + static_cast<size_t>(height_ - 1 - wy) * width_; }
+    uint32_t* worldRow(int wy) {
+        return pixels_.data() + static_cast<size_t>(height_ - 1 - wy) * width_;
+    }
     const uint8_t* maskRow(int wy) const {
         const uint8_t* mask = activeMask();
         return mask ? mask + static_cast<size_t>(height_ - 1 - wy) * width_ : nullptr;

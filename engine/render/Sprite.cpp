@@ -81,7 +81,8 @@ void Sprite::setTexture(Texture* texture) {
     texture_ = texture;
     frame_ = nullptr;
     pictureName_ = texture ? texture->getName() : std::string();
-    if (texture) setTextureRect(Rect{Vec2{}, texture->getContentSize()}, false, texture->getContentSize());
+    if (texture)
+        setTextureRect(Rect{Vec2{}, texture->getContentSize()}, false, texture->getContentSize());
 }
 
 void Sprite::setTexture(const std::string& file) {
@@ -132,7 +133,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, float 
     AffineTransform quadToNode = AffineTransform::translation(origin.x, origin.y);
     if (flippedX_ || flippedY_) {
         // Flips mirror the picture inside its content rectangle.
-        AffineTransform flip{flippedX_ ? -1.f : 1.f, 0.f, 0.f, flippedY_ ? -1.f : 1.f,
+        AffineTransform flip{flippedX_ ? -1.f : 1.f,
+                             0.f,
+                             0.f,
+                             flippedY_ ? -1.f : 1.f,
                              flippedX_ ? contentSize_.width : 0.f,
                              flippedY_ ? contentSize_.height : 0.f};
         quadToNode = flip * quadToNode;

@@ -59,9 +59,9 @@ public:
 protected:
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
-    Rect rect_;                // texture pixels, origin top-left
+    Rect rect_;  // texture pixels, origin top-left
     bool rectRotated_ = false;
-    Vec2 frameOffset_;         // trimmed rect centre minus original centre (points, y up)
+    Vec2 frameOffset_;  // trimmed rect centre minus original centre (points, y up)
     std::string pictureName_;
     bool flippedX_ = false;
     bool flippedY_ = false;

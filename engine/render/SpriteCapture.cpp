@@ -12,7 +12,8 @@ Image* captureSpriteImage(Sprite* sprite) {
     const int width = static_cast<int>(sprite->getContentSize().width);
     const int height = static_cast<int>(sprite->getContentSize().height);
     if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
-        logWarning("RENDER", "cannot capture sprite '%s' of %d x %d", sprite->getPictureName().c_str(), width, height);
+        logWarning("RENDER", "cannot capture sprite '%s' of %d x %d",
+                   sprite->getPictureName().c_str(), width, height);
         return nullptr;
     }
     Renderer renderer(width, height);

@@ -13,8 +13,8 @@ SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect) {
     return create(texture, rect, false, Vec2{}, rect.size);
 }
 
-SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated, const Vec2& offset,
-                                 const Size& originalSize) {
+SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, bool rotated,
+                                 const Vec2& offset, const Size& originalSize) {
     return createAutoreleased<SpriteFrame>(texture, rect, rotated, offset, originalSize);
 }
 
@@ -48,7 +48,8 @@ std::string sheetTextureName(const PlistValue& root, const std::string& sheetNam
     }
     size_t dot = sheetName.rfind('.');
     size_t slash = sheetName.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return sheetName + ".png";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return sheetName + ".png";
     return sheetName.substr(0, dot) + ".png";
 }
 
@@ -76,17 +77,20 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
     std::string error;
     auto root = parsePropertyList(*text, &error);
     if (!root) {
-        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(), error.c_str());
+        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(),
+                       error.c_str());
         return;
     }
     addSpriteFramesWithPropertyList(*root, sheetName);
 }
 
-void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet, const std::string& sheetName) {
+void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet,
+                                                       const std::string& sheetName) {
     if (isSheetLoaded(sheetName)) return;
     const PlistValue* root = &sheet;
     if (!root->isDict()) {
-        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': the top level is not a dictionary",
+        logWarningOnce("SHEET", sheetName,
+                       "cannot read sprite sheet '%s': the top level is not a dictionary",
                        sheetName.c_str());
         return;
     }
@@ -117,23 +121,26 @@ void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet, 
         const bool rotated = entry.getBool("rotated", false);
         // Frames sit on whole texture pixels.
         Rect rect{std::round(entry.getFloat("x", 0.f)), std::round(entry.getFloat("y", 0.f)),
-                  std::round(entry.getFloat("width", 0.f)), std::round(entry.getFloat("height", 0.f))};
+                  std::round(entry.getFloat("width", 0.f)),
+                  std::round(entry.getFloat("height", 0.f))};
         // A rotated frame occupies height x width pixels of the texture.
         const float spanW = rotated ? rect.size.height : rect.size.width;
         const float spanH = rotated ? rect.size.width : rect.size.height;
-        if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 || rect.origin.y < 0 ||
-            rect.origin.x + spanW > tw || rect.origin.y + spanH > th) {
+        if (rect.size.width <= 0 || rect.size.height <= 0 || rect.origin.x < 0 ||
+            rect.origin.y < 0 || rect.origin.x + spanW > tw || rect.origin.y + spanH > th) {
             ++skipped;
             continue;
         }
         Vec2 offset{finiteFloat(entry, "offsetX", 0.f), finiteFloat(entry, "offsetY", 0.f)};
         Size original{finiteFloat(entry, "originalWidth", rect.size.width),
                       finiteFloat(entry, "originalHeight", rect.size.height)};
-        if (original.width < rect.size.width || original.height < rect.size.height) original = rect.size;
+        if (original.width < rect.size.width || original.height < rect.size.height)
+            original = rect.size;
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
     }
     if (skipped > 0)
-        logWarningOnce("SHEET", sheetName, "sprite sheet '%s': %d frame(s) without a valid rectangle skipped",
+        logWarningOnce("SHEET", sheetName,
+                       "sprite sheet '%s': %d frame(s) without a valid rectangle skipped",
                        sheetName.c_str(), skipped);
 }
 

@@ -20,7 +20,9 @@ public:
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
-    Size getContentSize() const { return Size{static_cast<float>(width_), static_cast<float>(height_)}; }
+    Size getContentSize() const {
+        return Size{static_cast<float>(width_), static_cast<float>(height_)};
+    }
 
     // Replaces the pixels with the image's (sizes may differ). False for a null image.
     bool updateWithImage(const Image* image);

@@ -63,7 +63,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     AffineTransform t = AffineTransform::translation(position_.x, position_.y);
     if (rotation_ != 0.f) t = t * AffineTransform::rotationClockwise(rotation_);
     if (scaleX_ != 1.f || scaleY_ != 1.f) t = t * AffineTransform::scaling(scaleX_, scaleY_);
-    if (anchor.x != 0.f || anchor.y != 0.f) t = t * AffineTransform::translation(-anchor.x, -anchor.y);
+    if (anchor.x != 0.f || anchor.y != 0.f)
+        t = t * AffineTransform::translation(-anchor.x, -anchor.y);
     return t;
 }
 
@@ -98,7 +99,8 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
 }
 
 Rect Node::getBoundingBox() const {
-    return getNodeToParentTransform().apply(Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
+    return getNodeToParentTransform().apply(
+        Rect{0.f, 0.f, contentSize_.width, contentSize_.height});
 }
 
 std::string Node::getTypeName() const {
@@ -261,9 +263,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::getInstance().getActionManager().removeActionByTag(tag, this);

@@ -174,8 +174,8 @@ public:
 protected:
     void sortChildrenIfNeeded() const;
     // Visits the children in z order around a draw of this node (used by visit()).
-    void visitChildrenAround(Renderer& renderer, const AffineTransform& nodeToWorld,
-                             float opacity, const std::function<void()>& drawSelf);
+    void visitChildrenAround(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity,
+                             const std::function<void()>& drawSelf);
 
     Vec2 position_;
     Vec2 anchorPoint_;

@@ -56,7 +56,7 @@ float Curve::apply(float t) const {
 }
 
 AnimationClip::AnimationClip(std::string name, std::vector<BoneTimeline> bones,
-                     std::vector<AttachmentTimeline> attachments)
+                             std::vector<AttachmentTimeline> attachments)
     : name_(std::move(name)),
       boneTimelines_(std::move(bones)),
       attachmentTimelines_(std::move(attachments)) {
@@ -67,7 +67,7 @@ AnimationClip::AnimationClip(std::string name, std::vector<BoneTimeline> bones,
 }
 
 void AnimationClip::apply(Skeleton& skeleton, float lastTime, float time, float alpha,
-                      bool attachments) const {
+                          bool attachments) const {
     auto& bones = skeleton.getBones();
     for (const auto& timeline : boneTimelines_) {
         if (timeline.keys.empty() || timeline.bone < 0 ||

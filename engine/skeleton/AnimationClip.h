@@ -49,9 +49,9 @@ struct AttachmentTimeline {
 };
 
 class AnimationClip {
-  public:
+public:
     AnimationClip(std::string name, std::vector<BoneTimeline> bones,
-              std::vector<AttachmentTimeline> attachments);
+                  std::vector<AttachmentTimeline> attachments);
 
     const std::string& getName() const { return name_; }
     // Time of the last key of any timeline.
@@ -71,7 +71,7 @@ class AnimationClip {
     void apply(Skeleton& skeleton, float lastTime, float time, float alpha,
                bool attachments = true) const;
 
-  private:
+private:
     std::string name_;
     std::vector<BoneTimeline> boneTimelines_;
     std::vector<AttachmentTimeline> attachmentTimelines_;

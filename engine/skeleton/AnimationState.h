@@ -34,7 +34,7 @@ class Skeleton;
 class SkeletonData;
 
 class AnimationState {
-  public:
+public:
     static constexpr int kMaxTracks = 64;
 
     using TrackListener = std::function<void(int trackIndex)>;
@@ -80,7 +80,7 @@ class AnimationState {
     // Delivers queued events to the listeners.
     void dispatchEvents();
 
-  private:
+private:
     enum class EventType { Start, Complete, End };
     struct Event {
         EventType type;

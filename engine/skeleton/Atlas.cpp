@@ -38,9 +38,7 @@ Atlas* Atlas::loadFile(const std::string& name) {
     return atlas;
 }
 
-void Atlas::purgeCache() {
-    atlasCache().clear();
-}
+void Atlas::purgeCache() { atlasCache().clear(); }
 
 Atlas* Atlas::createFromText(std::string_view text, const std::string& label) {
     Atlas* atlas = createAutoreleased<Atlas>();

@@ -34,7 +34,7 @@ struct AtlasRegion {
 };
 
 class Atlas : public Object {
-  public:
+public:
     // Cached by name; null (logged) when the file is missing or unusable.
     static Atlas* loadFile(const std::string& name);
     static void purgeCache();
@@ -57,7 +57,7 @@ class Atlas : public Object {
     // Source rect of a region on its page texture; empty when the page has no texture.
     Rect getSourceRect(const AtlasRegion& region) const;
 
-  private:
+private:
     bool parse(std::string_view text, const std::string& label);
 
     std::string name_;

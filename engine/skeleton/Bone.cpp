@@ -11,13 +11,9 @@ namespace {
 constexpr float kRadians = std::numbers::pi_v<float> / 180.f;
 }  // namespace
 
-Bone::Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) {
-    setToSetupPose();
-}
+Bone::Bone(const BoneData& data, Bone* parent) : data_(&data), parent_(parent) { setToSetupPose(); }
 
-const std::string& Bone::getName() const {
-    return data_->name;
-}
+const std::string& Bone::getName() const { return data_->name; }
 
 void Bone::setToSetupPose() {
     x = data_->x;
@@ -42,14 +38,8 @@ AffineTransform Bone::getLocalTransform() const {
             y};
 }
 
-float Bone::getWorldRotation() const {
-    return std::atan2(world_.b, world_.a) / kRadians;
-}
-float Bone::getWorldScaleX() const {
-    return std::sqrt(world_.a * world_.a + world_.b * world_.b);
-}
-float Bone::getWorldScaleY() const {
-    return std::sqrt(world_.c * world_.c + world_.d * world_.d);
-}
+float Bone::getWorldRotation() const { return std::atan2(world_.b, world_.a) / kRadians; }
+float Bone::getWorldScaleX() const { return std::sqrt(world_.a * world_.a + world_.b * world_.b); }
+float Bone::getWorldScaleY() const { return std::sqrt(world_.c * world_.c + world_.d * world_.d); }
 
 }  // namespace engine

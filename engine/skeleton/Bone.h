@@ -13,7 +13,7 @@ namespace engine {
 struct BoneData;
 
 class Bone {
-  public:
+public:
     Bone(const BoneData& data, Bone* parent);
 
     const BoneData& getData() const { return *data_; }
@@ -44,7 +44,7 @@ class Bone {
     AffineTransform getLocalTransform() const;
     void setWorldTransform(const AffineTransform& world) { world_ = world; }
 
-  private:
+private:
     const BoneData* data_;
     Bone* parent_;
     AffineTransform world_;

@@ -6,9 +6,7 @@
 
 namespace engine {
 
-Skeleton* Skeleton::create(SkeletonData* data) {
-    return createAutoreleased<Skeleton>(data);
-}
+Skeleton* Skeleton::create(SkeletonData* data) { return createAutoreleased<Skeleton>(data); }
 
 bool Skeleton::init(SkeletonData* data) {
     if (!data) return false;
@@ -73,9 +71,7 @@ void Skeleton::setSkin(const Skin* skin) {
     }
 }
 
-std::string Skeleton::getSkinName() const {
-    return skin_ ? skin_->getName() : std::string();
-}
+std::string Skeleton::getSkinName() const { return skin_ ? skin_->getName() : std::string(); }
 
 const RegionAttachment* Skeleton::findAttachment(int slot, const std::string& name,
                                                  const Skin** from) const {
@@ -199,7 +195,8 @@ bool Skeleton::getAttachmentCorners(const Slot& slot, Vec2 corners[4]) const {
 namespace {
 // The box around the shown attachments of the slots `take` accepts; none when none shows.
 template <class Take>
-std::optional<Rect> attachmentBounds(const Skeleton& skeleton, const std::vector<Slot>& slots, Take take) {
+std::optional<Rect> attachmentBounds(const Skeleton& skeleton, const std::vector<Slot>& slots,
+                                     Take take) {
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (const Slot& slot : slots) {
@@ -227,7 +224,8 @@ Rect Skeleton::getBounds() const {
 }
 
 std::optional<Rect> Skeleton::getBoundsOf(const Bone& bone) const {
-    return attachmentBounds(*this, slots_, [&bone](const Slot& slot) { return &slot.getBone() == &bone; });
+    return attachmentBounds(*this, slots_,
+                            [&bone](const Slot& slot) { return &slot.getBone() == &bone; });
 }
 
 }  // namespace engine

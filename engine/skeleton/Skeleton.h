@@ -19,7 +19,7 @@
 namespace engine {
 
 class Skeleton : public Object {
-  public:
+public:
     // Autoreleased; null for null data. Starts in the setup pose with the default skin's
     // setup attachments and world transforms computed.
     static Skeleton* create(SkeletonData* data);
@@ -90,7 +90,7 @@ class Skeleton : public Object {
     // Attachment space (centre at the origin, unscaled size) to bone space.
     static AffineTransform attachmentToBone(const RegionAttachment& attachment);
 
-  private:
+private:
     RefPtr<SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

@@ -27,9 +27,7 @@ SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeleton
     return createWithData(SkeletonData::loadFile(skeletonFile, atlasFile, scale));
 }
 
-bool SkeletonAnimation::init() {
-    return Node::init();
-}
+bool SkeletonAnimation::init() { return Node::init(); }
 
 bool SkeletonAnimation::initWithData(SkeletonData* data) {
     skeleton_ = Skeleton::create(data);
@@ -56,12 +54,8 @@ void SkeletonAnimation::setMix(const std::string& from, const std::string& to, f
     state_->setMix(from, to, duration);
 }
 
-void SkeletonAnimation::clearTrack(int trackIndex) {
-    state_->clearTrack(trackIndex);
-}
-void SkeletonAnimation::clearTracks() {
-    state_->clearTracks();
-}
+void SkeletonAnimation::clearTrack(int trackIndex) { state_->clearTrack(trackIndex); }
+void SkeletonAnimation::clearTracks() { state_->clearTracks(); }
 
 void SkeletonAnimation::setStartListener(AnimationState::TrackListener listener) {
     state_->setStartListener(std::move(listener));
@@ -73,9 +67,7 @@ void SkeletonAnimation::setCompleteListener(AnimationState::CompleteListener lis
     state_->setCompleteListener(std::move(listener));
 }
 
-bool SkeletonAnimation::setSkin(const std::string& name) {
-    return skeleton_->setSkin(name);
-}
+bool SkeletonAnimation::setSkin(const std::string& name) { return skeleton_->setSkin(name); }
 Bone* SkeletonAnimation::findBone(const std::string& name) const {
     return skeleton_->findBone(name);
 }

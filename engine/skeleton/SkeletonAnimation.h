@@ -17,7 +17,7 @@
 namespace engine {
 
 class SkeletonAnimation : public Node {
-  public:
+public:
     // Autoreleased; null (logged by the loaders) when the data cannot be had.
     static SkeletonAnimation* createWithData(SkeletonData* data);
     static SkeletonAnimation* createWithFile(const std::string& skeletonFile, Atlas* atlas,
@@ -65,7 +65,7 @@ class SkeletonAnimation : public Node {
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override;
 
-  private:
+private:
     void drawSlot(Renderer& renderer, const AffineTransform& nodeToWorld, const Slot& slot,
                   float opacity) const;
 

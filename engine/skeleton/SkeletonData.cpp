@@ -49,9 +49,7 @@ SkeletonData* SkeletonData::loadFile(const std::string& skeletonFile, Atlas* atl
     return data;
 }
 
-void SkeletonData::purgeCache() {
-    dataCache().clear();
-}
+void SkeletonData::purgeCache() { dataCache().clear(); }
 
 SkeletonData* SkeletonData::createFromText(std::string_view text, Atlas* atlas, float scale,
                                            const std::string& label) {

@@ -44,7 +44,7 @@ struct SlotData {
 };
 
 class SkeletonData : public Object {
-  public:
+public:
     static constexpr const char* kDefaultSkinName = "default";
 
     // Cached; null (logged) when either file is missing or the skeleton file is unusable.
@@ -79,7 +79,7 @@ class SkeletonData : public Object {
     const Skin* getDefaultSkin() const { return defaultSkin_; }
     const AnimationClip* findAnimation(const std::string& name) const;
 
-  private:
+private:
     friend class SkeletonLoader;
 
     std::string name_;

@@ -378,7 +378,7 @@ void SkeletonLoader::readAnimation(const Json& entry) {
         if (!timeline.keys.empty()) boneTimelines.push_back(std::move(timeline));
     }
     data_.animations_.push_back(std::make_unique<AnimationClip>(name, std::move(boneTimelines),
-                                                            std::move(attachmentTimelines)));
+                                                                std::move(attachmentTimelines)));
 }
 
 }  // namespace engine

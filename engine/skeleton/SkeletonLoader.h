@@ -14,11 +14,11 @@ class Atlas;
 class SkeletonData;
 
 class SkeletonLoader {
-  public:
+public:
     SkeletonLoader(SkeletonData& data, Atlas* atlas, float scale, std::string label);
     bool load(std::string_view text);
 
-  private:
+private:
     using Json = nlohmann::json;
 
     bool readBones(const Json& doc);

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Skin {
-  public:
+public:
     explicit Skin(std::string name) : name_(std::move(name)) {}
     const std::string& getName() const { return name_; }
     // False when the skin already has an attachment under that key (the first is kept).
@@ -21,7 +21,7 @@ class Skin {
     const RegionAttachment* getAttachment(int slot, const std::string& name) const;
     size_t getAttachmentCount() const { return attachments_.size(); }
 
-  private:
+private:
     std::string name_;
     // Pointers to attachments stay valid for the skin's life: slots hold them.
     std::map<std::pair<int, std::string>, std::unique_ptr<RegionAttachment>> attachments_;

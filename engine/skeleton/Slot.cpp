@@ -10,12 +10,8 @@ const std::string kEmpty;
 
 Slot::Slot(const SlotData& data, Bone& bone) : color(data.color), data_(&data), bone_(&bone) {}
 
-const std::string& Slot::getName() const {
-    return data_->name;
-}
-int Slot::getIndex() const {
-    return data_->index;
-}
+const std::string& Slot::getName() const { return data_->name; }
+int Slot::getIndex() const { return data_->index; }
 
 const std::string& Slot::getAttachmentName() const {
     return attachment_ ? attachment_->name : kEmpty;

@@ -15,7 +15,7 @@ class Skin;
 struct SlotData;
 
 class Slot {
-  public:
+public:
     Slot(const SlotData& data, Bone& bone);
 
     const SlotData& getData() const { return *data_; }
@@ -34,7 +34,7 @@ class Slot {
     const std::string& getAttachmentSkinName() const;
     void setAttachment(const RegionAttachment* attachment, const Skin* fromSkin);
 
-  private:
+private:
     const SlotData* data_;
     Bone* bone_;
     const RegionAttachment* attachment_ = nullptr;

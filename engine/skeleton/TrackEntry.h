@@ -10,7 +10,7 @@ namespace engine {
 class AnimationClip;
 
 class TrackEntry {
-  public:
+public:
     TrackEntry(const AnimationClip& animation, int trackIndex, bool loop, float delay);
 
     const AnimationClip& getAnimation() const { return *animation_; }
@@ -30,7 +30,7 @@ class TrackEntry {
     // Completed passes so far.
     int getLoopCount() const { return loopCount_; }
 
-  private:
+private:
     friend class AnimationState;
 
     const AnimationClip* animation_;

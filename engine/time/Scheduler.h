@@ -36,8 +36,8 @@ public:
     // 1 + repeat times in all (kRepeatForever: until unscheduled). dt passed is the time
     // since the previous firing (or since scheduling, for the first).
     // Scheduling a key the target already uses replaces that timer.
-    void schedule(SchedulerCallback callback, const void* target, float interval,
-                  unsigned repeat, float delay, bool paused, const std::string& key);
+    void schedule(SchedulerCallback callback, const void* target, float interval, unsigned repeat,
+                  float delay, bool paused, const std::string& key);
     void schedule(SchedulerCallback callback, const void* target, float interval, bool paused,
                   const std::string& key) {
         schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key);

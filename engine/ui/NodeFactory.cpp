@@ -56,9 +56,7 @@ NodeFactory& NodeFactory::getInstance() {
     return factory;
 }
 
-NodeFactory::NodeFactory() {
-    resetToBuiltIns();
-}
+NodeFactory::NodeFactory() { resetToBuiltIns(); }
 
 void NodeFactory::resetToBuiltIns() {
     creators_.clear();
@@ -80,9 +78,7 @@ void NodeFactory::registerType(const std::string& type, Creator creator) {
     creators_[type] = std::move(creator);
 }
 
-void NodeFactory::unregisterType(const std::string& type) {
-    creators_.erase(type);
-}
+void NodeFactory::unregisterType(const std::string& type) { creators_.erase(type); }
 
 Node* NodeFactory::create(const std::string& type, const nlohmann::json& description,
                           const std::string& file) const {

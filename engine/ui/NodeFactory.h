@@ -14,7 +14,7 @@ namespace engine {
 class Node;
 
 class NodeFactory {
-  public:
+public:
     // Builds a node (autoreleased) from its description in the scene file named `file`.
     // The loader applies the common fields (name, geometry, children...) afterwards, so a
     // creator reads only what is special to its type. Null means the node could not be
@@ -34,7 +34,7 @@ class NodeFactory {
     // Back to the built-in types only (tests start afresh).
     void resetToBuiltIns();
 
-  private:
+private:
     NodeFactory();
     std::map<std::string, Creator> creators_;
 };

@@ -30,9 +30,7 @@ const nlohmann::json* SceneFieldReader::find(const char* key) const {
     return it == description_.end() ? nullptr : &*it;
 }
 
-bool SceneFieldReader::has(const char* key) const {
-    return find(key) != nullptr;
-}
+bool SceneFieldReader::has(const char* key) const { return find(key) != nullptr; }
 
 void SceneFieldReader::warn(const std::string& message) const {
     logWarning("UI", "scene %s, node %s: %s", file_.c_str(), node_.c_str(), message.c_str());

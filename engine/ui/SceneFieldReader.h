@@ -13,7 +13,7 @@
 namespace engine {
 
 class SceneFieldReader {
-  public:
+public:
     // `node` names the node in log lines (its path in the tree).
     SceneFieldReader(const nlohmann::json& description, const std::string& file,
                      const std::string& node);
@@ -35,7 +35,7 @@ class SceneFieldReader {
     // Logs one line about this node: "scene FILE, node NODE: MESSAGE".
     void warn(const std::string& message) const;
 
-  private:
+private:
     const nlohmann::json* find(const char* key) const;
     void wrongType(const char* key, const char* expected) const;
 

@@ -16,7 +16,7 @@ namespace {
 constexpr int kFormatVersion = 1;
 
 class TreeBuilder {
-  public:
+public:
     explicit TreeBuilder(const std::string& file) : file_(file) {}
 
     Node* build(const nlohmann::json& description, const std::string& path, int depth) {
@@ -27,7 +27,7 @@ class TreeBuilder {
         return node;
     }
 
-  private:
+private:
     Node* make(const SceneFieldReader& fields, const nlohmann::json& description) {
         std::string type = fields.string("type").value_or("node");
         const NodeFactory& factory = NodeFactory::getInstance();

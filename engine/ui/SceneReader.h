@@ -12,7 +12,7 @@ namespace engine {
 class Node;
 
 class SceneReader {
-  public:
+public:
     // Files nest no deeper than this; deeper children are dropped (logged).
     static constexpr int kMaxDepth = 64;
 

@@ -32,7 +32,7 @@ bool movesY(ScrollDirection d) {
 // Moves a container linearly to an offset; the view it belongs to is found through the
 // container's parent at every step, so a container taken out of its view just moves.
 class ScrollOffsetAction : public ActionInterval {
-  public:
+public:
     static ScrollOffsetAction* create(float duration, const Vec2& to) {
         auto* action = createAutoreleased<ScrollOffsetAction>(duration, to);
         if (action) action->setTag(kOffsetActionTag);
@@ -58,21 +58,17 @@ class ScrollOffsetAction : public ActionInterval {
             target_->setPosition(p);
     }
 
-  private:
+private:
     Vec2 from_, to_;
 };
 
-ScrollView* ScrollView::create() {
-    return createAutoreleased<ScrollView>();
-}
+ScrollView* ScrollView::create() { return createAutoreleased<ScrollView>(); }
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     return createAutoreleased<ScrollView>(viewSize, container);
 }
 
-bool ScrollView::init() {
-    return init(Size{}, nullptr);
-}
+bool ScrollView::init() { return init(Size{}, nullptr); }
 
 bool ScrollView::init(const Size& viewSize, Node* container) {
     setAnchorPoint(Vec2{0.f, 0.f});
@@ -191,9 +187,7 @@ void ScrollView::setSwallowTouches(bool swallow) {
     if (listener_) listener_->setSwallowTouches(swallow);
 }
 
-bool ScrollView::isSwallowTouches() const {
-    return listener_ && listener_->isSwallowTouches();
-}
+bool ScrollView::isSwallowTouches() const { return listener_ && listener_->isSwallowTouches(); }
 
 bool ScrollView::isGliding() const {
     return gliding_ || (container_ && container_->getActionByTag(kOffsetActionTag) != nullptr);

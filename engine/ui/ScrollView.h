@@ -22,7 +22,7 @@ class ScrollView;
 class Touch;
 
 class ScrollViewDelegate {
-  public:
+public:
     virtual ~ScrollViewDelegate() = default;
     // After every change of the content offset (drag, glide, animation or a call).
     virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
@@ -33,7 +33,7 @@ class ScrollViewDelegate {
 enum class ScrollDirection { None, Horizontal, Vertical, Both };
 
 class ScrollView : public Node {
-  public:
+public:
     // Moves the finger must make before the content follows it.
     static constexpr float kDragThreshold = 8.f;
     // Duration of setContentOffset(offset, true) and of the spring back after a glide.
@@ -110,7 +110,7 @@ class ScrollView : public Node {
     // The view rectangle in world space (axis-aligned bounds).
     Rect getViewRectInWorld() const;
 
-  protected:
+protected:
     // Touch handling, in the order the listener calls it. Subclasses extend these.
     virtual bool touchBegan(Touch* touch);
     virtual void touchMoved(Touch* touch);
@@ -126,7 +126,7 @@ class ScrollView : public Node {
     // Offset change used by drags, glides and animations.
     void applyOffset(const Vec2& offset);
 
-  private:
+private:
     friend class ScrollOffsetAction;
     void releaseTouch(bool withInertia);
     void glide(float dt);

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-TableViewCell* TableViewCell::create() {
-    return createAutoreleased<TableViewCell>();
-}
+TableViewCell* TableViewCell::create() { return createAutoreleased<TableViewCell>(); }
 
 bool TableViewCell::init() {
     setAnchorPoint(Vec2{0.f, 0.f});

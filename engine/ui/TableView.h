@@ -25,7 +25,7 @@ namespace engine {
 class TableView;
 
 class TableViewCell : public Node {
-  public:
+public:
     static TableViewCell* create();
     bool init() override;
     // The index the cell shows, or -1 while it is not in use.
@@ -33,12 +33,12 @@ class TableViewCell : public Node {
     void setIdx(int idx) { idx_ = idx; }
     void reset() { idx_ = -1; }
 
-  private:
+private:
     int idx_ = -1;
 };
 
 class TableViewDataSource {
-  public:
+public:
     virtual ~TableViewDataSource() = default;
     virtual Size tableCellSizeForIndex(TableView* table, int idx) = 0;
     // A cell for idx: a dequeued one, a new one or the live one. Null leaves a gap.
@@ -47,7 +47,7 @@ class TableViewDataSource {
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-  public:
+public:
     // A tap: the touch began and ended on the cell without a drag.
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) {
         (void)table, (void)cell;
@@ -81,7 +81,7 @@ class TableViewDelegate : public ScrollViewDelegate {
 enum class VerticalFillOrder { TopDown, BottomUp };
 
 class TableView : public ScrollView {
-  public:
+public:
     // Recycled cells kept for dequeueCell(); the oldest go beyond this.
     static constexpr size_t kMaxFreeCells = 32;
 
@@ -125,14 +125,14 @@ class TableView : public ScrollView {
     void setUserFlag(bool flag) { userFlag_ = flag; }
     bool getUserFlag() const { return userFlag_; }
 
-  protected:
+protected:
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
     void touchCancelled(Touch* touch) override;
     void didScroll() override;
 
-  private:
+private:
     bool isVertical() const { return getDirection() != ScrollDirection::Horizontal; }
     int cellCount() const {
         return static_cast<int>(cellOffsets_.empty() ? 0 : cellOffsets_.size() - 1);

@@ -12,7 +12,8 @@
 #include "game/app/LogoMediator.h"
 
 void AppDelegate::initGLContextAttrs() {
-    engine::Director::getInstance().setContextAttributes(engine::ContextAttributes{8, 8, 8, 8, 24, 8});
+    engine::Director::getInstance().setContextAttributes(
+        engine::ContextAttributes{8, 8, 8, 8, 24, 8});
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

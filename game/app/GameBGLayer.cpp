@@ -9,12 +9,18 @@ GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
 namespace {
 const char* backdropFile(int house) {
     switch (house) {
-        case HOUSE_DRESSUP: return "bg_dressup.csb";
-        case HOUSE_SHOW: return "bg_show_dressup.csb";
-        case HOUSE_SPA: return "bg_mask.csb";
-        case HOUSE_MAKEUP: return "bg_makeup.csb";
-        case HOUSE_PURSE: return "bg_bag.csb";
-        default: return nullptr;
+        case HOUSE_DRESSUP:
+            return "bg_dressup.csb";
+        case HOUSE_SHOW:
+            return "bg_show_dressup.csb";
+        case HOUSE_SPA:
+            return "bg_mask.csb";
+        case HOUSE_MAKEUP:
+            return "bg_makeup.csb";
+        case HOUSE_PURSE:
+            return "bg_bag.csb";
+        default:
+            return nullptr;
     }
 }
 }  // namespace

@@ -21,8 +21,9 @@ GameEffectLayer::~GameEffectLayer() {
     if (_s_instance == this) _s_instance = nullptr;
 }
 
-void GameEffectLayer::addParticleSystemQuad(const std::string& file, Node* key, const Vec2& position,
-                                            Node* parent, bool flipX, float angle) {
+void GameEffectLayer::addParticleSystemQuad(const std::string& file, Node* key,
+                                            const Vec2& position, Node* parent, bool flipX,
+                                            float angle) {
     log("22 add par");
     ParticleSystem* system = ParticleSystem::create(file);
     if (!system) return;

@@ -10,7 +10,7 @@
 #include "engine/scene/Layer.h"
 
 struct EFFECTPARTICLE {
-    engine::Node* keyNode = nullptr;             // only compared, never dereferenced
+    engine::Node* keyNode = nullptr;  // only compared, never dereferenced
     // Held as well as owned by its parent node: a system whose parent went away early
     // (a removed tool) must still be safe to move or stop.
     engine::RefPtr<engine::ParticleSystem> particle;
@@ -25,8 +25,9 @@ public:
     bool init() override;
     ~GameEffectLayer() override;
 
-    void addParticleSystemQuad(const std::string& file, engine::Node* key, const engine::Vec2& position,
-                               engine::Node* parent, bool flipX, float angle);
+    void addParticleSystemQuad(const std::string& file, engine::Node* key,
+                               const engine::Vec2& position, engine::Node* parent, bool flipX,
+                               float angle);
     void moveParticleSystemQuad(engine::Node* key, const engine::Vec2& position);
     void removeParticleSystemQuad(engine::Node* key);
 

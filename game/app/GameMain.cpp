@@ -36,15 +36,20 @@ bool GameMain::init() {
             addChild(girlNode);
             break;
         }
-        case HOUSE_SPA: girlNode = addFromFile("mask.csb", "center", 1); break;
-        case HOUSE_MAKEUP: girlNode = addFromFile("makeup.csb", "center", 1); break;
+        case HOUSE_SPA:
+            girlNode = addFromFile("mask.csb", "center", 1);
+            break;
+        case HOUSE_MAKEUP:
+            girlNode = addFromFile("makeup.csb", "center", 1);
+            break;
         case HOUSE_PURSE:
             girlNode = addFromFile("bag.csb", "center", 1);
             uiNode1 = addFromFile("bag_seban.csb", "right_center", 0);
             uiNode2 = addFromFile("bag_ui.csb", "bottom", 2);
             uiNode3 = addFromFile("bag_ui2.csb", "left_center", 0);
             break;
-        default: break;  // the street: no girl
+        default:
+            break;  // the street: no girl
     }
     gameMainInstance = this;
     return true;
@@ -52,7 +57,8 @@ bool GameMain::init() {
 
 void GameMain::setEyesClosed(bool closed) {
     Node* zangwu = GameReaderManager::getNodeFromParent(girlNode, "zangwu");
-    if (Node* mask = GameReaderManager::getNodeFromParent(zangwu, "biyan_mask")) mask->setVisible(closed);
+    if (Node* mask = GameReaderManager::getNodeFromParent(zangwu, "biyan_mask"))
+        mask->setVisible(closed);
 }
 
 void GameMain::Renwuzhengyan() { setEyesClosed(false); }

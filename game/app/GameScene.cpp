@@ -41,12 +41,18 @@ struct RoomInfo {
 
 RoomInfo roomInfo(houseType house) {
     switch (house) {
-        case HOUSE_DRESSUP: return {"dress.mp3", 1};
-        case HOUSE_SHOW: return {"show.mp3", 1};
-        case HOUSE_STREET: return {"select.mp3", 1};
-        case HOUSE_SPA: return {"dress.mp3", 5};
-        case HOUSE_MAKEUP: return {"dress.mp3", 10};
-        case HOUSE_PURSE: return {"dress.mp3", 1};
+        case HOUSE_DRESSUP:
+            return {"dress.mp3", 1};
+        case HOUSE_SHOW:
+            return {"show.mp3", 1};
+        case HOUSE_STREET:
+            return {"select.mp3", 1};
+        case HOUSE_SPA:
+            return {"dress.mp3", 5};
+        case HOUSE_MAKEUP:
+            return {"dress.mp3", 10};
+        case HOUSE_PURSE:
+            return {"dress.mp3", 1};
     }
     return {"dress.mp3", 1};
 }
@@ -65,11 +71,16 @@ Node* makeRoom(int pageMaxNum, Node* girlNode) {
 Node* createRoom(houseType house, Node* girlNode) {
     int pages = roomInfo(house).pageMaxNum;
     switch (house) {
-        case HOUSE_DRESSUP: return makeRoom<DressUpMediator>(pages, girlNode);
-        case HOUSE_SHOW: return makeRoom<ShowMediator>(pages, girlNode);
-        case HOUSE_SPA: return makeRoom<MaskMediator>(pages, girlNode);
-        case HOUSE_MAKEUP: return makeRoom<MakeUpMediator>(pages, girlNode);
-        case HOUSE_PURSE: return makeRoom<MakeBag>(pages, girlNode);
+        case HOUSE_DRESSUP:
+            return makeRoom<DressUpMediator>(pages, girlNode);
+        case HOUSE_SHOW:
+            return makeRoom<ShowMediator>(pages, girlNode);
+        case HOUSE_SPA:
+            return makeRoom<MaskMediator>(pages, girlNode);
+        case HOUSE_MAKEUP:
+            return makeRoom<MakeUpMediator>(pages, girlNode);
+        case HOUSE_PURSE:
+            return makeRoom<MakeBag>(pages, girlNode);
         case HOUSE_STREET: {
             SelectScene* street = SelectScene::create();
             if (!street) return nullptr;
@@ -137,12 +148,12 @@ void GameScene::initRoomContent() {
     if (room) room->setTag(kTagRoom);
 
     runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([house] {
-        ADManager::showBanner();
-        if (house == HOUSE_MAKEUP)
-            ADManager::showAmobInterstial();
-        else
-            ADManager::showCBInterstial();
-    })));
+                                   ADManager::showBanner();
+                                   if (house == HOUSE_MAKEUP)
+                                       ADManager::showAmobInterstial();
+                                   else
+                                       ADManager::showCBInterstial();
+                               })));
 
     if (house == HOUSE_STREET && GameOther::isplayChahua) {
         if (ChahuaLayer* story = ChahuaLayer::create()) addChild(story, 20, kTagModal);
@@ -173,7 +184,8 @@ void GameScene::setMenuButtonVisiable(bool visible) {
 
 void GameScene::setLoading(Node* parent, houseType house, float delay) {
     if (!gameScene) {
-        logWarning("GAME", "room switch to %d without a room host; skipped", static_cast<int>(house));
+        logWarning("GAME", "room switch to %d without a room host; skipped",
+                   static_cast<int>(house));
         return;
     }
     selectHouseLastIndex = backIsEnterStreet ? -1 : static_cast<int>(_houseIndex);

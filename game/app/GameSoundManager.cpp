@@ -16,7 +16,9 @@ GameSoundManager* GameSoundManager::getInstance() {
 
 void GameSoundManager::playBgSound(const char* name) { audio().playBackgroundMusic(name, true); }
 
-void GameSoundManager::playEffect(const char* name) { audio().playEffect(name, false, 1.f, 0.f, 1.f); }
+void GameSoundManager::playEffect(const char* name) {
+    audio().playEffect(name, false, 1.f, 0.f, 1.f);
+}
 
 void GameSoundManager::playLoopEffect(const char* name) {
     if (std::find(loopNames_.begin(), loopNames_.end(), name) != loopNames_.end()) return;

@@ -31,7 +31,8 @@ bool LogoMediator::init() {
     addChild(logo);
 
     runAction(Sequence::create(DelayTime::create(1.5f), CallFunc::create([] {
-        Director::getInstance().replaceScene(StartScene::createScene(false));
-    })));
+                                   Director::getInstance().replaceScene(
+                                       StartScene::createScene(false));
+                               })));
     return true;
 }

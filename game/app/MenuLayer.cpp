@@ -113,8 +113,8 @@ MenuLayer::MenuLayer() {
 MenuLayer::~MenuLayer() {
     // The statics must not outlive the buttons of this layer (a home press replaces the
     // scene long before the next menu is built).
-    for (Sprite** button : {&XMenuSprite, &_XMenuSprite, &homeMenuSprite, &soundMenuSprite, &refreshMenuSprite,
-                            &photoMenuSprite, &leftMenuSprite})
+    for (Sprite** button : {&XMenuSprite, &_XMenuSprite, &homeMenuSprite, &soundMenuSprite,
+                            &refreshMenuSprite, &photoMenuSprite, &leftMenuSprite})
         if (*button && (*button)->getParent() == this) *button = nullptr;
 }
 
@@ -190,7 +190,8 @@ void MenuLayer::buildButtons(bool hasBack) {
         leftMenuSprite = Sprite::create("anniu1.png");
         const Size backSize = leftMenuSprite->getContentSize();
         leftMenuSprite->setScale(s);
-        leftMenuSprite->setPosition(win_.width - 10.f - backSize.width * ws / 2.f, top - backSize.height * s / 2.f);
+        leftMenuSprite->setPosition(win_.width - 10.f - backSize.width * ws / 2.f,
+                                    top - backSize.height * s / 2.f);
         addChild(leftMenuSprite);
     }
 }
@@ -214,13 +215,15 @@ void MenuLayer::expand() {
         button->setScale(win_.width / 768.f);
         button->setPosition(origin);
         addChild(button);
-        button->runAction(EaseElasticOut::create(MoveBy::create(kExpandTime, offset), kExpandPeriod));
+        button->runAction(
+            EaseElasticOut::create(MoveBy::create(kExpandTime, offset), kExpandPeriod));
         return button;
     };
     homeMenuSprite = fanOut("anniu10.png", Vec2{menuSize.width * s + 10.f, 0.f});
     soundMenuSprite = fanOut(StartScene::isSound ? "anniu5.png" : "anniu6.png", Vec2{0.f, -h});
     refreshMenuSprite = fanOut("anniu7.png", Vec2{0.f, -2.f * h});
-    if (GameScene::_houseIndex != HOUSE_SHOW) photoMenuSprite = fanOut("anniu8.png", Vec2{0.f, -3.f * h});
+    if (GameScene::_houseIndex != HOUSE_SHOW)
+        photoMenuSprite = fanOut("anniu8.png", Vec2{0.f, -3.f * h});
 }
 
 void MenuLayer::collapse(bool withSound) {
@@ -238,8 +241,8 @@ void MenuLayer::collapse(bool withSound) {
     // The buttons go when their moves end; timed on the layer so the removal does not run
     // inside an action of a button it removes.
     stopActionByTag(kCollapseTag);
-    Action* removal =
-        runAction(Sequence::create(DelayTime::create(kCollapseTime), CallFunc::create([this] { removeOpenButtons(); })));
+    Action* removal = runAction(Sequence::create(
+        DelayTime::create(kCollapseTime), CallFunc::create([this] { removeOpenButtons(); })));
     removal->setTag(kCollapseTag);
 
     if (GameScene::_houseIndex == HOUSE_PURSE) workshopMoveJiazi(false);
@@ -247,7 +250,8 @@ void MenuLayer::collapse(bool withSound) {
 }
 
 void MenuLayer::removeOpenButtons() {
-    for (Sprite** button : {&homeMenuSprite, &soundMenuSprite, &refreshMenuSprite, &photoMenuSprite}) {
+    for (Sprite** button :
+         {&homeMenuSprite, &soundMenuSprite, &refreshMenuSprite, &photoMenuSprite}) {
         if (!*button) continue;
         Sprite* gone = *button;
         *button = nullptr;
@@ -291,10 +295,17 @@ void MenuLayer::pressSound() {
 void MenuLayer::pressRefresh() {
     GameOther::clearEffect();
     switch (GameScene::_houseIndex) {
-        case HOUSE_DRESSUP: GameData::getInstance()->initDressupData(); break;
-        case HOUSE_MAKEUP: GameData::getInstance()->initMakeupData(); break;
-        case HOUSE_STREET: GameOther::jiejingPosx = -1.f; break;
-        default: break;
+        case HOUSE_DRESSUP:
+            GameData::getInstance()->initDressupData();
+            break;
+        case HOUSE_MAKEUP:
+            GameData::getInstance()->initMakeupData();
+            break;
+        case HOUSE_STREET:
+            GameOther::jiejingPosx = -1.f;
+            break;
+        default:
+            break;
     }
     GameSoundManager::getInstance()->stopAllEffect();
     playButtonSound();
@@ -315,7 +326,8 @@ void MenuLayer::backMenuFunc(Node* button) {
     if (button) button->runAction(ScaleTo::create(0.2f, 0.9f * GameOther::getWindowSmallScale()));
     playButtonSound();
     switch (GameScene::_houseIndex) {
-        case HOUSE_STREET: break;
+        case HOUSE_STREET:
+            break;
         case HOUSE_PURSE:
             workshopSaveBagInfo();
             switchRoom(GameScene::backIsEnterStreet ? HOUSE_STREET : HOUSE_DRESSUP);
@@ -332,6 +344,8 @@ void MenuLayer::backMenuFunc(Node* button) {
             }
             switchRoom(HOUSE_STREET);
             break;
-        default: switchRoom(HOUSE_STREET); break;
+        default:
+            switchRoom(HOUSE_STREET);
+            break;
     }
 }

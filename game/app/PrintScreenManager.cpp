@@ -27,7 +27,8 @@ RenderTexture* PrintScreenManager::printScreen() {
     const int height = static_cast<int>(win.height);
     // Made once; only a new run of the game in the same process with another window size
     // (tests, replays) needs a new one.
-    if (!shotTexture || shotTexture->getPixelsWide() != width || shotTexture->getPixelsHigh() != height) {
+    if (!shotTexture || shotTexture->getPixelsWide() != width ||
+        shotTexture->getPixelsHigh() != height) {
         if (shotTexture && shotTexture->getParent()) shotTexture->removeFromParent();
         shotTexture = RenderTexture::create(width, height);
         if (!shotTexture) return nullptr;
@@ -55,7 +56,8 @@ void PrintScreenManager::hideRoomPanels() {
         if (panel) panel->setVisible(false);
     };
     hide(girlLayer->uiNode1);
-    if (GameScene::_houseIndex == HOUSE_DRESSUP || GameScene::_houseIndex == HOUSE_PURSE) hide(girlLayer->uiNode2);
+    if (GameScene::_houseIndex == HOUSE_DRESSUP || GameScene::_houseIndex == HOUSE_PURSE)
+        hide(girlLayer->uiNode2);
     if (GameScene::_houseIndex == HOUSE_PURSE) hide(girlLayer->uiNode3);
 }
 
@@ -71,17 +73,17 @@ void PrintScreenManager::sendEmailPrintScreen() {
 
 void PrintScreenManager::beginSavePrintScreen() {
     if (!isSaved) {
-        std::optional<std::string> path =
-            HostBridge::getInstance().callString(hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;");
+        std::optional<std::string> path = HostBridge::getInstance().callString(
+            hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;");
         if (!path)
             logWarning("PHOTO", "photo: the host gave no photo path; nothing is written");
         else if (shotTexture)
             shotTexture->saveToFile(*path);
     }
     if (Scene* running = Director::getInstance().getRunningScene()) {
-        running->runAction(Sequence::create(DelayTime::create(kHandOverDelay), CallFunc::create([] {
-                                                PrintScreenManager::getInstance()->savePrintScreening();
-                                            })));
+        running->runAction(Sequence::create(
+            DelayTime::create(kHandOverDelay),
+            CallFunc::create([] { PrintScreenManager::getInstance()->savePrintScreening(); })));
     }
     isSaved = true;
 }

@@ -90,15 +90,16 @@ void StartScene::preload() {
     frames.addSpriteFramesWithFile("shuzi.plist");
 
     auto& textures = TextureCache::getInstance();
-    const char* perTen[] = {"_hair%d.png",          "hair%d_makeup.png",      "eye_box%d.png",
-                            "_hair%d_dressup.png",  "_waitao%d_dress.png",    "_shuzi%d_necklace.png",
+    const char* perTen[] = {"_hair%d.png",           "hair%d_makeup.png",   "eye_box%d.png",
+                            "_hair%d_dressup.png",   "_waitao%d_dress.png", "_shuzi%d_necklace.png",
                             "_lianzi%d_necklace.png"};
     for (int i = 1; i <= 10; ++i)
         for (const char* pattern : perTen) textures.addImage(format(pattern, i));
     for (int i = 1; i <= 12; ++i) textures.addImage(format("_dress%d_dressup.png", i));
     for (int i = 1; i <= 26; ++i) textures.addImage(format("_zimu%d_zhuzi_necklace.png", i));
     for (int i = 1; i <= 8; ++i) textures.addImage(format("_zhuizi%d_necklace.png", i));
-    for (const char* name : {"renwu.png", "renwu2.png", "renwu3.png", "renwu4.png"}) textures.addImage(name);
+    for (const char* name : {"renwu.png", "renwu2.png", "renwu3.png", "renwu4.png"})
+        textures.addImage(name);
 }
 
 void StartScene::onEnter() {
@@ -141,14 +142,15 @@ void StartScene::showStartButton() {
     buttonBase_->setPosition(424 * s, 261 * s);
     buttonBase_->setScale(0.f);
     addChild(buttonBase_);
-    buttonBase_->runAction(Sequence::create(
-        DelayTime::create(1.5f), EaseElasticOut::create(ScaleTo::create(1.f, s)), CallFunc::create([this, s] {
-            buttonTop_ = Sprite::create("button1_2_start.png");
-            buttonTop_->setPosition(423 * s, 252.5f * s);
-            buttonTop_->setScale(s);
-            addChild(buttonTop_);
-            buttonTop_->runAction(RotateBy::create(1.f, 360.f));
-        })));
+    buttonBase_->runAction(Sequence::create(DelayTime::create(1.5f),
+                                            EaseElasticOut::create(ScaleTo::create(1.f, s)),
+                                            CallFunc::create([this, s] {
+                                                buttonTop_ = Sprite::create("button1_2_start.png");
+                                                buttonTop_->setPosition(423 * s, 252.5f * s);
+                                                buttonTop_->setScale(s);
+                                                addChild(buttonTop_);
+                                                buttonTop_->runAction(RotateBy::create(1.f, 360.f));
+                                            })));
 }
 
 bool StartScene::onTouchBegan(Touch*, Event*) {
@@ -161,10 +163,9 @@ void StartScene::onTouchEnded(Touch* touch, Event*) {
     if (!GameOther::getIsClickNode(buttonTop_, touch->getLocation())) return;
     if (buttonTop_->getNumberOfRunningActions() > 0) return;
     GameSoundManager::getInstance()->playEffect("buttonup.mp3");
-    buttonTop_->runAction(Sequence::create(RotateBy::create(0.4f, 360.f), DelayTime::create(0.2f),
-                                           CallFunc::create([this] {
-                                               touchStarted_ = false;
-                                               Director::getInstance().replaceScene(
-                                                   GameScene::createScene(HOUSE_STREET));
-                                           })));
+    buttonTop_->runAction(Sequence::create(
+        RotateBy::create(0.4f, 360.f), DelayTime::create(0.2f), CallFunc::create([this] {
+            touchStarted_ = false;
+            Director::getInstance().replaceScene(GameScene::createScene(HOUSE_STREET));
+        })));
 }

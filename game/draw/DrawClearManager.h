@@ -5,7 +5,7 @@
 #include "game/draw/DrawManager.h"
 
 class DrawClearManager : public DrawManager {
-  public:
+public:
     // One pixel of the rule at (x, y) of the sprite's node space.
     void onDrawClearImage(int x, int y);
     // Applies the pieces of _drawRects in order.

@@ -4,7 +4,7 @@
 #include "game/draw/DrawCoverManager.h"
 
 class DrawCopyManager : public DrawCoverManager {
-  public:
+public:
     void onDrawCopyImage(int x, int y);
     void drawCopyData();
 };

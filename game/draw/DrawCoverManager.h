@@ -5,12 +5,12 @@
 #include "game/draw/DrawClearManager.h"
 
 class DrawCoverManager : public DrawClearManager {
-  public:
+public:
     // One pixel of the rule at (x, y), weighted by its distance to the piece's centre.
     void onDrawCoverImage(const DrawRect& piece, int x, int y);
     void drawCoverData();
 
-  private:
+private:
     // Blend weights of every (dx, dy) within R of a centre, for the radius it was built for:
     // the row of a span is read straight from it.
     std::vector<float> stamp_;

@@ -38,15 +38,11 @@ DrawRect pieceAround(const Vec2& point, float halfX, float halfY, bool round) {
     return piece;
 }
 
-bool isFinite(const Vec2& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+bool isFinite(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-DrawImageManager* DrawImageManager::peekInstance() {
-    return instance;
-}
+DrawImageManager* DrawImageManager::peekInstance() { return instance; }
 
 DrawImageManager* DrawImageManager::getInstance() {
     if (instance) return instance;
@@ -67,9 +63,7 @@ DrawImageManager* DrawImageManager::create() {
     return engine::createAutoreleased<DrawImageManager>();
 }
 
-bool DrawImageManager::init() {
-    return DrawCopyManager::init();
-}
+bool DrawImageManager::init() { return DrawCopyManager::init(); }
 
 DrawImageManager::~DrawImageManager() {
     if (instance == this) instance = nullptr;
@@ -138,9 +132,7 @@ void DrawImageManager::onMovedTouch(const Vec2& point, bool updateLast) {
     if (updateLast) _lastPoint = point;
 }
 
-void DrawImageManager::onEndTouch() {
-    _isTouchEnded = true;
-}
+void DrawImageManager::onEndTouch() { _isTouchEnded = true; }
 
 void DrawImageManager::decodePointVector(const Vec2& point) {
     const float r = static_cast<float>(getRadius());

@@ -12,7 +12,7 @@
 #include "game/draw/DrawCopyManager.h"
 
 class DrawImageManager : public DrawCopyManager {
-  public:
+public:
     // Seconds between two batches, and the batch sizes (cover mode takes a square root a pixel).
     static constexpr float kTickInterval = 0.05f;
     static constexpr size_t kPiecesPerTick = 100;
@@ -52,11 +52,11 @@ class DrawImageManager : public DrawCopyManager {
     const engine::Vec2& getLastPoint() const { return _lastPoint; }
     bool getIsTouchEnded() const { return _isTouchEnded; }
 
-  protected:
+protected:
     // Applies the pieces in _drawRects by the current mode (one tick's batch).
     void drawBatch();
 
-  private:
+private:
     engine::Vec2 _lastPoint;
     bool _isTouchEnded = false;
 };

@@ -4,42 +4,18 @@
 
 using engine::Image;
 
-Image* DrawManager::getInitImage() {
-    return initImage;
-}
-void DrawManager::setInitImage(Image* image) {
-    initImage = image;
-}
-Image* DrawManager::getDrawImage() {
-    return drawImage;
-}
-void DrawManager::setDrawImage(Image* image) {
-    drawImage = image;
-}
-Image* DrawManager::getRangeImage() {
-    return rangeImage;
-}
-void DrawManager::setRangeImage(Image* image) {
-    rangeImage = image;
-}
-bool DrawManager::getIsAuto() {
-    return isAuto;
-}
-void DrawManager::setIsAuto(bool value) {
-    isAuto = value;
-}
-int DrawManager::getRadius() {
-    return radius;
-}
-void DrawManager::setRadius(int value) {
-    radius = value;
-}
-DRAWTYPE DrawManager::getDrawType() {
-    return drawType;
-}
-void DrawManager::setDrawType(DRAWTYPE type) {
-    drawType = type;
-}
+Image* DrawManager::getInitImage() { return initImage; }
+void DrawManager::setInitImage(Image* image) { initImage = image; }
+Image* DrawManager::getDrawImage() { return drawImage; }
+void DrawManager::setDrawImage(Image* image) { drawImage = image; }
+Image* DrawManager::getRangeImage() { return rangeImage; }
+void DrawManager::setRangeImage(Image* image) { rangeImage = image; }
+bool DrawManager::getIsAuto() { return isAuto; }
+void DrawManager::setIsAuto(bool value) { isAuto = value; }
+int DrawManager::getRadius() { return radius; }
+void DrawManager::setRadius(int value) { radius = value; }
+DRAWTYPE DrawManager::getDrawType() { return drawType; }
+void DrawManager::setDrawType(DRAWTYPE type) { drawType = type; }
 
 // Registries ----------------------------------------------------------------------------
 
@@ -92,9 +68,7 @@ bool DrawManager::maskAllows(const Image* mask, int x, int y) {
     return mask->getData()[offset + 3] != 0;
 }
 
-bool DrawManager::getIsRange(int x, int y) {
-    return maskAllows(getRangeImage(), x, y);
-}
+bool DrawManager::getIsRange(int x, int y) { return maskAllows(getRangeImage(), x, y); }
 
 DrawManager::SpanMask DrawManager::spanMask(const Surface& surface, int y, size_t offset) {
     SpanMask result;

@@ -23,7 +23,7 @@
 #include "game/draw/DrawType.h"
 
 class DrawManager : public engine::Node {
-  public:
+public:
     // Settings of the current registration. The pixel code reads them only through these.
     virtual engine::Image* getInitImage();
     virtual void setInitImage(engine::Image* image);
@@ -61,7 +61,7 @@ class DrawManager : public engine::Node {
     engine::Sprite* getDrawSprite() const { return _drawSprite.get(); }
     bool getIsDirty() const { return _isDirty; }
 
-  protected:
+protected:
     // What a batch paints on: the canvas and the paint picture, with the rows where the
     // paint has bytes at the canvas's offsets. Invalid when either picture is missing.
     struct Surface {
@@ -140,7 +140,7 @@ class DrawManager : public engine::Node {
     engine::RefPtr<engine::Texture> canvasTexture_;
     engine::RefPtr<engine::Image> canvasTextureImage_;
 
-  private:
+private:
     // Scratch for forEachCoveredRow: spans bucketed by row, and one row of counts.
     struct RowSpan {
         int y, x0, x1;

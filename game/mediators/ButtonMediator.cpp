@@ -40,8 +40,8 @@ bool beginsWithUnderscore(const std::string& name) { return !name.empty() && nam
 
 // Tools that are tapped, not dragged, and hop on a tap (with their neighbour).
 bool isTappedBottle(const std::string& name) {
-    return containsAny(name, {"bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask", "browbrushtong",
-                              "eye_shadow_box", "blush_box", "jingyou_spa"});
+    return containsAny(name, {"bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask",
+                              "browbrushtong", "eye_shadow_box", "blush_box", "jingyou_spa"});
 }
 
 // The room host's menu, asked as the touch rules say; 0 when there is no menu.
@@ -108,15 +108,19 @@ bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
     _pageScrollPos = location;
     _movedPos = location;
 
-    if (currentHouse() == HOUSE_MAKEUP && roomTouchSteps.makeupBegan) roomTouchSteps.makeupBegan(touch);
-    if (currentHouse() == HOUSE_PURSE) return roomTouchSteps.purseBegan ? roomTouchSteps.purseBegan(touch, event) : false;
+    if (currentHouse() == HOUSE_MAKEUP && roomTouchSteps.makeupBegan)
+        roomTouchSteps.makeupBegan(touch);
+    if (currentHouse() == HOUSE_PURSE)
+        return roomTouchSteps.purseBegan ? roomTouchSteps.purseBegan(touch, event) : false;
 
     _canPlayJumpSound = true;
     Node* page = pageNode();
     return page ? pageSearch(page, touch) : freeLayoutSearch(touch);
 }
 
-Node* ButtonMediator::pageNode() { return GameReaderManager::getNodeFromParent(getReaderUINode(), "page"); }
+Node* ButtonMediator::pageNode() {
+    return GameReaderManager::getNodeFromParent(getReaderUINode(), "page");
+}
 
 bool ButtonMediator::freeLayoutSearch(Touch* touch) {
     Node* root = getReaderUINode();
@@ -158,7 +162,8 @@ bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
         const std::vector<Node*> items = tray->getChildren();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             Node* item = *it;
-            if (!GameOther::getIsClickNode(item, p) || item->getName() == "yingzi" || getDropIcon()) continue;
+            if (!GameOther::getIsClickNode(item, p) || item->getName() == "yingzi" || getDropIcon())
+                continue;
             const std::string name = item->getName();
             if (name == "pingzi" || !onVirtualAutoDrop()) {
                 if (name == "eyebox_makeup")
@@ -177,7 +182,8 @@ bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
                 setClickTargetNode(item);
                 return true;
             }
-            if (beginsWithUnderscore(name) || containsAny(name, {"sponebox1_mask", "pouch_pan4_mask", "puffbox5_mask"}))
+            if (beginsWithUnderscore(name) ||
+                containsAny(name, {"sponebox1_mask", "pouch_pan4_mask", "puffbox5_mask"}))
                 return false;
             setClickTargetNode(item);
             decodeTouch();
@@ -231,7 +237,8 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     const Vec2& location = touch->getLocation();
     // A move along one axis only does not count as moving off the press.
     if (location.x != _beganPos.x && location.y != _beganPos.y) _isTouchMoved = true;
-    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseMoved) roomTouchSteps.purseMoved(touch, event);
+    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseMoved)
+        roomTouchSteps.purseMoved(touch, event);
     if (getDropTargetNode()) {
         onDropMove(touch);
         return;
@@ -243,9 +250,10 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     bool pulledUp = std::fabs(location.x - _beganPos.x) < 50.f && location.y > _beganPos.y + 40.f;
     bool staysInTray =
         name == "zhuomian_mask" ||
-        containsAny(name, {"eye_shadow_box", "browbrushtong", "blush_box", "eyebox_makeup", "eyeliner_bottle",
-                           "earringbox_makeup", "necklacebox_makeup", "bottle1_mask", "qiedougao3_mask",
-                           "bottle3_mask", "bottle5_mask", "eye_box", "jingyou_spa", "hairbox_makeup"});
+        containsAny(name, {"eye_shadow_box", "browbrushtong", "blush_box", "eyebox_makeup",
+                           "eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup",
+                           "bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask",
+                           "eye_box", "jingyou_spa", "hairbox_makeup"});
     if (!staysInTray && pulledUp && name != "pingzi" && onVirtualDrop()) {
         setDropTargetNode(target);
         decodeYingZi(target, false);
@@ -260,7 +268,9 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     if (containsAny(name, {"kazi1_mask", "kazi2_mask"})) return;
 
     if (getPageMaxNum() <= 1) return;
-    if (currentHouse() == HOUSE_SPA && roomTouchSteps.spaAllowsScroll && !roomTouchSteps.spaAllowsScroll()) return;
+    if (currentHouse() == HOUSE_SPA && roomTouchSteps.spaAllowsScroll &&
+        !roomTouchSteps.spaAllowsScroll())
+        return;
     Node* page = pageNode();
     Node* root = getReaderUINode();
     if (!page || !root || root->getScale() == 0.f) return;
@@ -271,7 +281,8 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
 // --- Touch ended ----------------------------------------------------------------------
 
 void ButtonMediator::onTouchEnded(Touch* touch, Event* event) {
-    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseEnded) roomTouchSteps.purseEnded(touch, event);
+    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseEnded)
+        roomTouchSteps.purseEnded(touch, event);
     touchEnd(touch);
 }
 
@@ -288,7 +299,8 @@ void ButtonMediator::touchEnd(Touch* touch) {
     decodePage(location.x > _beganPos.x);
 
     const std::string name = target->getName();
-    bool tap = std::fabs(_beganPos.x - location.x) < 20.f && std::fabs(_beganPos.y - location.y) < 20.f;
+    bool tap =
+        std::fabs(_beganPos.x - location.x) < 20.f && std::fabs(_beganPos.y - location.y) < 20.f;
     if (tap) {
         if (name == "pingzi" || isTappedBottle(name)) {
             Node* neighbour = decodeClickToJump();
@@ -302,12 +314,14 @@ void ButtonMediator::touchEnd(Touch* touch) {
         }
         if (name.find("puffbox5_1mask") != std::string::npos) {
             onClickToJump(target);
-            if (target->getParent()) onClickToJump(target->getParent()->getChildByName("puffbox5_mask"));
+            if (target->getParent())
+                onClickToJump(target->getParent()->getChildByName("puffbox5_mask"));
             return;
         }
         if (!getDropTargetNode()) onVirtualEnd(touch, name);
         target = getClickTargetNode();
-        if (target && name != "zhuomian_mask" && target->getNumberOfRunningActions() == 0 && !getDropTargetNode()) {
+        if (target && name != "zhuomian_mask" && target->getNumberOfRunningActions() == 0 &&
+            !getDropTargetNode()) {
             onClickToJump(target);
             return;
         }
@@ -316,13 +330,15 @@ void ButtonMediator::touchEnd(Touch* touch) {
     target = getClickTargetNode();
     if (target) {
         const std::string& current = target->getName();
-        if (!containsAny(current, {"eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup", "eye_shadow_box",
-                                   "browbrushtong", "blush_box", "wangguanbox_wanghou_dressup", "bitie2_pan_mask",
+        if (!containsAny(current, {"eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup",
+                                   "eye_shadow_box", "browbrushtong", "blush_box",
+                                   "wangguanbox_wanghou_dressup", "bitie2_pan_mask",
                                    "eyebox_makeup", "hairbox_makeup"})) {
             Node* shadow = decodeYingZi(target, false);
             if (shadow && _isIconFollowing)
-                shadow->runAction(Sequence::create(DelayTime::create(kShadowDelay),
-                                                   CallFuncN::create([this](Node* n) { onEndYingzi(n); })));
+                shadow->runAction(
+                    Sequence::create(DelayTime::create(kShadowDelay),
+                                     CallFuncN::create([this](Node* n) { onEndYingzi(n); })));
         } else if (Node* shadow = decodeYingZi(target, true)) {
             GameOther::changeGRAYNodeToWhite(shadow);
         }
@@ -351,15 +367,19 @@ void ButtonMediator::onEndYingzi(Node* node) {
 Node* ButtonMediator::decodeClickToJump() {
     Node* target = getClickTargetNode();
     Node* root = getReaderUINode();
-    if (!target || !root || !target->getParent() || !target->getParent()->getParent()) return nullptr;
-    Node* group = GameReaderManager::getNodeFromParent(root, target->getParent()->getParent()->getName());
+    if (!target || !root || !target->getParent() || !target->getParent()->getParent())
+        return nullptr;
+    Node* group =
+        GameReaderManager::getNodeFromParent(root, target->getParent()->getParent()->getName());
     if (!group) return nullptr;
     float targetX = target->getParent()->getPositionX() + target->getPositionX();
     Node* candidate = nullptr;
     float best = 0.f;
     for (Node* tray : group->getChildren()) {
         for (Node* item : tray->getChildren()) {
-            if (beginsWithUnderscore(item->getName()) || item->getPositionX() == target->getPositionX()) continue;
+            if (beginsWithUnderscore(item->getName()) ||
+                item->getPositionX() == target->getPositionX())
+                continue;
             if (item == target) continue;
             float distance = std::fabs(tray->getPositionX() + item->getPositionX() - targetX);
             if (!candidate || distance < best) {
@@ -383,7 +403,8 @@ void ButtonMediator::onClickToJumpCallBack() {
     Node* target = getClickTargetNode();
     if (target && isTappedBottle(target->getName())) {
         if (Node* parent = target->getParent())
-            if (Node* sibling = parent->getChildByTag(target->getTag() - 1)) decodeYingZi(sibling, true);
+            if (Node* sibling = parent->getChildByTag(target->getTag() - 1))
+                decodeYingZi(sibling, true);
     } else if (target) {
         decodeYingZi(target, true);
     }

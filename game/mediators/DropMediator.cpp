@@ -24,7 +24,9 @@ constexpr float kLiftTime = 0.2f;
 constexpr float kReturnTime = 0.3f;
 constexpr float kSnapTime = 0.2f;
 
-bool contains(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool contains(const std::string& name, const char* part) {
+    return name.find(part) != std::string::npos;
+}
 
 // The icon's picture for the few tools whose dragged look differs from the tray item.
 const char* iconPictureFor(const std::string& name) {
@@ -40,11 +42,12 @@ Vec2 grabOffsetFor(const std::string& name, const Size& size) {
     float w = size.width, h = size.height;
     if (contains(name, "xiufuye_spa")) return {0.5f * w, -0.2f * h};
     if (contains(name, "shower1_mask")) return {0.1f * w, -0.35f * h};
-    if (contains(name, "niezi2_mask") || contains(name, "browclipper4_mask")) return {0.35f * w, -0.35f * w};
+    if (contains(name, "niezi2_mask") || contains(name, "browclipper4_mask"))
+        return {0.35f * w, -0.35f * w};
     if (contains(name, "brush3_mask")) return {0.45f * h, -0.45f * h};
     if (contains(name, "baoshi4_mask") || contains(name, "puffbox5_1mask")) return {0.f, 0.f};
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") || contains(name, "blush_brush") ||
-        contains(name, "lipstick"))
+    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
+        contains(name, "blush_brush") || contains(name, "lipstick"))
         return {0.35f * h, -0.45f * h};
     return {0.5f * w, -0.5f * h};
 }
@@ -53,14 +56,16 @@ float tiltFor(const std::string& name) {
     if (name == "spone1_mask") return 30.f;
     if (name == "niezi2_mask" || name == "browclipper4_mask") return 45.f;
     if (name == "brush3_mask") return -45.f;
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") || contains(name, "blush_brush") ||
-        contains(name, "lipstick") || contains(name, "mobang_shoes"))
+    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
+        contains(name, "blush_brush") || contains(name, "lipstick") ||
+        contains(name, "mobang_shoes"))
         return -30.f;
     return 0.f;
 }
 
 Vec2 designToWindow(const Vec2& offset) {
-    return {offset.x * GameOther::getWindwoWidthScale(), offset.y * GameOther::getWindwoHeightScale()};
+    return {offset.x * GameOther::getWindwoWidthScale(),
+            offset.y * GameOther::getWindwoHeightScale()};
 }
 }  // namespace
 
@@ -81,12 +86,14 @@ void DropMediator::onDropEndBegin() {
         onDropEndCallBack();
         return;
     }
-    Vec2 home = target->getParent() ? target->getParent()->convertToWorldSpace(target->getPosition())
-                                    : target->getPosition();
+    Vec2 home = target->getParent()
+                    ? target->getParent()->convertToWorldSpace(target->getPosition())
+                    : target->getPosition();
     icon->runAction(Sequence::create(
-        Spawn::create(EaseBackOut::create(MoveTo::create(kReturnTime, home)),
-                      RotateTo::create(kReturnTime, target->getRotation()),
-                      ScaleTo::create(kReturnTime, target->getScale() * GameOther::getWindowSmallScale())),
+        Spawn::create(
+            EaseBackOut::create(MoveTo::create(kReturnTime, home)),
+            RotateTo::create(kReturnTime, target->getRotation()),
+            ScaleTo::create(kReturnTime, target->getScale() * GameOther::getWindowSmallScale())),
         CallFunc::create([this] { onDropEndCallBack(); })));
 }
 
@@ -123,10 +130,12 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
         icon = Sprite::create(picture);
         if (name == "shijinbox1_mask" || name == "bitie2_pan_mask") node->setVisible(true);
         if (name == "bitie2_pan_mask" && node->getParent())
-            if (Node* shadow = node->getParent()->getChildByName("_" + name)) shadow->setVisible(true);
+            if (Node* shadow = node->getParent()->getChildByName("_" + name))
+                shadow->setVisible(true);
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        icon = (name == "naiping" || node->getUserString() == "frame") ? GameOther::cloneSpriteFrame(sprite)
-                                                                       : GameOther::cloneSprite(sprite);
+        icon = (name == "naiping" || node->getUserString() == "frame")
+                   ? GameOther::cloneSpriteFrame(sprite)
+                   : GameOther::cloneSprite(sprite);
     }
     if (!icon) {
         // A plain node (or a missing picture) still drags: an empty sprite of its size.

@@ -98,25 +98,11 @@ void GameListIconMediator::setSpriteRecoverTexture(Sprite* picture) {
 
 // Accessors ----------------------------------------------------------------------------------
 
-int GameListIconMediator::getnum() {
-    return num;
-}
-void GameListIconMediator::setnum(int value) {
-    num = value;
-}
-bool GameListIconMediator::getisvertical() {
-    return isvertical;
-}
-void GameListIconMediator::setisvertical(bool value) {
-    isvertical = value;
-}
-Node* GameListIconMediator::getparentNode() {
-    return parentNode;
-}
-void GameListIconMediator::setparentNode(Node* node) {
-    parentNode = node;
-}
+int GameListIconMediator::getnum() { return num; }
+void GameListIconMediator::setnum(int value) { num = value; }
+bool GameListIconMediator::getisvertical() { return isvertical; }
+void GameListIconMediator::setisvertical(bool value) { isvertical = value; }
+Node* GameListIconMediator::getparentNode() { return parentNode; }
+void GameListIconMediator::setparentNode(Node* node) { parentNode = node; }
 
-void GameListIconMediator::update(float) {
-    unscheduleUpdate();
-}
+void GameListIconMediator::update(float) { unscheduleUpdate(); }

@@ -11,7 +11,7 @@
 class ButtonMediator;
 
 class GameListIconMediator : public ListIconMediator {
-  public:
+public:
     static constexpr int kPressedZ = 1119;
     static constexpr int kKeepTintZ = 1120;
 
@@ -42,12 +42,12 @@ class GameListIconMediator : public ListIconMediator {
     // Back to white with no actions, unless the picture carries the keep-tint mark.
     void setSpriteRecoverTexture(engine::Sprite* picture);
 
-  protected:
+protected:
     int num = 0;
     bool isvertical = false;
     engine::Node* parentNode = nullptr;
 
-  private:
+private:
     // The room to report to; null (and one log line) when the parent node is none.
     ButtonMediator* room();
 };

@@ -70,8 +70,8 @@ void GameMediator::addMoveHead(Node* parent, const Vec2& from, const Vec2& to) {
     addHead(parent, from);
     Sprite* hand = getHead();
     if (!hand) return;
-    hand->runAction(RepeatForever::create(Sequence::create(MoveTo::create(kHeadMoveTime, to),
-                                                           MoveTo::create(kHeadMoveTime, from))));
+    hand->runAction(RepeatForever::create(
+        Sequence::create(MoveTo::create(kHeadMoveTime, to), MoveTo::create(kHeadMoveTime, from))));
 }
 
 void GameMediator::addOneMoveHead(Node* parent, const Vec2& from, const Vec2& to) {
@@ -133,8 +133,9 @@ void GameMediator::onStartAction(int mode) {
         return;
     }
     setPositionY(halfWindowHeight());
-    runAction(Sequence::create(EaseBackOut::create(MoveTo::create(kStartEndTime, Vec2{getPositionX(), 0.f})),
-                               CallFunc::create([this] { onStartActionCallBack(); })));
+    runAction(Sequence::create(
+        EaseBackOut::create(MoveTo::create(kStartEndTime, Vec2{getPositionX(), 0.f})),
+        CallFunc::create([this] { onStartActionCallBack(); })));
 }
 
 void GameMediator::onEndAction(int mode) {

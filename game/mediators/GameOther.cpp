@@ -94,15 +94,17 @@ bool GameOther::getIsClickRectVec2(Node* node, const Vec2& p, float s) {
     return Rect{anchor.x, anchor.y - s, s, s}.containsPoint(node->convertToNodeSpace(p));
 }
 
-bool GameOther::getIsClickNodes(Node* a, Node* b, bool guard) { return getIsClickNodes(a, b, 1.f, guard); }
+bool GameOther::getIsClickNodes(Node* a, Node* b, bool guard) {
+    return getIsClickNodes(a, b, 1.f, guard);
+}
 
 bool GameOther::getIsClickNodes(Node* a, Node* b, float f, bool guard) {
     if (!a || !b || (guard && !passesVisibilityGuard(a))) return false;
     const float sx = getWindwoWidthScale() * f;
     const float sy = getWindwoHeightScale() * f;
     auto rectAround = [&](const Vec2& centre, const Size& size) {
-        return Rect{centre.x - size.width * f / 2.f, centre.y - size.height * f / 2.f, size.width * sx,
-                    size.height * sy};
+        return Rect{centre.x - size.width * f / 2.f, centre.y - size.height * f / 2.f,
+                    size.width * sx, size.height * sy};
     };
     Rect rectA = rectAround(a->convertToWorldSpaceAR(Vec2{}), a->getContentSize());
     Rect rectB = rectAround(b->getPosition(), b->getContentSize());
@@ -141,7 +143,9 @@ Node* GameOther::seekNodeByName(Node* root, const std::string& name) {
     return seekDepthFirst(root, [&name](Node* n) { return n->getName() == name; });
 }
 
-std::string GameOther::getPlatformPlist(const std::string& name) { return name + "_android" + ".plist"; }
+std::string GameOther::getPlatformPlist(const std::string& name) {
+    return name + "_android" + ".plist";
+}
 
 int GameOther::getStrNumber(const std::string& str, const std::string& prefix) {
     if (str.size() <= prefix.size()) return 0;
@@ -160,8 +164,8 @@ bool GameOther::getIsSkeletonkNode2(engine::SkeletonAnimation* skeleton, const V
     return Rect{-187, -450, 394, 901}.containsPoint(skeleton->convertToNodeSpace(p));
 }
 
-bool GameOther::getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnimation* armature, const Vec2& p,
-                                       int s) {
+bool GameOther::getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnimation* armature,
+                                       const Vec2& p, int s) {
     // Our bones carry no visibility of their own; the armature's stands for them.
     if (!bone || !armature || !armature->isVisible() || armature->getOpacity() == 0) return false;
     // The bone's drawn box: the attachments of the slots it holds, in skeleton space.
@@ -176,9 +180,10 @@ bool GameOther::getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnima
 }
 
 bool GameOther::getIsSkeletonAttachmentNode(engine::SkeletonAnimation* skeleton, const Vec2& centre,
-                                            const engine::RegionAttachment* attachment, const Vec2& p) {
+                                            const engine::RegionAttachment* attachment,
+                                            const Vec2& p) {
     if (!skeleton || !attachment) return false;
-    Rect area{centre.x - attachment->width / 2, centre.y - attachment->height / 2, attachment->width,
-              attachment->height};
+    Rect area{centre.x - attachment->width / 2, centre.y - attachment->height / 2,
+              attachment->width, attachment->height};
     return area.containsPoint(skeleton->convertToNodeSpace(p));
 }

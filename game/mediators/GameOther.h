@@ -43,15 +43,18 @@ public:
     static bool getIsClickRectNode(engine::Node* node, const engine::Vec2& p, int s, bool noGuard);
     static bool getIsClickRectNodeSizeScale(engine::Node* node, const engine::Vec2& p, int s,
                                             bool noGuard);
-    static bool getIsClickRectNodeScale(engine::Node* node, const engine::Vec2& p, int s, bool noGuard);
+    static bool getIsClickRectNodeScale(engine::Node* node, const engine::Vec2& p, int s,
+                                        bool noGuard);
     static bool getIsChildClickNode(engine::Node* node, const engine::Vec2& p);
     static bool getIsSkeletonkNode(engine::SkeletonAnimation* skeleton, const engine::Vec2& p);
     static bool getIsSkeletonkNode2(engine::SkeletonAnimation* skeleton, const engine::Vec2& p);
     // The s x s square around p against the bone's drawn box (its slots' attachments).
     static bool getIsBoneClickRectNode(engine::Bone* bone, engine::SkeletonAnimation* armature,
                                        const engine::Vec2& p, int s);
-    static bool getIsSkeletonAttachmentNode(engine::SkeletonAnimation* skeleton, const engine::Vec2& centre,
-                                            const engine::RegionAttachment* attachment, const engine::Vec2& p);
+    static bool getIsSkeletonAttachmentNode(engine::SkeletonAnimation* skeleton,
+                                            const engine::Vec2& centre,
+                                            const engine::RegionAttachment* attachment,
+                                            const engine::Vec2& p);
 
     // Tints ---------------------------------------------------------------------------
     static void changeGRAYNodeToWhite(engine::Node* node);

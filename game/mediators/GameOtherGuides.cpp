@@ -58,9 +58,9 @@ void GameOther::handFunc(Node* parent, Node* from, Node* to, bool toIsBone) {
 
     float distance = (endPoint - start).length();
     float duration = distance / (small * 330.f);
-    auto* once = Sequence::create(MoveTo::create(duration, endPoint), FadeOut::create(0.5f), Hide::create(),
-                                  Place::create(start), FadeTo::create(0.f, 255), DelayTime::create(1.f),
-                                  Show::create());
+    auto* once = Sequence::create(MoveTo::create(duration, endPoint), FadeOut::create(0.5f),
+                                  Hide::create(), Place::create(start), FadeTo::create(0.f, 255),
+                                  DelayTime::create(1.f), Show::create());
     hand->runAction(Sequence::create(Repeat::create(once, 3), RemoveSelf::create()));
 }
 
@@ -74,7 +74,8 @@ void GameOther::shakeHand(Node* node) {
     const Size& size = hand->getContentSize();
     hand->setPosition(node->getPositionX() - size.width, node->getPositionY() - size.height / 2);
     node->getParent()->addChild(hand, 0, kTagGuideHand);
-    auto* once = Sequence::create(MoveBy::create(0.4f, {2 * size.width, 0}), MoveBy::create(0.4f, {-2 * size.width, 0}));
+    auto* once = Sequence::create(MoveBy::create(0.4f, {2 * size.width, 0}),
+                                  MoveBy::create(0.4f, {-2 * size.width, 0}));
     hand->runAction(Sequence::create(Repeat::create(once, 3), RemoveSelf::create()));
 }
 
@@ -103,10 +104,9 @@ void GameOther::clickHandFunc(Node* parent, Node* target, float fx, float fy) {
                                       first->setVisible(true);
                                       keepSecond->setVisible(false);
                                   }));
-    first->runAction(Sequence::create(Repeat::create(once, 3), CallFunc::create([keepSecond] {
-                                          keepSecond->removeFromParent();
-                                      }),
-                                      RemoveSelf::create()));
+    first->runAction(Sequence::create(
+        Repeat::create(once, 3), CallFunc::create([keepSecond] { keepSecond->removeFromParent(); }),
+        RemoveSelf::create()));
 }
 
 void GameOther::removeClickHandFunc(Node* parent) {
@@ -135,8 +135,10 @@ void GameOther::arrowFunc(Node* parent, const Vec2& pos, int up) {
     arrow->setPosition(x, std::trunc(y));
     parent->addChild(arrow, 10);
     float scale = arrow->getScale();
-    auto* pulse = Sequence::create(ScaleTo::create(0.3f, scale + 0.1f), ScaleTo::create(0.3f, scale - 0.1f));
-    arrow->runAction(Sequence::create(Repeat::create(pulse, 5), CallFunc::create([] { arrowRemoveFunc(); })));
+    auto* pulse =
+        Sequence::create(ScaleTo::create(0.3f, scale + 0.1f), ScaleTo::create(0.3f, scale - 0.1f));
+    arrow->runAction(
+        Sequence::create(Repeat::create(pulse, 5), CallFunc::create([] { arrowRemoveFunc(); })));
 }
 
 void GameOther::arrowRemoveFunc() {
@@ -191,7 +193,8 @@ void GameOther::xiaoshou(Node* parent, const Vec2& pos) {
         }
     }
     if (frames.empty()) return;
-    hand->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.4f))));
+    hand->runAction(
+        RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 0.4f))));
 }
 
 void GameOther::remvoexiaoshou(Node* parent) {
@@ -200,8 +203,8 @@ void GameOther::remvoexiaoshou(Node* parent) {
 
 void GameOther::zhayan(Node* node) {
     if (!node) return;
-    node->runAction(RepeatForever::create(
-        Sequence::create(Hide::create(), DelayTime::create(2.f), Show::create(), DelayTime::create(0.1f))));
+    node->runAction(RepeatForever::create(Sequence::create(
+        Hide::create(), DelayTime::create(2.f), Show::create(), DelayTime::create(0.1f))));
 }
 
 void GameOther::lightCircleFunc(Node* node) {
@@ -209,7 +212,8 @@ void GameOther::lightCircleFunc(Node* node) {
     isLightCircleShow = true;
     node->setVisible(true);
     node->setOpacity(0);
-    node->runAction(RepeatForever::create(Sequence::create(FadeIn::create(1.f), FadeOut::create(1.f))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(FadeIn::create(1.f), FadeOut::create(1.f))));
 }
 
 void GameOther::lightCircleRemoveFunc(Node* node) {
@@ -228,20 +232,25 @@ void runSquash(Node* node, bool forever, ActionInterval* squash) {
 void squash(Node* node, bool forever, float s, float low, float high) {
     if (!node) return;
     runSquash(node, forever,
-              Sequence::create(ScaleTo::create(1.f / 12, low * s, high * s), ScaleTo::create(1.f / 3, s, s),
-                               ScaleTo::create(1.f / 3, high * s, low * s), ScaleTo::create(1.f / 12, s, s)));
+              Sequence::create(
+                  ScaleTo::create(1.f / 12, low * s, high * s), ScaleTo::create(1.f / 3, s, s),
+                  ScaleTo::create(1.f / 3, high * s, low * s), ScaleTo::create(1.f / 12, s, s)));
 }
 }  // namespace
 
-void GameOther::setIconAnimation(Node* node, bool forever, float s) { squash(node, forever, s, 0.9f, 1.1f); }
+void GameOther::setIconAnimation(Node* node, bool forever, float s) {
+    squash(node, forever, s, 0.9f, 1.1f);
+}
 
-void GameOther::setIconAnimation2(Node* node, bool forever, float s) { squash(node, forever, s, 0.92f, 1.02f); }
+void GameOther::setIconAnimation2(Node* node, bool forever, float s) {
+    squash(node, forever, s, 0.92f, 1.02f);
+}
 
 void GameOther::setIconAnimation3(Node* node, bool forever, float s) {
     if (!node) return;
     runSquash(node, forever,
-              Sequence::create(ScaleTo::create(1.f / 3, 1.15f * s, 0.9f * s), ScaleTo::create(1.f / 12, s, s),
-                               DelayTime::create(2.f)));
+              Sequence::create(ScaleTo::create(1.f / 3, 1.15f * s, 0.9f * s),
+                               ScaleTo::create(1.f / 12, s, s), DelayTime::create(2.f)));
 }
 
 void GameOther::starEffect(Node* parent, float k) {
@@ -260,11 +269,14 @@ void GameOther::starEffect(Node* parent, float k) {
 
         ActionInterval* twinkle;
         if (i < 16) {
-            twinkle = Sequence::create(Spawn::create(RotateBy::create(0.5f, -30), ScaleTo::create(0.5f, small * 0.3f * k)),
-                                       Spawn::create(RotateBy::create(0.5f, 30), ScaleTo::create(0.5f, small * 0.05f)));
+            twinkle = Sequence::create(
+                Spawn::create(RotateBy::create(0.5f, -30), ScaleTo::create(0.5f, small * 0.3f * k)),
+                Spawn::create(RotateBy::create(0.5f, 30), ScaleTo::create(0.5f, small * 0.05f)));
         } else {
-            twinkle = Sequence::create(Spawn::create(RotateBy::create(0.5f, 30), ScaleTo::create(0.5f, small * 0.05f * k)),
-                                       Spawn::create(RotateBy::create(0.5f, -30), ScaleTo::create(0.5f, small * 0.3f * k)));
+            twinkle = Sequence::create(
+                Spawn::create(RotateBy::create(0.5f, 30), ScaleTo::create(0.5f, small * 0.05f * k)),
+                Spawn::create(RotateBy::create(0.5f, -30),
+                              ScaleTo::create(0.5f, small * 0.3f * k)));
         }
         star->runAction(RepeatForever::create(twinkle));
     }

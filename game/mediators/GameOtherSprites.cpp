@@ -4,8 +4,8 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Color.h"
 #include "engine/render/Image.h"
-#include "engine/render/SpriteCapture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteCapture.h"
 #include "game/mediators/GameOther.h"
 
 using namespace engine;
@@ -53,14 +53,19 @@ Sprite* cloneWithChildren(Sprite* sprite, bool copyScale) {
 }
 }  // namespace
 
-Sprite* GameOther::cloneSprite(Sprite* sprite) { return sprite ? cloneWithChildren(sprite, true) : nullptr; }
+Sprite* GameOther::cloneSprite(Sprite* sprite) {
+    return sprite ? cloneWithChildren(sprite, true) : nullptr;
+}
 
-Sprite* GameOther::cloneSprite2(Sprite* sprite) { return sprite ? cloneWithChildren(sprite, false) : nullptr; }
+Sprite* GameOther::cloneSprite2(Sprite* sprite) {
+    return sprite ? cloneWithChildren(sprite, false) : nullptr;
+}
 
 Sprite* GameOther::cloneSpriteFrame(Sprite* sprite) {
     if (!sprite) return nullptr;
-    Sprite* clone = sprite->getSpriteFrame() ? Sprite::createWithSpriteFrame(sprite->getSpriteFrame())
-                                             : samePicture(sprite);
+    Sprite* clone = sprite->getSpriteFrame()
+                        ? Sprite::createWithSpriteFrame(sprite->getSpriteFrame())
+                        : samePicture(sprite);
     clone->setUserString("frame");
     copyTopLook(clone, sprite);
     for (Node* node : sprite->getChildren()) {

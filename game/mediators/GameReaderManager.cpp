@@ -12,15 +12,24 @@ Node* GameReader::getNodeFile(const std::string& name) { return SceneReader::loa
 namespace {
 void applyScale(Node* node, int scaleType) {
     switch (scaleType) {
-        case 0: node->setScale(GameOther::getWindowSmallScale()); break;
-        case 1: node->setScale(GameOther::getWindowBigScale()); break;
-        case 2: node->setScale(GameOther::getWindwoWidthScale()); break;
-        case 3: node->setScale(GameOther::getWindwoHeightScale()); break;
+        case 0:
+            node->setScale(GameOther::getWindowSmallScale());
+            break;
+        case 1:
+            node->setScale(GameOther::getWindowBigScale());
+            break;
+        case 2:
+            node->setScale(GameOther::getWindwoWidthScale());
+            break;
+        case 3:
+            node->setScale(GameOther::getWindwoHeightScale());
+            break;
         case 4:
             node->setScaleX(GameOther::getWindwoWidthScale());
             node->setScaleY(GameOther::getWindwoHeightScale());
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -46,7 +55,8 @@ void applyAlignment(Node* node, const std::string& align) {
 }
 }  // namespace
 
-Node* GameReaderManager::getNodeReaderFile(const std::string& file, const std::string& align, int scaleType) {
+Node* GameReaderManager::getNodeReaderFile(const std::string& file, const std::string& align,
+                                           int scaleType) {
     Node* root = GameReader::getNodeFile(file);
     if (!root) return nullptr;
     applyScale(root, scaleType);

@@ -22,7 +22,8 @@ public:
     // 4 W/768 by H/1024; any other leaves the scale alone. Alignments: "center",
     // "bottom", "bottom_left", "bottom_right", "right_center", "left_center"; any other
     // name keeps the editor position.
-    static engine::Node* getNodeReaderFile(const std::string& file, const std::string& align, int scaleType);
+    static engine::Node* getNodeReaderFile(const std::string& file, const std::string& align,
+                                           int scaleType);
     // Direct child by exact name; null when node is null or has none.
     static engine::Node* getNodeFromParent(engine::Node* node, const std::string& name);
     static engine::Sprite* getSpriteFromParent(engine::Node* node, const std::string& name);

@@ -30,16 +30,10 @@ Sprite* decoration(const std::string& file) {
 void ListIconMediator::onBeginTouch(Touch*) {}
 void ListIconMediator::onMoveTouch(Touch*) {}
 void ListIconMediator::onEndTouch(Touch*) {}
-bool ListIconMediator::onIconTouchBegan(Touch*) {
-    return false;
-}
+bool ListIconMediator::onIconTouchBegan(Touch*) { return false; }
 void ListIconMediator::onClick(bool) {}
-const std::string& ListIconMediator::getFileName() {
-    return _fileName;
-}
-void ListIconMediator::setFileName(const std::string& name) {
-    _fileName = name;
-}
+const std::string& ListIconMediator::getFileName() { return _fileName; }
+void ListIconMediator::setFileName(const std::string& name) { _fileName = name; }
 
 Sprite* ListIconMediator::getPicture() const {
     return dynamic_cast<Sprite*>(getChildByTag(kPictureTag));
@@ -132,6 +126,4 @@ void ListIconMediator::addClickIcon() {
     addChild(tick, kTickZ, kTickTag);
 }
 
-void ListIconMediator::noClickIcon() {
-    removeChildByTag(kTickTag);
-}
+void ListIconMediator::noClickIcon() { removeChildByTag(kTickTag); }

@@ -11,7 +11,7 @@
 #include "game/mediators/GameMediator.h"
 
 class ListIconMediator : public GameMediator {
-  public:
+public:
     static constexpr int kPictureTag = 111;
     static constexpr int kTickTag = 222;
 
@@ -43,6 +43,6 @@ class ListIconMediator : public GameMediator {
     // The item picture, or null while the icon has none.
     engine::Sprite* getPicture() const;
 
-  protected:
+protected:
     std::string _fileName;
 };

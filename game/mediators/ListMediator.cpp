@@ -16,9 +16,7 @@ ListMediator::~ListMediator() {
     }
 }
 
-void ListMediator::onEnter() {
-    Layer::onEnter();
-}
+void ListMediator::onEnter() { Layer::onEnter(); }
 
 void ListMediator::onExit() {
     releaseIcons();
@@ -96,12 +94,8 @@ void ListMediator::runSlideEnd(const Vec2& offset) {
 
 void ListMediator::changeSeleteStyle() {}
 
-Node* ListMediator::getCallBackNode() {
-    return callBackNode;
-}
-void ListMediator::setCallBackNode(Node* node) {
-    callBackNode = node;
-}
+Node* ListMediator::getCallBackNode() { return callBackNode; }
+void ListMediator::setCallBackNode(Node* node) { callBackNode = node; }
 
 // Data source --------------------------------------------------------------------------------
 

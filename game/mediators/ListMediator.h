@@ -18,7 +18,7 @@ class ListIconMediator;
 class ListMediator : public engine::Layer,
                      public engine::TableViewDataSource,
                      public engine::TableViewDelegate {
-  public:
+public:
     // Cells are at least this long along the list, however small their icon.
     static constexpr float kMinCellExtent = 100.f;
     static constexpr float kSlideDuration = 0.5f;
@@ -69,7 +69,7 @@ class ListMediator : public engine::Layer,
     bool isVertical() const { return _isVertical; }
     const std::vector<ListIconMediator*>& getListIcons() const { return _listIcons; }
 
-  private:
+private:
     // The icon shown by cell, or null for a cell of no icon (a negative index).
     ListIconMediator* iconOf(engine::TableViewCell* cell) const;
     // Hands one report to the icon of `cell` (none: nothing), then restyles the list.

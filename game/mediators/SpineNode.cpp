@@ -19,7 +19,8 @@ SpineNode* SpineNode::createWithFile(const std::string& skeletonFile, Atlas* atl
     return createWithData(SkeletonData::loadFile(skeletonFile, atlas, scale));
 }
 
-SpineNode* SpineNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale) {
+SpineNode* SpineNode::createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                     float scale) {
     return createWithData(SkeletonData::loadFile(skeletonFile, atlasFile, scale));
 }
 

@@ -9,8 +9,10 @@
 class SpineNode : public engine::SkeletonAnimation {
 public:
     static SpineNode* createWithData(engine::SkeletonData* skeletonData);
-    static SpineNode* createWithFile(const std::string& skeletonFile, engine::Atlas* atlas, float scale);
-    static SpineNode* createWithFile(const std::string& skeletonFile, const std::string& atlasFile, float scale);
+    static SpineNode* createWithFile(const std::string& skeletonFile, engine::Atlas* atlas,
+                                     float scale);
+    static SpineNode* createWithFile(const std::string& skeletonFile, const std::string& atlasFile,
+                                     float scale);
     ~SpineNode() override;
 
     bool isFlippedX() const;

@@ -16,9 +16,11 @@ void RoomStandIn::onEnter() {
     touches->onTouchBegan = [](Touch* touch, Event*) {
         GameScene* host = GameScene::gameScene;
         if (!host || !host->menuLayer) return false;
-        if (host->menuLayer->menuButton(touch, false, host->menuFlag, host->menuHasBack)) return true;
+        if (host->menuLayer->menuButton(touch, false, host->menuFlag, host->menuHasBack))
+            return true;
         host->menuLayer->menuButton(touch, true, host->menuFlag, host->menuHasBack);
         return false;
     };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
+                                                                                        this);
 }

@@ -24,8 +24,8 @@ private:
 };
 
 // One stand-in class per room name, so the room host creates rooms by their own classes.
-#define MAKEOVER_ROOM_STAND_IN(Name)                                                 \
-    class Name : public RoomStandIn {                                                \
-    public:                                                                          \
-        static Name* create() { return engine::createAutoreleased<Name>(); }         \
+#define MAKEOVER_ROOM_STAND_IN(Name)                                         \
+    class Name : public RoomStandIn {                                        \
+    public:                                                                  \
+        static Name* create() { return engine::createAutoreleased<Name>(); } \
     }

@@ -22,15 +22,16 @@ float GameOther::jiejingPosx = -1.0f;
 int GameOther::zhuangshiImageIndex = 0;
 
 std::string GameOther::macheStrs[15] = {
-    "houceng_mache",  "chelun_1mache",  "chelun_2mache", "chelun_1mache2", "chelun_2mache2",
-    "piaosha_mache",  "cheshen_mache",  "cheban_mache",  "cheden_mache",   "chelun_1mache3",
-    "chelun_1mache4", "deng_mache",     "deng_mache2",   "cheding_mache",  "qiqiu1_mache",
+    "houceng_mache",  "chelun_1mache", "chelun_2mache", "chelun_1mache2", "chelun_2mache2",
+    "piaosha_mache",  "cheshen_mache", "cheban_mache",  "cheden_mache",   "chelun_1mache3",
+    "chelun_1mache4", "deng_mache",    "deng_mache2",   "cheding_mache",  "qiqiu1_mache",
 };
 
 std::string GameOther::macheSpriteStrs[15] = {
-    "houceng%d_mache.png", "lunzi%d_1mache.png",  "chelun%d_2mache.png", "lunzi%d_1mache.png",
-    "chelun%d_2mache.png", "piaosha%d_mache.png", "cheshen%d_mache.png", "cheban%d_mache.png",
-    "chedeng%d_mache.png", "lunzi%d_1mache.png",  "lunzi%d_1mache.png",  "deng%d_mache.png",
+    "houceng%d_mache.png", "lunzi%d_1mache.png",  "chelun%d_2mache.png",
+    "lunzi%d_1mache.png",  "chelun%d_2mache.png", "piaosha%d_mache.png",
+    "cheshen%d_mache.png", "cheban%d_mache.png",  "chedeng%d_mache.png",
+    "lunzi%d_1mache.png",  "lunzi%d_1mache.png",  "deng%d_mache.png",
     "deng%d_mache.png",    "cheding%d_mache.png", "",
 };
 

@@ -19,8 +19,8 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
-#include "game/street/SelectScene.h"
 #include "game/street/MacheLayer.h"
+#include "game/street/SelectScene.h"
 
 using namespace engine;
 
@@ -43,7 +43,9 @@ std::string format(const char* pattern, int i) {
     return buffer;
 }
 
-void playEffect(const std::string& name) { GameSoundManager::getInstance()->playEffect(name.c_str()); }
+void playEffect(const std::string& name) {
+    GameSoundManager::getInstance()->playEffect(name.c_str());
+}
 
 }  // namespace
 
@@ -74,18 +76,22 @@ bool ChahuaLayer::init() {
     panelNode->setPositionY(panelNode->getPositionY() + panelHeight());
 
     frameNode = GameReaderManager::getNodeFromParent(panelNode, "jianzhuweizhi1");
-    if (frameNode) frameNode->setLocalZOrder(1);
-    else logWarning("STORY", "chahua.csb: no jianzhuweizhi1; the book has no pages");
+    if (frameNode)
+        frameNode->setLocalZOrder(1);
+    else
+        logWarning("STORY", "chahua.csb: no jianzhuweizhi1; the book has no pages");
     dialogNode = GameReaderManager::getNodeFromParent(panelNode, "duihua");
-    if (dialogNode) dialogNode->setLocalZOrder(2);
-    else logWarning("STORY", "chahua.csb: no duihua; the pages speak no lines");
+    if (dialogNode)
+        dialogNode->setLocalZOrder(2);
+    else
+        logWarning("STORY", "chahua.csb: no duihua; the pages speak no lines");
 
     buildPageClip();
 
     // The first turn comes by itself unless a tap came first.
     runAction(Sequence::create(DelayTime::create(7.f), CallFunc::create([this] {
-        if (autoStart) passAction();
-    })));
+                                   if (autoStart) passAction();
+                               })));
     return true;
 }
 
@@ -96,8 +102,8 @@ void ChahuaLayer::buildPageClip() {
         const Vec2 at = first->getPosition();
         const Size size = first->getContentSize();
         const float sx = GameOther::getNodeToParentScale(first).x;
-        region = Rect(sx != 0.f ? (at.x - size.width / 2) / sx : 0.f, at.y - size.height / 2, size.width,
-                      size.height);
+        region = Rect(sx != 0.f ? (at.x - size.width / 2) / sx : 0.f, at.y - size.height / 2,
+                      size.width, size.height);
     }
     pageClip = ClippingRectangleNode::create(region);
     panelNode->addChild(pageClip);
@@ -118,7 +124,8 @@ void ChahuaLayer::onEnter() {
     touches->onTouchMoved = [](Touch*, Event*) {};
     touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
     touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
+                                                                                        this);
 
     if (!panelNode) {
         // Nothing to show: end as the close button would, on the next frame.
@@ -126,8 +133,9 @@ void ChahuaLayer::onEnter() {
         return;
     }
     dimSprite->runAction(FadeIn::create(kSlide));
-    panelNode->runAction(Sequence::create(EaseBackOut::create(MoveBy::create(kSlide, {0.f, -panelHeight()})),
-                                          CallFunc::create([] { playEffect("mansound.mp3"); })));
+    panelNode->runAction(
+        Sequence::create(EaseBackOut::create(MoveBy::create(kSlide, {0.f, -panelHeight()})),
+                         CallFunc::create([] { playEffect("mansound.mp3"); })));
 }
 
 void ChahuaLayer::onExit() {
@@ -221,7 +229,8 @@ void ChahuaLayer::passPage() {
 
 void ChahuaLayer::startAutoTurn() {
     stopActionByTag(kAutoTurnTag);
-    Action* turn = Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { passAction(); }));
+    Action* turn =
+        Sequence::create(DelayTime::create(2.5f), CallFunc::create([this] { passAction(); }));
     turn->setTag(kAutoTurnTag);
     runAction(turn);
 }
@@ -257,10 +266,10 @@ void ChahuaLayer::startFairy() {
         }
         said->setVisible(true);
         said->setScale(0.f);
-        said->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.6f, 1.f)),
-                                         CallFunc::create([] { playEffect("xiannvsound1.mp3"); }),
-                                         DelayTime::create(3.f), CallFunc::create([this] { castSpell(); }),
-                                         FadeOut::create(1.f)));
+        said->runAction(Sequence::create(
+            EaseBackOut::create(ScaleTo::create(0.6f, 1.f)),
+            CallFunc::create([] { playEffect("xiannvsound1.mp3"); }), DelayTime::create(3.f),
+            CallFunc::create([this] { castSpell(); }), FadeOut::create(1.f)));
     };
     fairy->runAction(Sequence::create(
         BezierTo::create(3.f, BezierConfig{{220.f, 730.f}, {420.f, 425.f}, {550.f, 550.f}}),
@@ -318,8 +327,8 @@ void ChahuaLayer::growHouse() {
 
 void ChahuaLayer::playNext() {
     if (castCount <= 2) {
-        townNode->runAction(Sequence::create(MoveBy::create(1.5f, {-kHouseShift, 0.f}), DelayTime::create(1.f),
-                                             CallFunc::create([this] {
+        townNode->runAction(Sequence::create(MoveBy::create(1.5f, {-kHouseShift, 0.f}),
+                                             DelayTime::create(1.f), CallFunc::create([this] {
                                                  castSpell();
                                                  castCount += 1;
                                              })));
@@ -346,8 +355,9 @@ void ChahuaLayer::close() {
         finishClose();
         return;
     }
-    panelNode->runAction(Sequence::create(EaseBackIn::create(MoveBy::create(kSlide, {0.f, panelHeight()})),
-                                          CallFunc::create([this] { finishClose(); })));
+    panelNode->runAction(
+        Sequence::create(EaseBackIn::create(MoveBy::create(kSlide, {0.f, panelHeight()})),
+                         CallFunc::create([this] { finishClose(); })));
 }
 
 void ChahuaLayer::finishClose() {
@@ -369,7 +379,9 @@ Node* ChahuaLayer::speech(int index) const {
     return GameReaderManager::getNodeFromParent(dialogNode, format("chahua%d_1_1chahua", index));
 }
 
-Node* ChahuaLayer::button(const char* name) const { return GameReaderManager::getNodeFromParent(frameNode, name); }
+Node* ChahuaLayer::button(const char* name) const {
+    return GameReaderManager::getNodeFromParent(frameNode, name);
+}
 
 float ChahuaLayer::panelHeight() const {
     return panelNode ? panelNode->getContentSize().height * panelNode->getScaleY() : 0.f;

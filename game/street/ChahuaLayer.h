@@ -40,18 +40,18 @@ public:
 
     // Nodes, all owned by the scene graph --------------------------------------------------
     engine::Sprite* dimSprite = nullptr;
-    engine::Node* panelNode = nullptr;      // "center" of chahua.csb: the book
-    engine::Node* frameNode = nullptr;      // "jianzhuweizhi1": pages, "skip", "quxiao_chahua"
+    engine::Node* panelNode = nullptr;  // "center" of chahua.csb: the book
+    engine::Node* frameNode = nullptr;  // "jianzhuweizhi1": pages, "skip", "quxiao_chahua"
     engine::ClippingRectangleNode* pageClip = nullptr;  // the first page's window
-    engine::Node* townNode = nullptr;       // the panorama with the houses
-    engine::Node* dialogNode = nullptr;     // "duihua": the speech pictures
+    engine::Node* townNode = nullptr;                   // the panorama with the houses
+    engine::Node* dialogNode = nullptr;                 // "duihua": the speech pictures
     SpineNode* fairy = nullptr;
     engine::ParticleSystem* spellParticle = nullptr;
 
     // Progress of the story ----------------------------------------------------------------
     int pageIndex = 1;
-    int castCount = 1;       // which house the next spell brings
-    bool autoStart = true;   // the 7 s turn may still happen by itself
+    int castCount = 1;      // which house the next spell brings
+    bool autoStart = true;  // the 7 s turn may still happen by itself
     bool tapTurnsPage = true;
     bool closing = false;
 

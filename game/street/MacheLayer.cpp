@@ -50,9 +50,7 @@ Sprite* pictureOrNull(const std::string& name) {
 }
 }  // namespace
 
-MacheLayer* MacheLayer::create() {
-    return createAutoreleased<MacheLayer>();
-}
+MacheLayer* MacheLayer::create() { return createAutoreleased<MacheLayer>(); }
 
 bool MacheLayer::init() {
     if (!Layer::init()) return false;
@@ -77,9 +75,7 @@ void MacheLayer::onExit() {
     Layer::onExit();
 }
 
-bool MacheLayer::onTouchBegan(Touch*) {
-    return false;
-}
+bool MacheLayer::onTouchBegan(Touch*) { return false; }
 void MacheLayer::onTouchMoved(Touch*) {}
 void MacheLayer::onTouchEnded(Touch*) {}
 

@@ -15,7 +15,7 @@ class Touch;
 }  // namespace engine
 
 class MacheLayer : public engine::Layer {
-  public:
+public:
     static MacheLayer* create();
     bool init() override;
     ~MacheLayer() override;
@@ -55,7 +55,7 @@ class MacheLayer : public engine::Layer {
     // The last macheRun asked to drive.
     bool _isRunning = false;
 
-  private:
+private:
     void swingBalloons();
     void flyToTargets(engine::Sprite* sprite, const engine::Vec2& position, const std::string& text,
                       int type);

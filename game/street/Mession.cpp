@@ -62,7 +62,8 @@ void Mession::onEnter() {
         touches->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
         touches->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
         touches->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, this);
+        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
+                                                                                            this);
         _touchListener = touches;
     }
     setAnimationShow();
@@ -122,7 +123,8 @@ bool Mession::init() {
 
 bool Mession::onTouchBegan(Touch* touch, Event*) {
     Node* go = findInFrame("go_renwu");
-    if (go && go->getNumberOfRunningActions() == 0 && GameOther::getIsClickNode(go, touch->getLocation())) {
+    if (go && go->getNumberOfRunningActions() == 0 &&
+        GameOther::getIsClickNode(go, touch->getLocation())) {
         go->setScale(go->getScale() * 0.9f);
         go->runAction(EaseElasticOut::create(ScaleTo::create(1.f, 1.f)));
         GameScene::backIsEnterStreet = false;
@@ -160,12 +162,13 @@ void Mession::setAnimationShow() {
     };
     auto castFirstSpell = [this] {
         if (_fairy) _fairy->setAnimation(1, "shifa", false);
-        runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create([this] { playEffect(); })));
+        runAction(
+            Sequence::create(DelayTime::create(2.f), CallFunc::create([this] { playEffect(); })));
     };
     // The stages run on the layer itself so that a missing bubble or text still moves on.
-    runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create(speak), DelayTime::create(4.f),
-                               CallFunc::create(stopSpeaking), DelayTime::create(1.f),
-                               CallFunc::create(castFirstSpell)));
+    runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create(speak),
+                               DelayTime::create(4.f), CallFunc::create(stopSpeaking),
+                               DelayTime::create(1.f), CallFunc::create(castFirstSpell)));
 }
 
 void Mession::playEffect() {
@@ -177,7 +180,8 @@ void Mession::playEffect() {
     auto next = CallFunc::create([this] { showMache(); });
     Node* effect = ParticleSystem::create("xiannv_ios.plist");
     if (!effect) {
-        logWarningOnce("MISSION", "xiannv_ios.plist", "xiannv_ios.plist missing; spells fly unseen");
+        logWarningOnce("MISSION", "xiannv_ios.plist",
+                       "xiannv_ios.plist missing; spells fly unseen");
         runAction(Sequence::create(DelayTime::create(1.f), next));
         return;
     }
@@ -191,7 +195,8 @@ void Mession::showMache() {
     if (_fairy) _fairy->setAnimation(0, "chixu", true);
     const int n = _macheStage;
     if (n > 1) {
-        if (Node* old = findInFrame(numbered("mache%d_renwu", n - 1).c_str())) old->runAction(FadeOut::create(1.f));
+        if (Node* old = findInFrame(numbered("mache%d_renwu", n - 1).c_str()))
+            old->runAction(FadeOut::create(1.f));
     }
     auto shown = CallFunc::create([this] {
         ++_macheStage;
@@ -200,7 +205,8 @@ void Mession::showMache() {
             return;
         }
         if (_fairy) _fairy->setAnimation(1, "shifa", false);
-        runAction(Sequence::create(DelayTime::create(2.f), CallFunc::create([this] { playEffect(); })));
+        runAction(
+            Sequence::create(DelayTime::create(2.f), CallFunc::create([this] { playEffect(); })));
     });
     Node* picture = findInFrame(numbered("mache%d_renwu", n).c_str());
     if (picture) {
@@ -219,7 +225,8 @@ void Mession::showMession() {
         const Size win = Director::getInstance().getWinSize();
         // The pointer is weak: forget it when the fairy leaves.
         fairy->runAction(Sequence::create(MoveTo::create(2.5f, {win.width, 700.f}),
-                                          CallFunc::create([this] { _fairy = nullptr; }), RemoveSelf::create()));
+                                          CallFunc::create([this] { _fairy = nullptr; }),
+                                          RemoveSelf::create()));
     }
     unschedule("updateBiyan");
     if (Node* princess = findInFrame("gongzhu_renwu")) princess->runAction(FadeOut::create(1.f));
@@ -234,12 +241,13 @@ void Mession::showMession() {
 
 void Mession::drawRequest() {
     for (int i = 0; i < 4; ++i)
-        GameOther::messions[i] = static_cast<int>(random31() * static_cast<float>(kRequestBounds[i]) + 2.f);
+        GameOther::messions[i] =
+            static_cast<int>(random31() * static_cast<float>(kRequestBounds[i]) + 2.f);
 }
 
 void Mession::showGirl() {
-    static const char* const kRaised[] = {"hair_renwu", "earring_renwu", "necklace_renwu", "dress_renwu",
-                                          "wenzi_renwu"};
+    static const char* const kRaised[] = {"hair_renwu", "earring_renwu", "necklace_renwu",
+                                          "dress_renwu", "wenzi_renwu"};
     for (const char* name : kRaised)
         if (Node* node = findInFrame(name)) node->setLocalZOrder(2);
 
@@ -267,7 +275,8 @@ void Mession::showGirl() {
     if (_girl) {
         _girl->update(0.f);
         const Rect box = _girl->getBoundingBox();
-        _girl->setPosition({box.size.width - 30.f, box.size.height / 2 + 70.f * GameOther::getWindwoHeightScale()});
+        _girl->setPosition({box.size.width - 30.f,
+                            box.size.height / 2 + 70.f * GameOther::getWindwoHeightScale()});
         _girl->setSkin("pifu1");
         _girl->replacementParts(numbered("pifu%d", hair), "_hair_dressup");
         _girl->replacementParts(numbered("pifu%d", necklace + 1), "necklace_dressup");
@@ -303,8 +312,8 @@ void Mession::showGirl() {
 
     // The girl, then the four icons and the caption, 0.6 s each; then the go button pops in.
     std::vector<FiniteTimeAction*> steps;
-    static const char* const kShown[] = {"girl_dressup", "hair_renwu", "earring_renwu", "necklace_renwu",
-                                         "dress_renwu", "wenzi_renwu"};
+    static const char* const kShown[] = {"girl_dressup",   "hair_renwu",  "earring_renwu",
+                                         "necklace_renwu", "dress_renwu", "wenzi_renwu"};
     for (const char* name : kShown) {
         Node* node = name == std::string("girl_dressup") ? holder : findInFrame(name);
         if (node) {
@@ -355,17 +364,20 @@ void Mession::updateHair(float) {
     if (!_girl) return;
     Bone* face = _girl->findBone("lian_guge");
     if (!face) {
-        logWarningOnce("MISSION", "lian_guge", "renwu has no bone lian_guge; the hair layer stays put");
+        logWarningOnce("MISSION", "lian_guge",
+                       "renwu has no bone lian_guge; the hair layer stays put");
         return;
     }
     const Vec2 at = face->getWorldPosition();
     if (Node* captured = _girl->getChildByTag(5)) {
         captured->setPosition(at);
-        if (!captured->getChildren().empty()) captured->getChildren().front()->setRotation(_faceRotationBase - face->rotation);
+        if (!captured->getChildren().empty())
+            captured->getChildren().front()->setRotation(_faceRotationBase - face->rotation);
     }
     if (_hairLayer) _hairLayer->setPosition(at + Vec2{1.f, 1.f});
 }
 
 Node* Mession::findInFrame(const char* name) const {
-    return GameReaderManager::getNodeFromParent(GameReaderManager::getNodeFromParent(_panel, "renwukuang"), name);
+    return GameReaderManager::getNodeFromParent(
+        GameReaderManager::getNodeFromParent(_panel, "renwukuang"), name);
 }

@@ -58,9 +58,7 @@ MenuLayer* menuOf(const engine::Node* street) {
 }
 
 // The C library's 31-bit generator in [0, 1).
-float randomUnit() {
-    return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0);
-}
+float randomUnit() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
 
 }  // namespace
 
@@ -168,9 +166,7 @@ void SelectScene::driveCarriage(bool run, int direction) {
     if (carriageLayer) carriageLayer->macheRun(run, direction);
 }
 
-bool SelectScene::isCarriageRunning() const {
-    return carriageLayer && carriageLayer->_isRunning;
-}
+bool SelectScene::isCarriageRunning() const { return carriageLayer && carriageLayer->_isRunning; }
 
 // --- Per-frame steps ------------------------------------------------------------------
 
@@ -183,9 +179,7 @@ void SelectScene::setupFacades(float) {
     }
 }
 
-void SelectScene::setupClouds(float) {
-    StreetFacades::startClouds(streetBgNode);
-}
+void SelectScene::setupClouds(float) { StreetFacades::startClouds(streetBgNode); }
 
 void SelectScene::motionStep(float) {
     if (autoScrollOn) {
@@ -231,13 +225,9 @@ void SelectScene::moveContentBy(float dx) {
     scrollView->setContentOffset(Vec2{offset.x + dx, offset.y});
 }
 
-void SelectScene::scrollOnorOff(bool on) {
-    autoScrollOn = on;
-}
+void SelectScene::scrollOnorOff(bool on) { autoScrollOn = on; }
 
-bool SelectScene::isIdleTimerPending() const {
-    return isScheduled(kIdleKey);
-}
+bool SelectScene::isIdleTimerPending() const { return isScheduled(kIdleKey); }
 
 // --- Touches --------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@ class Sprite;
 class MacheLayer;
 
 class SelectScene : public ButtonMediator {
-  public:
+public:
     // The street built last; the carriage schedules the final scroll on it.
     static SelectScene* selectScene;
     // Key of the final scroll's per-frame step (scheduled by the carriage).
@@ -66,7 +66,7 @@ class SelectScene : public ButtonMediator {
     engine::Vec2 touchPrev{0.f, 0.f};
     engine::Vec2 touchLast{0.f, 0.f};
 
-  private:
+private:
     void evaluatePrincessVisit();
     void checkMessionResult();
     void startMarkers();

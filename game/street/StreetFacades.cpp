@@ -66,9 +66,7 @@ void crossFade(Node* group, const std::string& first, const std::string& second,
                                 FadeOut::create(fade), DelayTime::create(hold)));
 }
 
-void blinkEvery(Node* node, float period) {
-    forever(node, Blink::create(period, 1));
-}
+void blinkEvery(Node* node, float period) { forever(node, Blink::create(period, 1)); }
 
 // Rises while it fades out, waits, then drops back and is opaque again.
 void riseAndFade(Node* node, float rise, float riseTime, float fadeTime) {

@@ -8,7 +8,7 @@ class Node;
 }
 
 class StreetFacades {
-  public:
+public:
     // Every shop front of the page's groups "spa", "makeup", "purse", "dressup", "show",
     // and the backdrop's twinkling nodes (tags 14 to 17).
     static void start(engine::Node* pageNode, engine::Node* backdrop);
@@ -17,7 +17,7 @@ class StreetFacades {
     // The street's width that a cloud crosses before it starts again.
     static constexpr float kCloudTravel = 4434.f;
 
-  private:
+private:
     static void startSpa(engine::Node* group);
     static void startMakeup(engine::Node* group);
     static void startPurse(engine::Node* group);

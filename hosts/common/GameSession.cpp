@@ -45,19 +45,22 @@ std::string orDefault(const std::string& folder, const std::string& outDir, cons
 }
 }  // namespace
 
-GameSession::GameSession(GameSessionOptions options) : options_(std::move(options)), records_(new Records) {
+GameSession::GameSession(GameSessionOptions options)
+    : options_(std::move(options)), records_(new Records) {
     setLogToStderr(options_.logToStderr);
     tearDownEngine();
     resetGameStatics();
     resetWarningsOnce();
 
     if (options_.keepRecords)
-        logSink_ = addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
+        logSink_ =
+            addLogSink([this](LogLevel, const std::string& line) { logLines_.push_back(line); });
 
     if (!options_.contentRoot.empty()) {
         std::error_code error;
         contentFound_ = std::filesystem::is_directory(options_.contentRoot, error);
-        if (!contentFound_) log("content folder not found: looked in %s", options_.contentRoot.c_str());
+        if (!contentFound_)
+            log("content folder not found: looked in %s", options_.contentRoot.c_str());
         ContentResolver::getInstance().setContentRoot(options_.contentRoot);
     } else {
         contentFound_ = true;
@@ -163,7 +166,9 @@ void GameSession::enterForeground() {
 
 Scene* GameSession::scene() const { return Director::getInstance().getRunningScene(); }
 
-Node* GameSession::find(const std::string& name) const { return GameOther::seekNodeByName(scene(), name); }
+Node* GameSession::find(const std::string& name) const {
+    return GameOther::seekNodeByName(scene(), name);
+}
 
 bool GameSession::wasCalled(const std::string& method) const {
     for (const auto& call : hostCalls_)

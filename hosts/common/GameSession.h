@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
-#include "engine/audio/AudioBackend.h"
 #include "hosts/common/HostServices.h"
 
 namespace engine {
@@ -24,10 +24,10 @@ struct AudioEvent;
 class AppDelegate;
 
 struct GameSessionOptions {
-    std::string contentRoot;    // the assembled content folder; empty: the resolver's as it is
-    std::string outDir = ".";   // photos, album and outbox go below it (when folders are unset)
-    HostFolders folders;        // empty entries default to <outDir>/Pictures, Album, Outbox
-    HostCallbacks callbacks;    // what the host shows; nothing by default
+    std::string contentRoot;   // the assembled content folder; empty: the resolver's as it is
+    std::string outDir = ".";  // photos, album and outbox go below it (when folders are unset)
+    HostFolders folders;       // empty entries default to <outDir>/Pictures, Album, Outbox
+    HostCallbacks callbacks;   // what the host shows; nothing by default
     engine::Size window{768.f, 1024.f};
     uint64_t seed = 1;
     std::unique_ptr<engine::AudioBackend> audio;  // null: the recording backend

@@ -101,17 +101,24 @@ const std::vector<Entry>& entries() {
                      },
                      nullptr, nullptr});
         t.push_back(dataEntry("hairIndex", &GameData::getHairIndex, &GameData::setHairIndex));
-        t.push_back(dataEntry("necklaceIndex", &GameData::getNecklaceIndex, &GameData::setNecklaceIndex));
-        t.push_back(dataEntry("earringIndex", &GameData::getEarringIndex, &GameData::setEarringIndex));
+        t.push_back(
+            dataEntry("necklaceIndex", &GameData::getNecklaceIndex, &GameData::setNecklaceIndex));
+        t.push_back(
+            dataEntry("earringIndex", &GameData::getEarringIndex, &GameData::setEarringIndex));
         t.push_back(dataEntry("dressIndex", &GameData::getDressIndex, &GameData::setDressIndex));
         t.push_back(dataEntry("bagIndex", &GameData::getBagIndex, &GameData::setBagIndex));
-        t.push_back(dataEntry("xiegengIndex", &GameData::getXiegengIndex, &GameData::setXiegengIndex));
-        t.push_back(dataEntry("xiejianIndex", &GameData::getXiejianIndex, &GameData::setXiejianIndex));
-        t.push_back(dataEntry("messionHairIndex", &GameData::getMessionHairIndex, &GameData::setMessionHairIndex));
-        t.push_back(dataEntry("messionNeckIndex", &GameData::getMessionNeckIndex, &GameData::setMessionNeckIndex));
+        t.push_back(
+            dataEntry("xiegengIndex", &GameData::getXiegengIndex, &GameData::setXiegengIndex));
+        t.push_back(
+            dataEntry("xiejianIndex", &GameData::getXiejianIndex, &GameData::setXiejianIndex));
+        t.push_back(dataEntry("messionHairIndex", &GameData::getMessionHairIndex,
+                              &GameData::setMessionHairIndex));
+        t.push_back(dataEntry("messionNeckIndex", &GameData::getMessionNeckIndex,
+                              &GameData::setMessionNeckIndex));
         t.push_back(dataEntry("messionEarringIndex", &GameData::getMessionEarringIndex,
                               &GameData::setMessionEarringIndex));
-        t.push_back(dataEntry("messionDressIndex", &GameData::getMessionDressIndex, &GameData::setMessionDressIndex));
+        t.push_back(dataEntry("messionDressIndex", &GameData::getMessionDressIndex,
+                              &GameData::setMessionDressIndex));
 
         t.push_back(arrayEntry("GameOther.messions", GameOther::messions));
         t.push_back(arrayEntry("GameOther.machedata", GameOther::machedata));
@@ -126,7 +133,8 @@ const std::vector<Entry>& entries() {
         t.push_back(valueEntry("GameOther.jiejingPosx", GameOther::jiejingPosx));
         t.push_back(valueEntry("GameOther.zhuangshiImageIndex", GameOther::zhuangshiImageIndex));
 
-        t.push_back({"GameScene._houseIndex", [] { return json(static_cast<int>(GameScene::_houseIndex)); },
+        t.push_back({"GameScene._houseIndex",
+                     [] { return json(static_cast<int>(GameScene::_houseIndex)); },
                      [](const json& v) {
                          if (!v.is_number()) return false;
                          int house = v.get<int>();
@@ -138,7 +146,8 @@ const std::vector<Entry>& entries() {
         t.push_back(valueEntry("GameScene.selectHouseLastIndex", GameScene::selectHouseLastIndex));
         t.push_back(valueEntry("GameScene.backIsEnterStreet", GameScene::backIsEnterStreet));
         t.push_back(valueEntry("GameScene.menuOffY", GameScene::menuOffY));
-        t.push_back({"GameScene.gameScene", [] { return json(GameScene::gameScene != nullptr); }, nullptr, nullptr});
+        t.push_back({"GameScene.gameScene", [] { return json(GameScene::gameScene != nullptr); },
+                     nullptr, nullptr});
         t.push_back({"GameScene.streetHouseSlot", hostField(&GameScene::streetHouseSlot),
                      [](const json& v) {
                          if (!GameScene::gameScene || !v.is_number()) return false;
@@ -147,7 +156,8 @@ const std::vector<Entry>& entries() {
                      },
                      nullptr});
         t.push_back({"GameScene.menuFlag", hostField(&GameScene::menuFlag), nullptr, nullptr});
-        t.push_back({"GameScene.menuHasBack", hostField(&GameScene::menuHasBack), nullptr, nullptr});
+        t.push_back(
+            {"GameScene.menuHasBack", hostField(&GameScene::menuHasBack), nullptr, nullptr});
         t.push_back({"GameScene.savedBags",
                      []() -> json {
                          if (!GameScene::gameScene) return nullptr;
@@ -157,18 +167,21 @@ const std::vector<Entry>& entries() {
 
         t.push_back(valueEntry("StartScene.isSound", StartScene::isSound));
         t.push_back(valueEntry("StartScene._isNoStart", StartScene::_isNoStart));
-        t.push_back({"GameSoundManager.loops", [] { return json(GameSoundManager::getInstance()->getLoopNames()); },
+        t.push_back({"GameSoundManager.loops",
+                     [] { return json(GameSoundManager::getInstance()->getLoopNames()); }, nullptr,
+                     nullptr});
+
+        t.push_back(
+            {"audio.music", [] { return orNull(audio().getBackgroundMusic()); }, nullptr, nullptr});
+        t.push_back({"audio.musicVolume", [] { return json(audio().getBackgroundMusicVolume()); },
+                     nullptr, nullptr});
+        t.push_back({"audio.effectsVolume", [] { return json(audio().getEffectsVolume()); },
+                     nullptr, nullptr});
+        t.push_back({"audio.musicPaused", [] { return json(audio().isBackgroundMusicPaused()); },
                      nullptr, nullptr});
 
-        t.push_back({"audio.music", [] { return orNull(audio().getBackgroundMusic()); }, nullptr, nullptr});
-        t.push_back({"audio.musicVolume", [] { return json(audio().getBackgroundMusicVolume()); }, nullptr,
-                     nullptr});
-        t.push_back({"audio.effectsVolume", [] { return json(audio().getEffectsVolume()); }, nullptr,
-                     nullptr});
-        t.push_back({"audio.musicPaused", [] { return json(audio().isBackgroundMusicPaused()); }, nullptr,
-                     nullptr});
-
-        t.push_back({"director.timeScale", [] { return json(engine::Director::getInstance().getTimeScale()); },
+        t.push_back({"director.timeScale",
+                     [] { return json(engine::Director::getInstance().getTimeScale()); },
                      [](const json& v) {
                          if (!v.is_number()) return false;
                          engine::Director::getInstance().setTimeScale(v.get<float>());
@@ -176,7 +189,10 @@ const std::vector<Entry>& entries() {
                      },
                      nullptr});
         t.push_back({"director.scene",
-                     [] { return orNull(firstChildClass(engine::Director::getInstance().getRunningScene())); },
+                     [] {
+                         return orNull(
+                             firstChildClass(engine::Director::getInstance().getRunningScene()));
+                     },
                      nullptr, nullptr});
         t.push_back({"room",
                      []() -> json {
@@ -244,7 +260,8 @@ bool set(const std::string& key, const json& value, std::string* error) {
     if (!entry) return fail("unknown state key " + base);
     if (index) {
         if (!entry->setElement) return fail(base + " is not an array");
-        if (!entry->setElement(*index, value)) return fail("cannot set " + key + " to " + value.dump());
+        if (!entry->setElement(*index, value))
+            return fail("cannot set " + key + " to " + value.dump());
         return true;
     }
     if (!entry->set) return fail(base + " cannot be set");

@@ -4,10 +4,9 @@
 // can be set by key, arrays element by element ("GameOther.machedata[3]").
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace gamestate {
 

@@ -18,7 +18,8 @@ namespace {
 using Args = std::vector<HostValue>;
 
 std::string base64(const std::vector<unsigned char>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 57 * 2);
     size_t lineLength = 0;
@@ -43,11 +44,14 @@ std::string base64(const std::vector<unsigned char>& bytes) {
 bool ensureFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) engine::logWarning("HOST", "cannot create folder %s: %s", folder.c_str(), error.message().c_str());
+    if (error)
+        engine::logWarning("HOST", "cannot create folder %s: %s", folder.c_str(),
+                           error.message().c_str());
     return !error;
 }
 
-std::string uniquePath(const std::string& folder, const std::string& stem, const std::string& extension) {
+std::string uniquePath(const std::string& folder, const std::string& stem,
+                       const std::string& extension) {
     for (int n = 1;; ++n) {
         fs::path path = fs::path(folder) / (stem + std::to_string(n) + extension);
         if (!fs::exists(path)) return path.string();
@@ -116,7 +120,8 @@ void HostServices::savePhoto() {
     std::error_code error;
     fs::copy_file(source, target, error);
     if (error) {
-        engine::logWarning("HOST", "save: cannot copy %s: %s", source.c_str(), error.message().c_str());
+        engine::logWarning("HOST", "save: cannot copy %s: %s", source.c_str(),
+                           error.message().c_str());
         return;
     }
     filesWritten_.push_back(target);
@@ -133,7 +138,8 @@ void HostServices::emailPhoto() {
         engine::logWarning("HOST", "e-mail: cannot read %s", photoPaths_.back().c_str());
         return;
     }
-    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
     if (!ensureFolder(folders_.outbox)) return;
     std::string target = uniquePath(folders_.outbox, "makeover-mail-", ".eml");
     std::ofstream out(target, std::ios::binary);
@@ -147,7 +153,8 @@ void HostServices::emailPhoto() {
     if (callbacks_.fileWritten) callbacks_.fileWritten(target, "sendEmailPrintScreen");
 }
 
-std::string HostServices::mimeDraft(const std::string& pictureName, const std::vector<unsigned char>& picture) {
+std::string HostServices::mimeDraft(const std::string& pictureName,
+                                    const std::vector<unsigned char>& picture) {
     const std::string boundary = "makeover-boundary-7f3a";
     std::string out;
     out += "Subject: My makeover\r\n";

@@ -37,7 +37,8 @@ public:
     bool bannerShown() const { return bannerShown_; }
 
     // The MIME draft of an e-mail with `picture` attached (exposed for tests).
-    static std::string mimeDraft(const std::string& pictureName, const std::vector<unsigned char>& picture);
+    static std::string mimeDraft(const std::string& pictureName,
+                                 const std::vector<unsigned char>& picture);
 
 private:
     std::string nextPhotoPath();

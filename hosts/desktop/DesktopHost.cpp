@@ -38,8 +38,8 @@ Overlay makeOverlay(SDL_Renderer* renderer, const std::string& text, int pixelHe
     TextPicture picture = TextPicture::render(text, pixelHeight);
     Overlay overlay;
     if (picture.width == 0) return overlay;
-    overlay.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, picture.width,
-                                        picture.height);
+    overlay.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
+                                        SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
     if (!overlay.texture) return overlay;
     SDL_UpdateTexture(overlay.texture, nullptr, picture.rgba.data(), picture.width * 4);
     SDL_SetTextureBlendMode(overlay.texture, SDL_BLENDMODE_BLEND);
@@ -48,12 +48,14 @@ Overlay makeOverlay(SDL_Renderer* renderer, const std::string& text, int pixelHe
     return overlay;
 }
 
-void drawStrip(SDL_Renderer* renderer, const SDL_Rect& strip, SDL_Color color, const Overlay& text) {
+void drawStrip(SDL_Renderer* renderer, const SDL_Rect& strip, SDL_Color color,
+               const Overlay& text) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer, &strip);
     if (!text.texture) return;
-    SDL_Rect at{strip.x + (strip.w - text.width) / 2, strip.y + (strip.h - text.height) / 2, text.width, text.height};
+    SDL_Rect at{strip.x + (strip.w - text.width) / 2, strip.y + (strip.h - text.height) / 2,
+                text.width, text.height};
     SDL_RenderCopy(renderer, text.texture, nullptr, &at);
 }
 
@@ -76,7 +78,8 @@ private:
     std::unique_ptr<engine::Renderer> picture_;
     SyntheticInput synthetic_;
     size_t nextSynthetic_ = 0;
-    MouseFingers fingers_{[this](engine::TouchPhase p, int f, const Vec2& at) { emitTouch(p, f, at); }};
+    MouseFingers fingers_{
+        [this](engine::TouchPhase p, int f, const Vec2& at) { emitTouch(p, f, at); }};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frameTexture_ = nullptr;
@@ -97,7 +100,8 @@ void Desktop::emitTouch(engine::TouchPhase phase, int finger, const Vec2& point)
 }
 
 bool Desktop::openWindow() {
-    int width = static_cast<int>(options_.size.width), height = static_cast<int>(options_.size.height);
+    int width = static_cast<int>(options_.size.width),
+        height = static_cast<int>(options_.size.height);
     SDL_DisplayMode mode;
     if (options_.windowWidth > 0) {
         width = options_.windowWidth;
@@ -106,8 +110,8 @@ bool Desktop::openWindow() {
         fitWindowToScreen(options_.size, mode.w, mode.h, &width, &height);
     }
     const std::string& title = engine::Director::getInstance().getView().title;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         std::fprintf(stderr, "makeover: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -118,8 +122,9 @@ bool Desktop::openWindow() {
         std::fprintf(stderr, "makeover: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
-    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                      static_cast<int>(options_.size.width), static_cast<int>(options_.size.height));
+    frameTexture_ = SDL_CreateTexture(
+        renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+        static_cast<int>(options_.size.width), static_cast<int>(options_.size.height));
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     fit_ = WindowFit::fit(options_.size, outW, outH);
@@ -134,19 +139,25 @@ void Desktop::handle(const SDL_Event& event) {
         int winW = 1, winH = 1, outW = 1, outH = 1;
         SDL_GetWindowSize(window_, &winW, &winH);
         SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        return fit_.toGame(x * static_cast<float>(outW) / winW, y * static_cast<float>(outH) / winH);
+        return fit_.toGame(x * static_cast<float>(outW) / winW,
+                           y * static_cast<float>(outH) / winH);
     };
     switch (event.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT)
-                fingers_.press(toGame(event.button.x, event.button.y), (SDL_GetModState() & KMOD_CTRL) != 0);
+                fingers_.press(toGame(event.button.x, event.button.y),
+                               (SDL_GetModState() & KMOD_CTRL) != 0);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.state & SDL_BUTTON_LMASK) fingers_.motion(toGame(event.motion.x, event.motion.y));
+            if (event.motion.state & SDL_BUTTON_LMASK)
+                fingers_.motion(toGame(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) fingers_.release(toGame(event.button.x, event.button.y));
+            if (event.button.button == SDL_BUTTON_LEFT)
+                fingers_.release(toGame(event.button.x, event.button.y));
             break;
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
@@ -171,13 +182,15 @@ void Desktop::handle(const SDL_Event& event) {
                 fit_ = WindowFit::fit(options_.size, outW, outH);
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 // Synthetic events become real SDL events, so they take the player's path.
 void Desktop::pushSynthetic() {
-    while (nextSynthetic_ < synthetic_.events.size() && synthetic_.events[nextSynthetic_].frame <= frame_) {
+    while (nextSynthetic_ < synthetic_.events.size() &&
+           synthetic_.events[nextSynthetic_].frame <= frame_) {
         const SyntheticEvent& e = synthetic_.events[nextSynthetic_++];
         SDL_Event event{};
         int x = static_cast<int>(e.x), y = static_cast<int>(e.y);
@@ -185,7 +198,8 @@ void Desktop::pushSynthetic() {
             case SyntheticEvent::Kind::Press:
             case SyntheticEvent::Kind::Release:
                 SDL_SetModState(e.modifier ? KMOD_LCTRL : KMOD_NONE);
-                event.type = e.kind == SyntheticEvent::Kind::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.type =
+                    e.kind == SyntheticEvent::Kind::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
                 event.button.button = SDL_BUTTON_LEFT;
                 event.button.x = x;
                 event.button.y = y;
@@ -198,15 +212,20 @@ void Desktop::pushSynthetic() {
                 break;
             case SyntheticEvent::Kind::Key:
                 event.type = SDL_KEYUP;
-                event.key.keysym.sym = e.key == "escape" ? SDLK_ESCAPE : e.key == "backspace" ? SDLK_BACKSPACE : SDLK_F12;
+                event.key.keysym.sym = e.key == "escape"      ? SDLK_ESCAPE
+                                       : e.key == "backspace" ? SDLK_BACKSPACE
+                                                              : SDLK_F12;
                 break;
             case SyntheticEvent::Kind::FocusLost:
             case SyntheticEvent::Kind::FocusGained:
                 event.type = SDL_WINDOWEVENT;
-                event.window.event = e.kind == SyntheticEvent::Kind::FocusLost ? SDL_WINDOWEVENT_FOCUS_LOST
-                                                                               : SDL_WINDOWEVENT_FOCUS_GAINED;
+                event.window.event = e.kind == SyntheticEvent::Kind::FocusLost
+                                         ? SDL_WINDOWEVENT_FOCUS_LOST
+                                         : SDL_WINDOWEVENT_FOCUS_GAINED;
                 break;
-            case SyntheticEvent::Kind::Quit: event.type = SDL_QUIT; break;
+            case SyntheticEvent::Kind::Quit:
+                event.type = SDL_QUIT;
+                break;
         }
         handle(event);
     }
@@ -225,7 +244,8 @@ void Desktop::draw() {
 
     float toWindow = static_cast<float>(fit_.height) / options_.size.height;
     if (bannerVisible_) {
-        SDL_Rect strip{fit_.x, fit_.y, fit_.width, static_cast<int>(120 * options_.size.height / 1024 * toWindow)};
+        SDL_Rect strip{fit_.x, fit_.y, fit_.width,
+                       static_cast<int>(120 * options_.size.height / 1024 * toWindow)};
         drawStrip(renderer_, strip, SDL_Color{60, 60, 60, 230}, bannerText_);
     }
     if (alertFramesLeft_ > 0) {
@@ -241,7 +261,8 @@ void Desktop::screenshot() {
     fs::path folder = fs::path(options_.dataDir) / "Screenshots";
     std::error_code error;
     fs::create_directories(folder, error);
-    std::string path = (folder / ("screenshot-" + std::to_string(++screenshots_) + ".png")).string();
+    std::string path =
+        (folder / ("screenshot-" + std::to_string(++screenshots_) + ".png")).string();
     engine::Image* image = picture_->readPixels();
     if (image && image->saveToFile(path))
         std::fprintf(stderr, "makeover: screenshot %s\n", path.c_str());
@@ -282,12 +303,14 @@ int Desktop::run() {
     };
     session_ = std::make_unique<GameSession>(std::move(session));
     if (!session_->contentFound()) {
-        std::fprintf(stderr, "makeover: content folder not found: looked in %s\n", options_.contentRoot.c_str());
+        std::fprintf(stderr, "makeover: content folder not found: looked in %s\n",
+                     options_.contentRoot.c_str());
         SDL_Quit();
         return 1;
     }
     if (!options_.recordFile.empty()) {
-        recorder_ = std::make_unique<InputRecorder>(options_.recordFile, options_.seed, options_.size);
+        recorder_ =
+            std::make_unique<InputRecorder>(options_.recordFile, options_.seed, options_.size);
         if (!recorder_->isOpen()) {
             std::fprintf(stderr, "makeover: cannot write %s\n", options_.recordFile.c_str());
             SDL_Quit();
@@ -328,7 +351,8 @@ int Desktop::run() {
             nextFrameAt += ticksPerFrame;
             uint64_t now = SDL_GetPerformanceCounter();
             if (now < nextFrameAt)
-                SDL_Delay(static_cast<uint32_t>((nextFrameAt - now) * 1000 / SDL_GetPerformanceFrequency()));
+                SDL_Delay(static_cast<uint32_t>((nextFrameAt - now) * 1000 /
+                                                SDL_GetPerformanceFrequency()));
             else if (now - nextFrameAt > ticksPerFrame * 10)
                 nextFrameAt = now;  // a long stall (debugger, suspend) is not caught up
         }

@@ -12,15 +12,15 @@
 
 struct DesktopOptions {
     std::string contentRoot;
-    std::string dataDir;         // photos, album, outbox, screenshots
-    std::string recordFile;      // write what the player did as a script
-    std::string inputFile;       // synthetic window input instead of (besides) the player
-    std::string dumpStateFile;   // the state dump written on exit
-    uint64_t frameLimit = 0;     // stop after this many frames (0: when the window closes)
+    std::string dataDir;        // photos, album, outbox, screenshots
+    std::string recordFile;     // write what the player did as a script
+    std::string inputFile;      // synthetic window input instead of (besides) the player
+    std::string dumpStateFile;  // the state dump written on exit
+    uint64_t frameLimit = 0;    // stop after this many frames (0: when the window closes)
     uint64_t seed = 0;
     engine::Size size{768.f, 1024.f};
     int windowWidth = 0, windowHeight = 0;  // 0: as large as fits the screen
-    bool paced = true;           // hold 60 frames a second (off: as fast as possible)
+    bool paced = true;                      // hold 60 frames a second (off: as fast as possible)
 };
 
 // Runs until the window closes, the frame limit or a synthetic quit; the exit code.

@@ -10,8 +10,8 @@ InputRecorder::InputRecorder(const std::string& path, uint64_t seed, const engin
         engine::logWarning("HOST", "cannot write the recording %s", path.c_str());
         return;
     }
-    out_ << "# Recorded by makeover; replay with makeover-script --size " << number(window.width) << "x"
-         << number(window.height) << "\n";
+    out_ << "# Recorded by makeover; replay with makeover-script --size " << number(window.width)
+         << "x" << number(window.height) << "\n";
     out_ << "seed " << seed << "\n";
 }
 
@@ -35,12 +35,21 @@ void InputRecorder::launch() { line("launch"); }
 void InputRecorder::touch(engine::TouchPhase phase, int finger, const engine::Vec2& point) {
     const char* verb = "down";
     switch (phase) {
-        case engine::TouchPhase::Began: verb = "down"; break;
-        case engine::TouchPhase::Moved: verb = "move"; break;
-        case engine::TouchPhase::Ended: verb = "up"; break;
-        case engine::TouchPhase::Cancelled: verb = "cancel"; break;
+        case engine::TouchPhase::Began:
+            verb = "down";
+            break;
+        case engine::TouchPhase::Moved:
+            verb = "move";
+            break;
+        case engine::TouchPhase::Ended:
+            verb = "up";
+            break;
+        case engine::TouchPhase::Cancelled:
+            verb = "cancel";
+            break;
     }
-    line(std::string(verb) + " " + std::to_string(finger) + " " + number(point.x) + " " + number(point.y));
+    line(std::string(verb) + " " + std::to_string(finger) + " " + number(point.x) + " " +
+         number(point.y));
 }
 
 void InputRecorder::backKey() { line("key back"); }
@@ -69,7 +78,8 @@ std::string plainValue(const nlohmann::json& v) {
 void expectLine(std::string& out, const std::string& key, const nlohmann::json& v) {
     if (v.is_null() || v.is_object()) return;
     if (v.is_array()) {
-        for (size_t i = 0; i < v.size(); ++i) expectLine(out, key + "[" + std::to_string(i) + "]", v[i]);
+        for (size_t i = 0; i < v.size(); ++i)
+            expectLine(out, key + "[" + std::to_string(i) + "]", v[i]);
         return;
     }
     out += "expect state " + key + " == " + plainValue(v) + "\n";
@@ -86,7 +96,8 @@ std::string InputRecorder::expectations(const nlohmann::json& state) {
 void InputRecorder::finish(uint64_t frame, const nlohmann::json& finalState) {
     if (!isOpen() || finished_) return;
     if (frame > lastFrame_) out_ << "frames " << (frame - lastFrame_) << "\n";
-    if (!finalState.is_null()) out_ << "# The state the recording ended in.\n" << expectations(finalState);
+    if (!finalState.is_null())
+        out_ << "# The state the recording ended in.\n" << expectations(finalState);
     finished_ = true;
     out_.close();
 }

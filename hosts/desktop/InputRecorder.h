@@ -6,9 +6,8 @@
 
 #include <cstdint>
 #include <fstream>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"

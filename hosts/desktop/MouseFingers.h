@@ -10,7 +10,8 @@
 
 class MouseFingers {
 public:
-    using Emit = std::function<void(engine::TouchPhase phase, int finger, const engine::Vec2& point)>;
+    using Emit =
+        std::function<void(engine::TouchPhase phase, int finger, const engine::Vec2& point)>;
     explicit MouseFingers(Emit emit) : emit_(std::move(emit)) {}
 
     void press(const engine::Vec2& point, bool modifier);

@@ -27,16 +27,18 @@ SyntheticInput SyntheticInput::parse(const std::string& text, const std::string&
         if (!(words >> verb)) return fail("expected an event after the frame");
         if (verb == "press" || verb == "motion" || verb == "release") {
             if (!(words >> event.x >> event.y)) return fail(verb + " needs X Y");
-            event.kind = verb == "press" ? SyntheticEvent::Kind::Press
+            event.kind = verb == "press"    ? SyntheticEvent::Kind::Press
                          : verb == "motion" ? SyntheticEvent::Kind::Motion
                                             : SyntheticEvent::Kind::Release;
             std::string extra;
             if (words >> extra) {
-                if (extra != "ctrl" || event.kind != SyntheticEvent::Kind::Press) return fail("unexpected " + extra);
+                if (extra != "ctrl" || event.kind != SyntheticEvent::Kind::Press)
+                    return fail("unexpected " + extra);
                 event.modifier = true;
             }
         } else if (verb == "key") {
-            if (!(words >> event.key) || (event.key != "escape" && event.key != "backspace" && event.key != "f12"))
+            if (!(words >> event.key) ||
+                (event.key != "escape" && event.key != "backspace" && event.key != "f12"))
                 return fail("key needs escape, backspace or f12");
             event.kind = SyntheticEvent::Kind::Key;
         } else if (verb == "focus") {
@@ -57,8 +59,9 @@ SyntheticInput SyntheticInput::parse(const std::string& text, const std::string&
         if (words >> rest) return fail("unexpected " + rest);
         input.events.push_back(event);
     }
-    std::stable_sort(input.events.begin(), input.events.end(),
-                     [](const SyntheticEvent& a, const SyntheticEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(
+        input.events.begin(), input.events.end(),
+        [](const SyntheticEvent& a, const SyntheticEvent& b) { return a.frame < b.frame; });
     return input;
 }
 

@@ -29,7 +29,8 @@ TextPicture TextPicture::render(const std::string& text, int pixelHeight) {
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
     int width = 0;
     for (unsigned char c : text)
-        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0) width += static_cast<int>(face->glyph->advance.x >> 6);
+        if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0)
+            width += static_cast<int>(face->glyph->advance.x >> 6);
 
     picture.width = std::max(1, width);
     picture.height = std::max(1, lineHeight);

@@ -21,7 +21,8 @@ engine::Vec2 WindowFit::toGame(float windowX, float windowY) const {
     return {std::clamp(gx, 0.f, game.width), std::clamp(gy, 0.f, game.height)};
 }
 
-void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width, int* height) {
+void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width,
+                       int* height) {
     // Leave room for the desktop's panels and the window frame.
     float usableW = screenWidth * 0.9f, usableH = screenHeight * 0.9f;
     float shown = std::min({usableW / game.width, usableH / game.height, 1.f});

@@ -17,4 +17,5 @@ struct WindowFit {
 };
 
 // The largest window with the game's aspect that fits in the usable screen area.
-void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width, int* height);
+void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width,
+                       int* height);

@@ -30,7 +30,9 @@ int usage(const std::string& problem) {
 }
 
 bool parseCount(const std::string& text, uint64_t* value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 18)
+        return false;
     *value = std::stoull(text);
     return true;
 }
@@ -38,7 +40,8 @@ bool parseCount(const std::string& text, uint64_t* value) {
 bool parseSize(const std::string& text, engine::Size* size) {
     size_t x = text.find('x');
     uint64_t w = 0, h = 0;
-    if (x == std::string::npos || !parseCount(text.substr(0, x), &w) || !parseCount(text.substr(x + 1), &h))
+    if (x == std::string::npos || !parseCount(text.substr(0, x), &w) ||
+        !parseCount(text.substr(x + 1), &h))
         return false;
     if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
     *size = engine::Size{static_cast<float>(w), static_cast<float>(h)};
@@ -75,7 +78,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!parseCount(value, &options.seed)) return usage("bad --seed " + value);
         } else if (arg == "--size") {
-            if (!parseSize(value, &options.size)) return usage("bad --size " + value + " (want WxH)");
+            if (!parseSize(value, &options.size))
+                return usage("bad --size " + value + " (want WxH)");
         } else if (arg == "--window") {
             engine::Size window;
             if (!parseSize(value, &window)) return usage("bad --window " + value + " (want WxH)");

@@ -61,13 +61,9 @@ Value Value::ofNumber(double n) {
     return {formatNumber(n), n};
 }
 
-Value Value::ofText(std::string s) {
-    return {std::move(s), std::nullopt};
-}
+Value Value::ofText(std::string s) { return {std::move(s), std::nullopt}; }
 
-Value Value::ofBool(bool b) {
-    return {b ? "true" : "false", b ? 1.0 : 0.0};
-}
+Value Value::ofBool(bool b) { return {b ? "true" : "false", b ? 1.0 : 0.0}; }
 
 Value Value::ofJson(const nlohmann::json& j) {
     if (j.is_boolean()) return ofBool(j.get<bool>());

@@ -18,7 +18,7 @@
 namespace script {
 
 class EventLog {
-  public:
+public:
     // Opens (truncates) the file; false when it cannot be written. Without a file the log
     // still counts events.
     bool open(const std::string& path);
@@ -40,7 +40,7 @@ class EventLog {
     // The field that names the subject of an event of `kind`, or null when it has none.
     static const char* subjectField(const std::string& kind);
 
-  private:
+private:
     struct KindCount {
         size_t total = 0;
         std::map<std::string, size_t> bySubject;

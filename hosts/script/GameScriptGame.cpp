@@ -5,9 +5,9 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/host/HostBridge.h"
-#include "hosts/script/EventLog.h"
 #include "hosts/common/GameSession.h"
 #include "hosts/common/GameStateTable.h"
+#include "hosts/script/EventLog.h"
 #include "hosts/script/ScriptHostCalls.h"
 
 namespace script {

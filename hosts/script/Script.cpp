@@ -71,7 +71,7 @@ bool isSafeOutputName(const std::string& name) {
 
 // Parses one line's tokens into `command`; throws nothing, reports through `error`.
 class LineParser {
-  public:
+public:
     LineParser(const std::vector<Token>& tokens, Command& command, std::string& error)
         : tokens_(tokens), command_(command), error_(error) {}
 
@@ -117,7 +117,7 @@ class LineParser {
         return fail("unknown command \"" + word + "\"");
     }
 
-  private:
+private:
     bool fail(const std::string& message) {
         error_ = message;
         return false;

@@ -5,9 +5,7 @@
 
 namespace script {
 
-void ScriptGame::tick(float dt) {
-    engine::Director::getInstance().tick(dt);
-}
+void ScriptGame::tick(float dt) { engine::Director::getInstance().tick(dt); }
 
 void ScriptGame::touch(engine::TouchPhase phase, int finger, const engine::Vec2& location) {
     engine::Director::getInstance().queueTouch(phase, finger, location);
@@ -17,13 +15,9 @@ void ScriptGame::key(engine::KeyCode key, bool pressed) {
     engine::Director::getInstance().queueKey(key, pressed);
 }
 
-void ScriptGame::background() {
-    engine::Director::getInstance().stopAnimation();
-}
+void ScriptGame::background() { engine::Director::getInstance().stopAnimation(); }
 
-void ScriptGame::foreground() {
-    engine::Director::getInstance().startAnimation();
-}
+void ScriptGame::foreground() { engine::Director::getInstance().startAnimation(); }
 
 engine::Node* ScriptGame::sceneRoot() const {
     return engine::Director::getInstance().getRunningScene();

@@ -18,7 +18,7 @@ class Node;
 namespace script {
 
 class ScriptGame {
-  public:
+public:
     virtual ~ScriptGame() = default;
 
     // Whether the game reads the content folder (a stand-in may not).

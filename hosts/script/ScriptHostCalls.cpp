@@ -12,7 +12,9 @@ ScriptHostCalls::ScriptHostCalls(EventLog& events, std::string outDir)
 
 void ScriptHostCalls::observe(const engine::HostCallEvent& call) {
     if (call.callback) return;
-    nlohmann::json fields = {{"class", call.className}, {"method", call.method}, {"signature", call.signature},
+    nlohmann::json fields = {{"class", call.className},
+                             {"method", call.method},
+                             {"signature", call.signature},
                              {"handled", call.handled}};
     events_.record("host", fields);
     if (!call.handled) return;

@@ -6,9 +6,8 @@
 // `banner` command.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 struct HostCallEvent;

@@ -16,9 +16,7 @@
 namespace script {
 namespace {
 
-int64_t framesFor(double seconds) {
-    return std::llround(seconds * 60.0);
-}
+int64_t framesFor(double seconds) { return std::llround(seconds * 60.0); }
 
 // A `set` value: quoted text stays text; true/false and numbers become JSON values.
 nlohmann::json toJsonValue(const Command& command) {

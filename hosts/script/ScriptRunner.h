@@ -37,7 +37,7 @@ struct RunnerOptions {
 };
 
 class ScriptRunner {
-  public:
+public:
     static constexpr float kFrame = 1.f / 60.f;
 
     // Hooks the engine's log and scene changes into `events` for the runner's lifetime.
@@ -72,7 +72,7 @@ class ScriptRunner {
     // Class name of the child with tag 1111 of the scene's first child (the room), or "".
     static std::string roomName(const engine::Node* scene);
 
-  private:
+private:
     void execute(const Command& command);
     void advance(int64_t frames);
     std::optional<engine::Vec2> resolvePoint(const Command& command, const ScriptPoint& point);

@@ -6,9 +6,7 @@
 namespace script {
 namespace {
 
-nlohmann::ordered_json pair(float a, float b) {
-    return {roundForDisplay(a), roundForDisplay(b)};
-}
+nlohmann::ordered_json pair(float a, float b) { return {roundForDisplay(a), roundForDisplay(b)}; }
 
 }  // namespace
 

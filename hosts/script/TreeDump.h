@@ -20,12 +20,12 @@ namespace script {
 using TreeDumpExtra = std::function<void(const engine::Node& node, nlohmann::ordered_json& out)>;
 
 class TreeDump {
-  public:
+public:
     void addExtra(TreeDumpExtra extra) { extras_.push_back(std::move(extra)); }
     // Keys in the order above, children last, so a dump reads top-down.
     nlohmann::ordered_json dump(const engine::Node& root) const;
 
-  private:
+private:
     std::vector<TreeDumpExtra> extras_;
 };
 

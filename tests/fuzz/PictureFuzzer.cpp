@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             engine::Renderer renderer(8, 8);
             const engine::Size s = texture->getContentSize();
             renderer.drawTexture(*texture, engine::Rect{engine::Vec2{}, s}, false,
-                                 engine::AffineTransform::rotationClockwise(30.f), engine::Size{5, 5},
-                                 engine::Color4B{255, 255, 255, 200});
+                                 engine::AffineTransform::rotationClockwise(30.f),
+                                 engine::Size{5, 5}, engine::Color4B{255, 255, 255, 200});
         }
         image->encodePng();
     }

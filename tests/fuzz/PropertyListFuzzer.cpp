@@ -34,11 +34,13 @@ void walk(const engine::PlistValue& value, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::setLogToStderr(false);
     std::string error;
-    auto root = engine::parsePropertyList(std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    auto root = engine::parsePropertyList(
+        std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (root) {
         walk(*root, 0);
         auto& textures = engine::TextureCache::getInstance();
-        if (!textures.getTextureForKey("fuzz.png")) textures.addImage(engine::Image::create(16, 16), "fuzz.png");
+        if (!textures.getTextureForKey("fuzz.png"))
+            textures.addImage(engine::Image::create(16, 16), "fuzz.png");
         auto& frames = engine::SpriteFrameCache::getInstance();
         frames.addSpriteFramesWithPropertyList(*root, "fuzz.plist");
         frames.removeSpriteFrames();

@@ -11,7 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ContentAssemblerTest : public testing::ScratchFolderTest {
-  protected:
+protected:
     static GreyboxPicture makePicture(const std::string& name,
                                       const std::string& source = "m.json: pictures[0]") {
         GreyboxPicture picture;

@@ -18,7 +18,7 @@ struct ToolRun {
 };
 
 class GreyboxToolTest : public testing::ScratchFolderTest {
-  protected:
+protected:
     ToolRun run(const std::string& arguments) const {
         ToolRun r;
         std::string command = std::string(GREYBOX_EXE) + " " + arguments + " 2>&1";

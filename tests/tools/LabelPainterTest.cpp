@@ -31,7 +31,7 @@ InkBox inkBox(const engine::Image& image, Rgba fill) {
 }
 
 class LabelPainterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(painter_.open(LabelPainter::kDefaultFont, &error)) << error;

@@ -9,9 +9,7 @@ namespace {
 
 constexpr Rgba kRed{200, 20, 20, 255};
 
-int alphaAt(const engine::Image& image, int x, int y) {
-    return image.pixelAt(x, y)[3];
-}
+int alphaAt(const engine::Image& image, int x, int y) { return image.pixelAt(x, y)[3]; }
 
 // Counts pixels whose alpha lies strictly between 0 and 255.
 int partialPixels(const engine::Image& image) {

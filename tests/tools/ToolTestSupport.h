@@ -21,7 +21,7 @@ inline std::vector<uint8_t> readFile(const std::string& path) {
 }
 
 class ScratchFolderTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::path(::testing::TempDir()) /

@@ -17,7 +17,7 @@ namespace greybox {
 class LabelPainter;
 
 class ContentAssembler {
-  public:
+public:
     // False with `error` naming both sources when the name is taken.
     bool addPicture(const GreyboxPicture& picture, std::string* error);
     // A source file copied as its file name. Hidden files (".gitkeep") are skipped.
@@ -32,7 +32,7 @@ class ContentAssembler {
     // PNG bytes of one picture, as write() would store it.
     static std::vector<uint8_t> render(const GreyboxPicture& picture, const LabelPainter* labels);
 
-  private:
+private:
     struct Entry {
         std::string source;                     // for messages: manifest entry or file path
         std::optional<GreyboxPicture> picture;  // set for generated pictures

@@ -16,7 +16,7 @@ class Image;
 namespace greybox {
 
 class LabelPainter {
-  public:
+public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr int kMinPixelSize = 6;
     static constexpr int kMaxPixelSize = 32;
@@ -36,7 +36,7 @@ class LabelPainter {
     // The ink that stands out on a picture of this shape and colour.
     static Rgba inkFor(Shape shape, Rgba fill);
 
-  private:
+private:
     // Width in pixels of `text` at the current size.
     int measure(const std::string& text) const;
 

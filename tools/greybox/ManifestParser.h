@@ -19,7 +19,7 @@ struct ManifestResult {
 };
 
 class ManifestParser {
-  public:
+public:
     // Largest picture side and number of pictures one pattern may produce.
     static constexpr int kMaxSide = 8192;
     static constexpr int kMaxRange = 10000;

@@ -12,7 +12,7 @@ class Image;
 namespace greybox {
 
 class PngEncoder {
-  public:
+public:
     // Empty on failure.
     static std::vector<uint8_t> encode(const engine::Image& image);
 };

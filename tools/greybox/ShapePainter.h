@@ -16,7 +16,7 @@ class Image;
 namespace greybox {
 
 class ShapePainter {
-  public:
+public:
     static void paint(engine::Image& image, Shape shape, Rgba color);
     // Width of a frame's outline for a picture of this size.
     static int frameWidth(int width, int height);

@@ -43,9 +43,11 @@ bool SdlAudioBackend::open() {
         logWarning("AUDIO", "no audio device (%s); sound stays silent", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // WAV needs nothing; missing decoders only silence those files
+    Mix_Init(MIX_INIT_OGG |
+             MIX_INIT_MP3);  // WAV needs nothing; missing decoders only silence those files
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("AUDIO", "cannot open the audio device (%s); sound stays silent", Mix_GetError());
+        logWarning("AUDIO", "cannot open the audio device (%s); sound stays silent",
+                   Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -67,7 +69,9 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
             c = Mix_LoadWAV_RW(stream, 0);
             SDL_RWclose(stream);
         }
-        if (!c) logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(), Mix_GetError());
+        if (!c)
+            logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
+                           Mix_GetError());
     }
     // Failures are cached too, so a missing file is looked up once.
     chunks_[file] = c;
@@ -81,7 +85,9 @@ Mix_Music* SdlAudioBackend::music(const std::string& file) {
     Mix_Music* m = nullptr;
     if (auto path = soundPath(file)) {
         m = Mix_LoadMUS(path->c_str());
-        if (!m) logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(), Mix_GetError());
+        if (!m)
+            logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
+                           Mix_GetError());
     }
     musics_[file] = m;
     return m;
@@ -122,7 +128,8 @@ void SdlAudioBackend::preloadBackgroundMusic(const std::string& file) { music(fi
 bool SdlAudioBackend::hasBackgroundMusicEnded() { return musicAudible_ && !Mix_PlayingMusic(); }
 
 void SdlAudioBackend::applyVolume(const Playing& playing) const {
-    if (playing.channel >= 0) Mix_Volume(playing.channel, mixerVolume(playing.gain * effectsVolume_));
+    if (playing.channel >= 0)
+        Mix_Volume(playing.channel, mixerVolume(playing.gain * effectsVolume_));
 }
 
 void SdlAudioBackend::playEffect(unsigned id, const std::string& file, const EffectParams& params) {

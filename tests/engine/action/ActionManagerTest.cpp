@@ -1,10 +1,9 @@
-#include "engine/action/ActionManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ActionTestSupport.h"
+#include "engine/action/ActionManager.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -51,9 +50,8 @@ TEST_F(ActionTest, RunningTheSameActionTwiceStepsItOnce) {
 
 TEST_F(ActionTest, AnActionRunningOnOneNodeIsRefusedByAnother) {
     int warnings = 0;
-    const int sink = addLogSink([&](LogLevel level, const std::string&) {
-        warnings += level == LogLevel::Warning;
-    });
+    const int sink = addLogSink(
+        [&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
     Node* other = Node::create();
     scene()->addChild(other);
     RefPtr<Action> move = node()->runAction(MoveBy::create(1.f, {60.f, 0.f}));

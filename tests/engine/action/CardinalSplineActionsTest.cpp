@@ -1,10 +1,9 @@
-#include "engine/action/CardinalSplineActions.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "ActionTestSupport.h"
+#include "engine/action/CardinalSplineActions.h"
 
 namespace engine {
 namespace {

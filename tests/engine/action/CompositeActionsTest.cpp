@@ -1,11 +1,10 @@
-#include "engine/action/CompositeActions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ActionTestSupport.h"
+#include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 
@@ -61,8 +60,8 @@ TEST_F(CompositeActionsTest, LongTickFinishesSeveralChildren) {
 
 TEST_F(CompositeActionsTest, LaterChildStartsFromWhereTheEarlierLeftTheNode) {
     // A "to" action later in a sequence captures its start when reached, not at runAction.
-    node()->runAction(Sequence::create(MoveTo::create(0.5f, {0.f, 0.f}),
-                                       MoveTo::create(0.5f, {100.f, 0.f})));
+    node()->runAction(
+        Sequence::create(MoveTo::create(0.5f, {0.f, 0.f}), MoveTo::create(0.5f, {100.f, 0.f})));
     tick(0.75f);
     EXPECT_FLOAT_EQ(node()->getPositionX(), 50.f);
     EXPECT_FLOAT_EQ(node()->getPositionY(), 0.f);
@@ -98,10 +97,10 @@ TEST_F(CompositeActionsTest, RepeatRunsTheExactCountWhateverTheTicks) {
         SCOPED_TRACE(dt);
         log_.clear();
         node()->setPosition(0.f, 0.f);
-        node()->runAction(Repeat::create(Sequence::create(MoveBy::create(0.2f, {15.f, 0.f}),
-                                                          note("loop"),
-                                                          MoveBy::create(0.2f, {0.f, 5.f})),
-                                         3));
+        node()->runAction(
+            Repeat::create(Sequence::create(MoveBy::create(0.2f, {15.f, 0.f}), note("loop"),
+                                            MoveBy::create(0.2f, {0.f, 5.f})),
+                           3));
         for (int i = 0; i < 1000 && !idle(); ++i) tick(dt);
         EXPECT_TRUE(idle());
         EXPECT_EQ(log_.size(), 3u);
@@ -150,8 +149,7 @@ TEST_F(CompositeActionsTest, ZeroLengthForeverLoopRunsOncePerFrame) {
 TEST_F(CompositeActionsTest, NestedCompositesKeepCallOrder) {
     node()->runAction(Sequence::create(
         Repeat::create(Sequence::create(note("a"), DelayTime::create(0.1f)), 3),
-        Spawn::create(note("b"), Sequence::create(DelayTime::create(0.2f), note("c"))),
-        note("d")));
+        Spawn::create(note("b"), Sequence::create(DelayTime::create(0.2f), note("c"))), note("d")));
     tick(5.f);
     ASSERT_EQ(log_.size(), 6u);
     std::string order;
@@ -161,9 +159,8 @@ TEST_F(CompositeActionsTest, NestedCompositesKeepCallOrder) {
 }
 
 TEST_F(CompositeActionsTest, CallbackThatStopsTheSequenceEndsIt) {
-    node()->runAction(Sequence::create(note("a"), CallFunc::create([this] {
-                                           node()->stopAllActions();
-                                       }),
+    node()->runAction(Sequence::create(note("a"),
+                                       CallFunc::create([this] { node()->stopAllActions(); }),
                                        note("never"), MoveBy::create(1.f, {5.f, 0.f})));
     tick(3.f);
     EXPECT_EQ(log_.size(), 1u);
@@ -183,9 +180,8 @@ TEST_F(CompositeActionsTest, SpeedScalesTime) {
 
 TEST_F(CompositeActionsTest, ReverseOfSequenceRunsReversedChildrenBackwards) {
     node()->setPosition(0.f, 0.f);
-    Sequence* forward =
-        Sequence::create(MoveBy::create(1.f, {10.f, 0.f}), DelayTime::create(0.5f),
-                         RotateBy::create(1.f, 30.f));
+    Sequence* forward = Sequence::create(MoveBy::create(1.f, {10.f, 0.f}), DelayTime::create(0.5f),
+                                         RotateBy::create(1.f, 30.f));
     Sequence* backward = forward->reverse();
     ASSERT_NE(backward, nullptr);
     EXPECT_EQ(backward->getDuration(), 2.5f);

@@ -1,5 +1,3 @@
-#include "engine/action/EaseActions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "ActionTestSupport.h"
 #include "engine/action/CompositeActions.h"
+#include "engine/action/EaseActions.h"
 #include "engine/action/Easing.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
@@ -109,10 +108,10 @@ TEST_F(ActionTest, EasedFadeClampsInsteadOfWrapping) {
 TEST_F(ActionTest, EaseInsideASequenceKeepsTheSequenceTiming) {
     // The pulse of a waiting button: wait, shrink, spring back, rest.
     int pulses = 0;
-    node()->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(0.2f), ScaleTo::create(0.2f, 0.7f),
-        EaseElasticOut::create(ScaleTo::create(1.f, 1.f)), CallFunc::create([&] { ++pulses; }),
-        DelayTime::create(3.f))));
+    node()->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0.2f), ScaleTo::create(0.2f, 0.7f),
+                         EaseElasticOut::create(ScaleTo::create(1.f, 1.f)),
+                         CallFunc::create([&] { ++pulses; }), DelayTime::create(3.f))));
     tick(1.4f);
     EXPECT_EQ(pulses, 1);
     EXPECT_EQ(node()->getScale(), 1.f);
@@ -140,9 +139,8 @@ TEST_F(ActionTest, EaseReverseMirrorsTheCurveAndTheAction) {
 
 TEST_F(ActionTest, EaseOfNothingIsNullWithAWarning) {
     int warnings = 0;
-    const int sink = addLogSink([&](LogLevel level, const std::string&) {
-        warnings += level == LogLevel::Warning;
-    });
+    const int sink = addLogSink(
+        [&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
     EXPECT_EQ(EaseBackOut::create(nullptr), nullptr);
     EXPECT_EQ(EaseIn::create(nullptr, 2.f), nullptr);
     removeLogSink(sink);

@@ -1,5 +1,3 @@
-#include "engine/action/InstantActions.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 
 #include "ActionTestSupport.h"
 #include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
 
@@ -29,7 +28,10 @@ TEST_F(ActionTest, InstantActionsActOnTheFirstFrame) {
         {"Show", [] { return Show::create(); }, [](const Sprite* s) { return s->isVisible(); }},
         {"ToggleVisibility", [] { return ToggleVisibility::create(); },
          [](const Sprite* s) { return !s->isVisible(); }},
-        {"Place", [] { return Place::create({3.f, 4.f}); },
+        {"Place",
+         [] {
+             return Place::create({3.f, 4.f});
+         },
          [](const Sprite* s) { return s->getPosition() == Vec2(3.f, 4.f); }},
         {"FlipX", [] { return FlipX::create(true); },
          [](const Sprite* s) { return s->isFlippedX() && s->getScaleX() == 1.f; }},
@@ -66,8 +68,7 @@ TEST_F(ActionTest, CallbacksRunInOrderWithTheirTarget) {
     std::vector<std::string> calls;
     Node* seen = nullptr;
     node()->runAction(Sequence::create(
-        CallFunc::create([&] { calls.push_back("first"); }),
-        CallFuncN::create([&](Node* n) {
+        CallFunc::create([&] { calls.push_back("first"); }), CallFuncN::create([&](Node* n) {
             seen = n;
             calls.push_back("second");
         }),

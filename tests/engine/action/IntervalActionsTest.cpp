@@ -1,5 +1,3 @@
-#include "engine/action/IntervalActions.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "ActionTestSupport.h"
 #include "engine/action/CardinalSplineActions.h"
 #include "engine/action/EaseActions.h"
+#include "engine/action/IntervalActions.h"
 
 namespace engine {
 namespace {
@@ -28,22 +27,37 @@ void noSetUp(Node*) {}
 
 const std::vector<EndCase>& endCases() {
     static const std::vector<EndCase> cases = {
-        {"MoveTo", noSetUp, [] { return MoveTo::create(1.f, {100.f, 50.f}); },
+        {"MoveTo", noSetUp,
+         [] {
+             return MoveTo::create(1.f, {100.f, 50.f});
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100.f, 50.f)); }},
-        {"MoveBy", noSetUp, [] { return MoveBy::create(1.f, {5.f, -5.f}); },
+        {"MoveBy", noSetUp,
+         [] {
+             return MoveBy::create(1.f, {5.f, -5.f});
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(15.f, 15.f)); }},
-        {"JumpTo", noSetUp, [] { return JumpTo::create(1.f, {40.f, 20.f}, 30.f, 3); },
+        {"JumpTo", noSetUp,
+         [] {
+             return JumpTo::create(1.f, {40.f, 20.f}, 30.f, 3);
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(40.f, 20.f)); }},
         {"JumpByInPlace", noSetUp, [] { return JumpBy::create(0.6f, {}, 10.f, 1); },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10.f, 20.f)); }},
         {"BezierTo", noSetUp,
-         [] { return BezierTo::create(1.f, {{320.f, 750.f}, {650.f, 450.f}, {94.f, 164.f}}); },
+         [] {
+             return BezierTo::create(1.f, {{320.f, 750.f}, {650.f, 450.f}, {94.f, 164.f}});
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(94.f, 164.f)); }},
         {"BezierBy", noSetUp,
-         [] { return BezierBy::create(1.f, {{1.f, 2.f}, {3.f, 4.f}, {7.f, -3.f}}); },
+         [] {
+             return BezierBy::create(1.f, {{1.f, 2.f}, {3.f, 4.f}, {7.f, -3.f}});
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(17.f, 17.f)); }},
         {"CardinalSplineTo", noSetUp,
-         [] { return CardinalSplineTo::create(1.f, {{10, 20}, {50, 90}, {-3, 7}}, 0.f); },
+         [] {
+             return CardinalSplineTo::create(1.f, {{10, 20}, {50, 90}, {-3, 7}}, 0.f);
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-3.f, 7.f)); }},
         {"ScaleTo", noSetUp, [] { return ScaleTo::create(0.4f, 0.7f); },
          [](const Node* n) {
@@ -76,7 +90,10 @@ const std::vector<EndCase>& endCases() {
         {"TintTo", [](Node* n) { n->setColor(Color3B::gray()); },
          [] { return TintTo::create(1.f, Color3B::white()); },
          [](const Node* n) { EXPECT_EQ(n->getColor(), Color3B::white()); }},
-        {"TintByClampsEachChannel", [](Node* n) { n->setColor({100, 100, 100}); },
+        {"TintByClampsEachChannel",
+         [](Node* n) {
+             n->setColor({100, 100, 100});
+         },
          [] { return TintBy::create(1.f, -300, 20, 300); },
          [](const Node* n) { EXPECT_EQ(n->getColor(), Color3B(0, 120, 255)); }},
         {"BlinkRestoresHidden", [](Node* n) { n->setVisible(false); },
@@ -93,7 +110,9 @@ const std::vector<EndCase>& endCases() {
          [] { return EaseElasticOut::create(ScaleTo::create(1.f, 0.8f), 0.2f); },
          [](const Node* n) { EXPECT_EQ(n->getScale(), 0.8f); }},
         {"BackInMove", noSetUp,
-         [] { return EaseBackIn::create(MoveTo::create(0.8f, {384.f, 512.f})); },
+         [] {
+             return EaseBackIn::create(MoveTo::create(0.8f, {384.f, 512.f}));
+         },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(384.f, 512.f)); }},
     };
     return cases;
@@ -135,7 +154,7 @@ TEST_F(ActionTest, FinishesOnTheTickItIsDue) {
     const struct {
         float duration, dt;
         int ticks;
-    } rows[] = {{0.1f, kFrame, 6},   {0.2f, kFrame, 12}, {1.6f, kFrame, 96},
+    } rows[] = {{0.1f, kFrame, 6},    {0.2f, kFrame, 12}, {1.6f, kFrame, 96},
                 {50.f, kFrame, 3000}, {0.3f, 0.1f, 3},    {0.7f, 0.1f, 7}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.duration);
@@ -187,8 +206,11 @@ TEST_F(ActionTest, MidpointsFollowThePath) {
 TEST_F(ActionTest, RotateToTurnsTheShorterWay) {
     const struct {
         float from, to, halfway;
-    } rows[] = {{350.f, 10.f, 0.f}, {10.f, 350.f, 360.f}, {0.f, 90.f, 45.f},
-                {-369.f, 1.f, -4.f}, {720.f, -90.f, -45.f}};
+    } rows[] = {{350.f, 10.f, 0.f},
+                {10.f, 350.f, 360.f},
+                {0.f, 90.f, 45.f},
+                {-369.f, 1.f, -4.f},
+                {720.f, -90.f, -45.f}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.from);
         node()->setRotation(row.from);

@@ -53,13 +53,13 @@ TEST_F(AudioEngineTest, EveryCallIsReportedWithKindCallAndFile) {
     audio().stopAllEffects();
     audio().stopBackgroundMusic();
     std::vector<std::string> expected = {
-        "music playBackgroundMusic start.mp3", "sound preloadEffect click.wav",
-        "sound playEffect shower.mp3",         "sound pauseEffect shower.mp3",
-        "sound resumeEffect shower.mp3",       "sound stopEffect shower.mp3",
-        "music setBackgroundMusicVolume",      "sound setEffectsVolume",
-        "music pauseBackgroundMusic start.mp3", "sound pauseAllEffects",
+        "music playBackgroundMusic start.mp3",   "sound preloadEffect click.wav",
+        "sound playEffect shower.mp3",           "sound pauseEffect shower.mp3",
+        "sound resumeEffect shower.mp3",         "sound stopEffect shower.mp3",
+        "music setBackgroundMusicVolume",        "sound setEffectsVolume",
+        "music pauseBackgroundMusic start.mp3",  "sound pauseAllEffects",
         "music resumeBackgroundMusic start.mp3", "sound resumeAllEffects",
-        "sound unloadEffect click.wav",        "sound stopAllEffects",
+        "sound unloadEffect click.wav",          "sound stopAllEffects",
         "music stopBackgroundMusic start.mp3",
     };
     EXPECT_EQ(lines_, expected);

@@ -42,7 +42,7 @@ void writeWav(const fs::path& path, int seconds) {
 }
 
 class SdlAudioBackendTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setLogToStderr(false);
         resetWarningsOnce();

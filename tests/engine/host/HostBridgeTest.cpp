@@ -18,7 +18,7 @@ constexpr const char* kHelper = "HostHelper";
 
 // A fresh bridge per test, its events and the log lines kept.
 class HostBridgeTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         HostBridge::destroyInstance();

@@ -16,10 +16,14 @@ protected:
     EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
 
     // A node with a one-by-one listener that records "<name><phase>" into log_.
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow) {
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim,
+                                       bool swallow) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
-        l->onTouchBegan = [=, this](Touch*, Event*) { log_ += name + "b "; return claim; };
+        l->onTouchBegan = [=, this](Touch*, Event*) {
+            log_ += name + "b ";
+            return claim;
+        };
         l->onTouchMoved = [=, this](Touch*, Event*) { log_ += name + "m "; };
         l->onTouchEnded = [=, this](Touch*, Event*) { log_ += name + "e "; };
         l->onTouchCancelled = [=, this](Touch*, Event*) { log_ += name + "c "; };
@@ -31,7 +35,9 @@ protected:
         scene()->addChild(n, z);
         return n;
     }
-    void touch(TouchPhase phase, int id = 0, Vec2 p = {1, 1}) { dispatcher().dispatchTouches(phase, {{id, p}}); }
+    void touch(TouchPhase phase, int id = 0, Vec2 p = {1, 1}) {
+        dispatcher().dispatchTouches(phase, {{id, p}});
+    }
 
     std::string log_;
 };
@@ -83,10 +89,16 @@ TEST_F(DispatcherTest, PriorityFollowsDrawOrderIncludingNegativeZ) {
 TEST_F(DispatcherTest, FixedPrioritiesBracketTheSceneGraph) {
     listen(child(0), "S", false, false);
     auto* first = EventListenerTouchOneByOne::create();
-    first->onTouchBegan = [this](Touch*, Event*) { log_ += "-1 "; return false; };
+    first->onTouchBegan = [this](Touch*, Event*) {
+        log_ += "-1 ";
+        return false;
+    };
     dispatcher().addEventListenerWithFixedPriority(first, -1);
     auto* last = EventListenerTouchOneByOne::create();
-    last->onTouchBegan = [this](Touch*, Event*) { log_ += "+1 "; return false; };
+    last->onTouchBegan = [this](Touch*, Event*) {
+        log_ += "+1 ";
+        return false;
+    };
     dispatcher().addEventListenerWithFixedPriority(last, 1);
     touch(TouchPhase::Began);
     EXPECT_EQ(log_, "-1 Sb +1 ");
@@ -111,8 +123,12 @@ TEST_F(DispatcherTest, AllAtOnceGetsUnswallowedTouchesAsOneBatch) {
     Node* n = child(0);
     std::vector<size_t> batches;
     auto* all = EventListenerTouchAllAtOnce::create();
-    all->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) { batches.push_back(t.size()); };
-    all->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) { batches.push_back(t.size()); };
+    all->onTouchesBegan = [&](const std::vector<Touch*>& t, Event*) {
+        batches.push_back(t.size());
+    };
+    all->onTouchesMoved = [&](const std::vector<Touch*>& t, Event*) {
+        batches.push_back(t.size());
+    };
     dispatcher().addEventListenerWithSceneGraphPriority(all, n);
     // A one-by-one listener above it swallows finger 2 only.
     auto* one = EventListenerTouchOneByOne::create();
@@ -168,7 +184,7 @@ TEST_F(DispatcherTest, ListenersChangedDuringADispatchAreSafe) {
     la->onTouchBegan = [&](Touch*, Event*) {
         log_ += "Ab ";
         dispatcher().removeEventListener(lb);  // B is never called again
-        listen(child(2), "N", false, false);  // takes part from the next dispatch
+        listen(child(2), "N", false, false);   // takes part from the next dispatch
         return false;
     };
     dispatcher().addEventListenerWithSceneGraphPriority(la, a);

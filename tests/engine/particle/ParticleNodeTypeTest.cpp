@@ -1,7 +1,6 @@
-#include "engine/particle/ParticleNodeType.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/particle/ParticleNodeType.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/ui/NodeFactory.h"
 #include "engine/ui/SceneReader.h"
@@ -24,7 +23,8 @@ TEST_F(ParticleNodeTypeTest, SceneFilesHoldParticleSystemsOnceTheTypeIsRegistere
         {"type": "particle", "name": "nofile"}]}})";
     Node* before = SceneReader::loadFromText(scene, "scene.csb");
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(dynamic_cast<ParticleSystem*>(before->getChildByName("stars")), nullptr) << "unknown type: a node";
+    EXPECT_EQ(dynamic_cast<ParticleSystem*>(before->getChildByName("stars")), nullptr)
+        << "unknown type: a node";
 
     registerParticleNodeType();
     registerParticleNodeType();
@@ -33,7 +33,8 @@ TEST_F(ParticleNodeTypeTest, SceneFilesHoldParticleSystemsOnceTheTypeIsRegistere
     auto* stars = dynamic_cast<ParticleSystem*>(root->getChildByName("stars"));
     ASSERT_NE(stars, nullptr);
     EXPECT_EQ(stars->getPosition(), (Vec2{10, 20}));
-    ASSERT_NE(root->getChildByName("nofile"), nullptr) << "a particle node without a file is a plain node";
+    ASSERT_NE(root->getChildByName("nofile"), nullptr)
+        << "a particle node without a file is a plain node";
     EXPECT_EQ(dynamic_cast<ParticleSystem*>(root->getChildByName("nofile")), nullptr);
 }
 

@@ -305,8 +305,8 @@ TEST_F(ParticleSystemTest, NodeScaleRotationAndFlipApplyToParticleOffsets) {
         tick(0.f);
         tick(1.f);
         Vec2 at = system->getParticleWorldPosition(0);
-        EXPECT_TRUE(at.fuzzyEquals(c.expected, 1e-3f)) << c.scaleX << " " << c.rotation << ": "
-                                                       << at.x << ", " << at.y;
+        EXPECT_TRUE(at.fuzzyEquals(c.expected, 1e-3f))
+            << c.scaleX << " " << c.rotation << ": " << at.x << ", " << at.y;
         system->removeFromParent();
     }
 }

@@ -1,8 +1,7 @@
-#include "engine/render/Animation.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/render/Animation.h"
 #include "engine/render/AnimationCache.h"
 #include "engine/render/Sprite.h"
 
@@ -14,8 +13,9 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         for (int i = 1; i <= 3; ++i)
-            writePicture("frame" + std::to_string(i) + ".png",
-                         makeImage(i, 1, [](int, int) { return Color4B{255, 255, 255, 255}; }));
+            writePicture("frame" + std::to_string(i) + ".png", makeImage(i, 1, [](int, int) {
+                             return Color4B{255, 255, 255, 255};
+                         }));
     }
 };
 
@@ -25,7 +25,8 @@ TEST_F(AnimationTest, AnimatePlaysFramesInTimeAndRestores) {
     for (bool restore : {false, true}) {
         SCOPED_TRACE(restore);
         Animation* animation = Animation::create();
-        for (int i = 1; i <= 3; ++i) animation->addSpriteFrameWithFile("frame" + std::to_string(i) + ".png");
+        for (int i = 1; i <= 3; ++i)
+            animation->addSpriteFrameWithFile("frame" + std::to_string(i) + ".png");
         animation->addSpriteFrameWithFile("missing.png");  // skipped
         animation->setDelayPerUnit(0.1f);
         animation->setRestoreOriginalFrame(restore);

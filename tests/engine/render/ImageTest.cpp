@@ -1,10 +1,9 @@
-#include "engine/render/Image.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
 
 using namespace engine;
 

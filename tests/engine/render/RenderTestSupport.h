@@ -51,6 +51,7 @@ protected:
     void writeText(const std::string& name, const std::string& text) {
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
+
 public:
     // A picture whose every pixel is given by f(x, y) -> RGBA (y from the top).
     template <class F>
@@ -64,6 +65,7 @@ public:
             }
         return image;
     }
+
 protected:
     void writePicture(const std::string& name, const Image* image) {
         ASSERT_TRUE(image->saveToFile((dir_ / name).string()));
@@ -82,8 +84,8 @@ protected:
 // Pixel (x, y) of a target, y counted from the bottom (world rows), premultiplied RGBA.
 inline Color4B pixel(const Renderer& r, int x, int y) {
     uint32_t p = r.getPixels()[static_cast<size_t>(r.getHeight() - 1 - y) * r.getWidth() + x];
-    return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
-                   static_cast<uint8_t>(p >> 24)};
+    return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                   static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)};
 }
 
 inline std::string str(const Color4B& c) {

@@ -1,9 +1,8 @@
-#include "engine/render/RenderTexture.h"
-
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
 #include "engine/render/ClippingNode.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteCapture.h"
 
 using namespace engine;
@@ -12,7 +11,8 @@ using namespace engine::testing;
 namespace {
 
 Sprite* solid(int w, int h, Color4B c) {
-    Sprite* s = Sprite::createWithTexture(Texture::createWithImage(RenderTest::makeImage(w, h, [c](int, int) { return c; })));
+    Sprite* s = Sprite::createWithTexture(
+        Texture::createWithImage(RenderTest::makeImage(w, h, [c](int, int) { return c; })));
     s->setAnchorPoint(Vec2{0, 0});
     return s;
 }
@@ -54,14 +54,17 @@ TEST_F(RenderTextureTest, ReadBackAndSpriteShowWhatWasDrawn) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             const uint8_t* p = image->pixelAt(x, 2 - y);
-            EXPECT_EQ(str(pixel(window, x, y)), str(Color4B{p[0], p[1], p[2], p[3]})) << x << "," << y;
+            EXPECT_EQ(str(pixel(window, x, y)), str(Color4B{p[0], p[1], p[2], p[3]}))
+                << x << "," << y;
         }
 }
 
 TEST_F(RenderTextureTest, StencilClipWorksInside) {
     RenderTexture* rt = RenderTexture::create(4, 1);
-    Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(
-        makeImage(4, 1, [](int x, int) { return Color4B{0, 0, 0, static_cast<uint8_t>(x < 2 ? 255 : 100)}; })));
+    Sprite* stencil =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(4, 1, [](int x, int) {
+            return Color4B{0, 0, 0, static_cast<uint8_t>(x < 2 ? 255 : 100)};
+        })));
     stencil->setAnchorPoint(Vec2{0, 0});
     ClippingNode* clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.9f);
@@ -100,7 +103,8 @@ TEST_F(RenderTextureTest, SaveIsWrittenDuringTheNextFrame) {
     Image* loaded = Image::createWithFile("shot.png");
     ASSERT_NE(loaded, nullptr);
     ASSERT_EQ(loaded->getDataLen(), expected->getDataLen());
-    EXPECT_TRUE(std::equal(loaded->getData(), loaded->getData() + loaded->getDataLen(), expected->getData()));
+    EXPECT_TRUE(std::equal(loaded->getData(), loaded->getData() + loaded->getDataLen(),
+                           expected->getData()));
     frames(2);
     EXPECT_EQ(calls, 1);
 
@@ -117,7 +121,8 @@ TEST_F(RenderTextureTest, SaveIsWrittenDuringTheNextFrame) {
 TEST_F(RenderTextureTest, QueuedSaveKeepsTheTextureAlive) {
     const std::string path = (dir_ / "late.png").string();
     bool ok = false;
-    RenderTexture::create(2, 2)->saveToFile(path, [&](RenderTexture*, const std::string&, bool written) { ok = written; });
+    RenderTexture::create(2, 2)->saveToFile(
+        path, [&](RenderTexture*, const std::string&, bool written) { ok = written; });
     AutoreleasePool::current().drain();
     frames(1);
     EXPECT_TRUE(ok);
@@ -153,8 +158,10 @@ TEST_F(RenderTextureTest, RefusesBadSizesAndStrayDraws) {
 // A sprite's frame, anchored at (0, 0), in a picture of its content size: scale,
 // rotation and position do not matter; colour does.
 TEST_F(RenderTextureTest, CaptureSpriteImageHasItsContentSize) {
-    Sprite* strip = Sprite::createWithTexture(Texture::createWithImage(
-        makeImage(3, 2, [](int x, int y) { return Color4B{static_cast<uint8_t>(80 * x), static_cast<uint8_t>(100 * y), 0, 255}; })));
+    Sprite* strip =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(3, 2, [](int x, int y) {
+            return Color4B{static_cast<uint8_t>(80 * x), static_cast<uint8_t>(100 * y), 0, 255};
+        })));
     strip->setScale(3.f);
     strip->setRotation(30.f);
     strip->setPosition(Vec2{50, 50});

@@ -13,8 +13,8 @@ using namespace engine::testing;
 namespace {
 
 Color4B unpack(uint32_t p) {
-    return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
-                   static_cast<uint8_t>(p >> 24)};
+    return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                   static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)};
 }
 
 // A 3 x 2 opaque picture with a distinct colour per pixel (x, y from the top).
@@ -29,8 +29,8 @@ Texture* discTexture(int side) {
     return Texture::createWithImage(RenderTest::makeImage(side, side, [side](int x, int y) {
         const float c = side / 2.f, d = std::hypot(x + 0.5f - c, y + 0.5f - c);
         const float a = std::clamp((c - d) / 2.f, 0.f, 1.f);
-        return Color4B{static_cast<uint8_t>(255 * x / side), static_cast<uint8_t>(255 * y / side), 128,
-                       static_cast<uint8_t>(std::lround(a * 255))};
+        return Color4B{static_cast<uint8_t>(255 * x / side), static_cast<uint8_t>(255 * y / side),
+                       128, static_cast<uint8_t>(std::lround(a * 255))};
     }));
 }
 
@@ -40,7 +40,8 @@ std::pair<int, int> compare(const Renderer& a, const Renderer& b) {
     for (int i = 0; i < a.getWidth() * a.getHeight(); ++i) {
         int d = 0;
         for (int shift = 0; shift < 32; shift += 8)
-            d = std::max(d, std::abs(int((a.getPixels()[i] >> shift) & 0xff) - int((b.getPixels()[i] >> shift) & 0xff)));
+            d = std::max(d, std::abs(int((a.getPixels()[i] >> shift) & 0xff) -
+                                     int((b.getPixels()[i] >> shift) & 0xff)));
         worst = std::max(worst, d);
         off += d > 1;
     }
@@ -62,7 +63,8 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
         const char* name;
         bool flipX, flipY;
         float rotation;
-        // Texel shown at target (x, y) for x in 0..2 / 0..1, y from the bottom; sizes after turning.
+        // Texel shown at target (x, y) for x in 0..2 / 0..1, y from the bottom; sizes after
+        // turning.
         int width, height;
         std::function<Color4B(int, int)> expected;
     };
@@ -70,7 +72,8 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
         {"plain", false, false, 0, 3, 2, [](int x, int y) { return gridColor(x, 1 - y); }},
         {"flip x", true, false, 0, 3, 2, [](int x, int y) { return gridColor(2 - x, 1 - y); }},
         {"flip y", false, true, 0, 3, 2, [](int x, int y) { return gridColor(x, y); }},
-        {"quarter turn", false, false, 90, 2, 3, [](int x, int y) { return gridColor(2 - y, 1 - x); }},
+        {"quarter turn", false, false, 90, 2, 3,
+         [](int x, int y) { return gridColor(2 - y, 1 - x); }},
         {"half turn", false, false, 180, 3, 2, [](int x, int y) { return gridColor(2 - x, y); }},
     };
     for (const Case& c : cases) {
@@ -79,7 +82,8 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
         sprite->setFlippedX(c.flipX);
         sprite->setFlippedY(c.flipY);
         sprite->setRotation(c.rotation);
-        sprite->setPosition(Vec2{3.f + c.width / 2.f, 2.f + c.height / 2.f});  // bottom-left at (3, 2)
+        sprite->setPosition(
+            Vec2{3.f + c.width / 2.f, 2.f + c.height / 2.f});  // bottom-left at (3, 2)
         Renderer fast(8, 7);
         ReferenceRenderer reference(8, 7);
         for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
@@ -87,7 +91,8 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
             r->drawTree(*sprite);
         }
         for (int y = 0; y < c.height; ++y)
-            for (int x = 0; x < c.width; ++x) EXPECT_EQ(str(pixel(fast, 3 + x, 2 + y)), str(c.expected(x, y)));
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(str(pixel(fast, 3 + x, 2 + y)), str(c.expected(x, y)));
         EXPECT_EQ(pixel(fast, 2, 2).a, 0);
         EXPECT_EQ(pixel(fast, 3 + c.width, 2).a, 0);
         EXPECT_EQ(pixel(fast, 3, 2 + c.height).a, 0);
@@ -100,8 +105,10 @@ TEST_F(RendererTest, TintAndCascadedOpacityBlendOverTheTarget) {
     Node* parent = Node::create();
     parent->setOpacity(128);
     parent->setColor(Color3B{0, 0, 0});  // colour does not cascade
-    Sprite* sprite = Sprite::createWithTexture(
-        Texture::createWithImage(makeImage(1, 1, [](int, int) { return Color4B{200, 100, 50, 255}; })));
+    Sprite* sprite =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(1, 1, [](int, int) {
+            return Color4B{200, 100, 50, 255};
+        })));
     sprite->setAnchorPoint(Vec2{0, 0});
     sprite->setColor(Color3B{255, 128, 0});
     sprite->setOpacity(255);
@@ -126,15 +133,18 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
     RefPtr<Texture> disc(discTexture(24));
     for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
         for (int clipped = 0; clipped < 3; ++clipped) {
-            SCOPED_TRACE(std::to_string(static_cast<int>(sampling)) + " clip " + std::to_string(clipped));
+            SCOPED_TRACE(std::to_string(static_cast<int>(sampling)) + " clip " +
+                         std::to_string(clipped));
             Renderer fast(64, 48);
             ReferenceRenderer reference(64, 48);
-            for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+            for (Renderer* r :
+                 {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                 r->setSampling(sampling);
                 if (clipped == 1) r->pushClipRect(Rect{10.3f, 5.7f, 30.f, 25.f});
                 if (clipped == 2) {
                     r->beginStencil();
-                    r->fillRect(AffineTransform::rotationClockwise(20.f), Size{40, 30}, Color4B{255, 255, 255, 255});
+                    r->fillRect(AffineTransform::rotationClockwise(20.f), Size{40, 30},
+                                Color4B{255, 255, 255, 255});
                     r->endStencil(0.5f, false);
                 }
             }
@@ -148,13 +158,16 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                 sprite->setOpacity(static_cast<uint8_t>(80 + unit(sprites) * 175));
                 if (i % 3 == 0) sprite->setColor(Color3B{255, 200, 100});
                 sprite->setFlippedX(i % 2 == 0);
-                for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                for (Renderer* r :
+                     {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                     r->clear(Color4B{20, 40, 60, 255});
                     if (i % 4 == 3) {
                         // Additive, as particles draw.
                         const Size size = disc->getContentSize();
-                        r->drawTexture(*disc, Rect{Vec2{}, size}, false, sprite->getNodeToParentTransform(), size,
-                                       Color4B{255, 255, 255, sprite->getOpacity()}, BlendMode::Additive);
+                        r->drawTexture(*disc, Rect{Vec2{}, size}, false,
+                                       sprite->getNodeToParentTransform(), size,
+                                       Color4B{255, 255, 255, sprite->getOpacity()},
+                                       BlendMode::Additive);
                     } else {
                         r->drawTree(*sprite);
                     }
@@ -170,8 +183,10 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
 TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
     ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect{1, 1, 2, 3});
     clip->setPosition(Vec2{1, 0});
-    Sprite* sprite = Sprite::createWithTexture(
-        Texture::createWithImage(makeImage(6, 6, [](int, int) { return Color4B{255, 0, 0, 255}; })));
+    Sprite* sprite =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(6, 6, [](int, int) {
+            return Color4B{255, 0, 0, 255};
+        })));
     sprite->setAnchorPoint(Vec2{0, 0});
     clip->addChild(sprite);
     Renderer r(8, 8);
@@ -198,13 +213,17 @@ TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
 // other two.
 TEST_F(RendererTest, StencilThresholdAndInversion) {
     const uint8_t alphas[4] = {255, 240, 200, 0};
-    Sprite* stencil = Sprite::createWithTexture(Texture::createWithImage(
-        makeImage(4, 1, [&](int x, int) { return Color4B{0, 0, 0, alphas[x]}; })));
+    Sprite* stencil =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(4, 1, [&](int x, int) {
+            return Color4B{0, 0, 0, alphas[x]};
+        })));
     stencil->setAnchorPoint(Vec2{0, 0});
     ClippingNode* clip = ClippingNode::create(stencil);
     clip->setAlphaThreshold(0.9f);
-    Sprite* content = Sprite::createWithTexture(
-        Texture::createWithImage(makeImage(4, 1, [](int, int) { return Color4B{0, 255, 0, 255}; })));
+    Sprite* content =
+        Sprite::createWithTexture(Texture::createWithImage(makeImage(4, 1, [](int, int) {
+            return Color4B{0, 255, 0, 255};
+        })));
     content->setAnchorPoint(Vec2{0, 0});
     clip->addChild(content);
     struct Row {
@@ -223,7 +242,8 @@ TEST_F(RendererTest, StencilThresholdAndInversion) {
         r.clear(Color4B{0, 0, 0, 255});
         r.drawTree(*clip);
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(str(pixel(r, x, 0)), str(row.shown[x] ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 255}))
+            EXPECT_EQ(str(pixel(r, x, 0)),
+                      str(row.shown[x] ? Color4B{0, 255, 0, 255} : Color4B{0, 0, 0, 255}))
                 << "column " << x << " inverted " << row.inverted << " threshold " << row.threshold;
         EXPECT_EQ(r.getStencilDepth(), 0u);
     }
@@ -231,8 +251,10 @@ TEST_F(RendererTest, StencilThresholdAndInversion) {
 
 TEST_F(RendererTest, NestedStencilsIntersect) {
     auto bar = [](int x0, int x1) {
-        Sprite* s = Sprite::createWithTexture(Texture::createWithImage(
-            makeImage(6, 1, [=](int x, int) { return Color4B{0, 0, 0, static_cast<uint8_t>(x >= x0 && x < x1 ? 255 : 0)}; })));
+        Sprite* s =
+            Sprite::createWithTexture(Texture::createWithImage(makeImage(6, 1, [=](int x, int) {
+                return Color4B{0, 0, 0, static_cast<uint8_t>(x >= x0 && x < x1 ? 255 : 0)};
+            })));
         s->setAnchorPoint(Vec2{0, 0});
         return s;
     };
@@ -249,8 +271,8 @@ TEST_F(RendererTest, NestedStencilsIntersect) {
 
 TEST_F(RendererTest, EmptyNodesAndDegenerateTransformsDrawNothing) {
     Node* root = Node::create();
-    root->addChild(Sprite::create());                 // no texture
-    root->addChild(ClippingNode::create());           // no stencil, no children
+    root->addChild(Sprite::create());        // no texture
+    root->addChild(ClippingNode::create());  // no stencil, no children
     Sprite* flat = Sprite::createWithTexture(gridTexture());
     flat->setScale(0.f);
     root->addChild(flat);

@@ -156,7 +156,8 @@ TEST_F(SpriteSheetTest, SetFrameAndTextureByName) {
     sprite->setSpriteFrame("trimmed.png");
     EXPECT_EQ(sprite->getContentSize(), (Size{6, 5}));
     EXPECT_EQ(sprite->getTextureRect(), (Rect{0, 1, 2, 2}));
-    EXPECT_TRUE(sprite->isFrameDisplayed(SpriteFrameCache::getInstance().getSpriteFrameByName("trimmed.png")));
+    EXPECT_TRUE(sprite->isFrameDisplayed(
+        SpriteFrameCache::getInstance().getSpriteFrameByName("trimmed.png")));
     for (int i = 0; i < 2; ++i) {
         sprite->setSpriteFrame("unknown.png");
         sprite->setTexture(std::string("unknown_picture.png"));

@@ -1,8 +1,7 @@
-#include "engine/render/Sprite.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
 #include "support/EngineTest.h"
 
 using namespace engine;

@@ -1,9 +1,8 @@
-#include "engine/render/Texture.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture.h"
 #include "support/EngineTest.h"
 
 namespace engine {

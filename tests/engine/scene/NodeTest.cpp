@@ -40,12 +40,23 @@ TEST_F(NodeTest, WorldConversionsThroughNestedTransforms) {
         {"child scaled", {0, 0}, 1, 0, {0, 0}, {0, 0}, 2, 3, 0, {1, 1}, {2, 3}},
         {"parent scaled", {10, 10}, 2, 0, {5, 5}, {0, 0}, 1, 1, 0, {1, 0}, {22, 20}},
         {"child turned clockwise", {0, 0}, 1, 0, {0, 0}, {0, 0}, 1, 1, 90, {1, 0}, {0, -1}},
-        {"parent turned, child offset", {100, 100}, 1, 90, {10, 0}, {0, 0}, 1, 1, 0, {0, 0}, {100, 90}},
+        {"parent turned, child offset",
+         {100, 100},
+         1,
+         90,
+         {10, 0},
+         {0, 0},
+         1,
+         1,
+         0,
+         {0, 0},
+         {100, 90}},
         {"everything", {100, 100}, 2, 90, {10, 0}, {0.5f, 0.5f}, 1, 1, 0, {10, 10}, {80, 80}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Node* parent = makeNode(c.parentPos, {0, 0}, {0, 0}, c.parentScale, c.parentScale, c.parentRotation);
+        Node* parent =
+            makeNode(c.parentPos, {0, 0}, {0, 0}, c.parentScale, c.parentScale, c.parentRotation);
         Node* child = makeNode(c.childPos, {20, 40}, c.childAnchor, c.childScaleX, c.childScaleY,
                                c.childRotation);
         parent->addChild(child);
@@ -79,7 +90,10 @@ TEST_F(NodeTest, BoundingBoxIsInParentSpace) {
 
 TEST_F(NodeTest, ChildrenSortByZWithTiesInOrderOfAddition) {
     Node* root = Node::create();
-    const struct { const char* name; int z; } adds[] = {{"a", 1}, {"b", -1}, {"c", 1}, {"d", 0}, {"e", -1}};
+    const struct {
+        const char* name;
+        int z;
+    } adds[] = {{"a", 1}, {"b", -1}, {"c", 1}, {"d", 0}, {"e", -1}};
     for (auto& a : adds) {
         Node* n = Node::create();
         root->addChild(n, a.z, a.name);
@@ -114,8 +128,14 @@ TEST_F(NodeTest, LookupsAndBadInput) {
 TEST_F(NodeTest, EnterExitFollowTheRunningScene) {
     struct Tracker : Node {
         std::string* log;
-        void onEnter() override { Node::onEnter(); *log += "+" + getName(); }
-        void onExit() override { Node::onExit(); *log += "-" + getName(); }
+        void onEnter() override {
+            Node::onEnter();
+            *log += "+" + getName();
+        }
+        void onExit() override {
+            Node::onExit();
+            *log += "-" + getName();
+        }
     };
     std::string log;
     auto make = [&](const char* name) {

@@ -11,7 +11,7 @@ using engine::testing::ArmSkeletonTest;
 namespace {
 
 class AnimationClipTest : public ArmSkeletonTest {
-  protected:
+protected:
     void apply(const char* name, float lastTime, float time, float alpha = 1.f) {
         data_->findAnimation(name)->apply(*skeleton_, lastTime, time, alpha);
     }

@@ -13,7 +13,7 @@ namespace {
 
 // "wave" lasts 1 s, "idle" 2 s, "reach" 1 s, "jump" 0.5 s.
 class AnimationStateTest : public ArmSkeletonTest {
-  protected:
+protected:
     void SetUp() override {
         ArmSkeletonTest::SetUp();
         if (HasFatalFailure()) return;

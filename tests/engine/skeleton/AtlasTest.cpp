@@ -12,7 +12,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class AtlasTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { setLogToStderr(false); }
     void TearDown() override {
         TextureCache::getInstance().removeAllTextures();

@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kRed = 0xff0000ffu;
 
 class SkeletonAnimationTest : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         Image* red = Image::create(4, 4);

@@ -11,7 +11,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class SkeletonDataTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { setLogToStderr(false); }
     void TearDown() override {
         AutoreleasePool::current().drain();

@@ -13,7 +13,7 @@ using engine::testing::LogCapture;
 namespace {
 
 class SkeletonTest : public ArmSkeletonTest {
-  protected:
+protected:
     void SetUp() override {
         ArmSkeletonTest::SetUp();
         ASSERT_NE(skeleton_, nullptr);

@@ -61,7 +61,7 @@ inline const char* kArmAtlas = R"({
 
 // Collects warning lines while alive.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         resetWarningsOnce();
         id_ = addLogSink([this](LogLevel level, const std::string& line) {
@@ -74,13 +74,13 @@ class LogCapture {
 
     std::vector<std::string> lines;
 
-  private:
+private:
     int id_ = 0;
 };
 
 // The "arm" skeleton and its data, built afresh for each test, with the log kept off stderr.
 class ArmSkeletonTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setLogToStderr(false);
         data_ = SkeletonData::createFromText(kArmSkeleton, nullptr, 1.f, "arm.json");

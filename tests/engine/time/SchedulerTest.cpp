@@ -35,15 +35,16 @@ TEST(Scheduler, IntervalRepeatAndDelayCountInWholeFrames) {
         {0.2f, Scheduler::kRepeatForever, 0.f, 11, 0},  // 12 frames reach 0.2 s
         {0.2f, Scheduler::kRepeatForever, 0.f, 12, 1},
         {0.2f, Scheduler::kRepeatForever, 0.f, 36, 3},
-        {0.1f, 2, 0.f, 100, 3},                 // 1 + repeat firings
-        {0.f, 0, 0.5f, 29, 0},                  // one-shot after 0.5 s
+        {0.1f, 2, 0.f, 100, 3},  // 1 + repeat firings
+        {0.f, 0, 0.5f, 29, 0},   // one-shot after 0.5 s
         {0.f, 0, 0.5f, 30, 1},
         {0.f, 0, 0.5f, 100, 1},
-        {0.1f, 1, 0.5f, 35, 1},                 // delay, then interval
+        {0.1f, 1, 0.5f, 35, 1},  // delay, then interval
         {0.1f, 1, 0.5f, 36, 2},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.interval << " " << c.repeat << " " << c.delay << " " << c.frames);
+        SCOPED_TRACE(testing::Message()
+                     << c.interval << " " << c.repeat << " " << c.delay << " " << c.frames);
         Scheduler s;
         int firings = 0;
         s.schedule([&](float) { ++firings; }, &targetA, c.interval, c.repeat, c.delay, false, "k");
@@ -57,7 +58,12 @@ TEST(Scheduler, OneShotUnderTimeScale) {
     s.setTimeScale(2.f);
     int firings = 0;
     float seen = 0;
-    s.scheduleOnce([&](float dt) { ++firings; seen = dt; }, &targetA, 1.f, "once");
+    s.scheduleOnce(
+        [&](float dt) {
+            ++firings;
+            seen = dt;
+        },
+        &targetA, 1.f, "once");
     for (int i = 0; i < 29; ++i) s.update(kFrame);
     EXPECT_EQ(firings, 0);
     s.update(kFrame);  // 30 frames x 2 = 1 s of game time
@@ -69,11 +75,13 @@ TEST(Scheduler, OneShotUnderTimeScale) {
 TEST(Scheduler, ChangesDuringAWalkAreDeferred) {
     Scheduler s;
     std::vector<std::string> log;
-    s.schedule([&](float) {
-        log.push_back("a");
-        s.unschedule("b", &targetA);                                          // never runs
-        s.schedule([&](float) { log.push_back("c"); }, &targetA, 0, false, "c");  // next update
-    }, &targetA, 0, false, "a");
+    s.schedule(
+        [&](float) {
+            log.push_back("a");
+            s.unschedule("b", &targetA);                                              // never runs
+            s.schedule([&](float) { log.push_back("c"); }, &targetA, 0, false, "c");  // next update
+        },
+        &targetA, 0, false, "a");
     s.schedule([&](float) { log.push_back("b"); }, &targetA, 0, false, "b");
     s.update(kFrame);
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
@@ -85,7 +93,11 @@ TEST(Scheduler, ChangesDuringAWalkAreDeferred) {
 TEST(Scheduler, SelfUnscheduleAndPause) {
     Scheduler s;
     int n = 0;
-    s.schedule([&](float) { if (++n == 2) s.unschedule("k", &targetA); }, &targetA, 0, false, "k");
+    s.schedule(
+        [&](float) {
+            if (++n == 2) s.unschedule("k", &targetA);
+        },
+        &targetA, 0, false, "k");
     s.schedule([&](float) { ++n; }, &targetB, 0, false, "k");
     s.pauseTarget(&targetB);
     for (int i = 0; i < 5; ++i) s.update(kFrame);
@@ -114,8 +126,8 @@ TEST(Scheduler, DroppingACallbackThatOwnsItsTargetIsSafe) {
         auto owner = std::make_shared<Owner>(Owner{&scheduler});
         Owner* target = owner.get();
         scheduler.schedule([owner, &fired](float) { ++fired; }, target, 0.f, 0, 0.f, false, "once");
-        scheduler.schedule([owner](float) {}, target, 10.f, engine::Scheduler::kRepeatForever, 0.f, false,
-                           "later");
+        scheduler.schedule([owner](float) {}, target, 10.f, engine::Scheduler::kRepeatForever, 0.f,
+                           false, "later");
     }
     scheduler.update(1.f / 60);
     EXPECT_EQ(fired, 1);

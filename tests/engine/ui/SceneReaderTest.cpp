@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 class SceneReaderTest : public testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         sink_ = addLogSink([this](LogLevel level, const std::string& line) {

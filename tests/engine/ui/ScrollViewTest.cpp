@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 class ScrollViewTest : public testing::UiTest {
-  protected:
+protected:
     // A 100 x 100 view at (50, 50) on a 300 x 200 container.
     ScrollView* makeView(ScrollDirection direction = ScrollDirection::Both) {
         ScrollView* view = ScrollView::create(Size{100, 100});

@@ -12,7 +12,7 @@ namespace {
 // Data source and delegate in one, as the game's item list is: cells of the given
 // extents, and every delegate call written into `events`.
 class Recorder : public TableViewDataSource, public TableViewDelegate {
-  public:
+public:
     std::vector<float> extents;
     bool vertical = true;
     float across = 100.f;
@@ -45,14 +45,14 @@ class Recorder : public TableViewDataSource, public TableViewDelegate {
     void scrollOnTouchMoved(TableView*, TableViewCell* c, Touch*) override { add("smove", c); }
     void scrollOnTouchEnd(TableView*, TableViewCell* c, Touch*) override { add("send", c); }
 
-  private:
+private:
     void add(const char* what, TableViewCell* c, bool flag = false) {
         events += std::string(what) + std::to_string(c->getIdx()) + (flag ? "!" : "") + " ";
     }
 };
 
 class TableViewTest : public testing::UiTest {
-  protected:
+protected:
     // A 100 x 250 view at the origin.
     TableView* makeTable(std::vector<float> extents, bool vertical = true) {
         data_.extents = std::move(extents);

@@ -8,7 +8,7 @@
 namespace engine::testing {
 
 class UiTest : public EngineTest {
-  protected:
+protected:
     void press(Vec2 p, int id = 0) { step(TouchPhase::Began, p, id); }
     void moveTo(Vec2 p, int id = 0) { step(TouchPhase::Moved, p, id); }
     void lift(Vec2 p, int id = 0) { step(TouchPhase::Ended, p, id); }
@@ -20,7 +20,7 @@ class UiTest : public EngineTest {
             moveTo(from + (to - from) * (static_cast<float>(i) / steps));
     }
 
-  private:
+private:
     void step(TouchPhase phase, Vec2 p, int id) {
         Director::getInstance().queueTouch(phase, id, p);
         frames(1);

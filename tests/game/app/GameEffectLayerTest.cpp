@@ -32,7 +32,7 @@ const char* kSparkle = R"(<?xml version="1.0"?>
 </dict></plist>)";
 
 class GameEffectLayerTest : public game::testing::ShellTestContent {
-  protected:
+protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         addPicture("spark.png", 4, 4);

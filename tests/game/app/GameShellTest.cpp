@@ -97,7 +97,8 @@ TEST_F(GameShellTest, EveryBuildHasOneChildPerTagAndASwitchKeepsModalLayers) {
     Node* story = Node::create();
     host->addChild(story, 20, 200);
 
-    for (houseType house : {HOUSE_DRESSUP, HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_SHOW, HOUSE_STREET}) {
+    for (houseType house :
+         {HOUSE_DRESSUP, HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_SHOW, HOUSE_STREET}) {
         SCOPED_TRACE(house);
         GameScene::setLoading(host, house, 0.f);
         EXPECT_EQ(GameScene::_houseIndex, house) << "the new index is set at once";

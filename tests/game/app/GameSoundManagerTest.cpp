@@ -1,9 +1,8 @@
-#include "game/app/GameSoundManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "game/app/GameSoundManager.h"
 
 using engine::AudioEngine;
 

@@ -28,7 +28,9 @@ protected:
         ASSERT_NE(menu(), nullptr);
     }
     MenuLayer* menu() { return GameScene::gameScene ? GameScene::gameScene->menuLayer : nullptr; }
-    static Vec2 centre(engine::Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+    static Vec2 centre(engine::Node* node) {
+        return node->convertToWorldSpace(node->getAnchorPointInPoints());
+    }
     // Opens the menu with a tap and lets the fan-out finish.
     void open() {
         ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
@@ -43,10 +45,13 @@ protected:
         touch->release();
         return menu()->menuButton(touch.get(), collapseOnly, true, true);
     }
-    std::string picture(Sprite* sprite) { return sprite ? sprite->getPictureName() : std::string{}; }
+    std::string picture(Sprite* sprite) {
+        return sprite ? sprite->getPictureName() : std::string{};
+    }
     int effectsPlayed(const std::string& file) {
         int n = 0;
-        for (const auto& event : app().audioEvents()) n += event.call == "playEffect" && event.file == file;
+        for (const auto& event : app().audioEvents())
+            n += event.call == "playEffect" && event.file == file;
         return n;
     }
 };
@@ -59,7 +64,8 @@ TEST_F(MenuLayerTest, ClosedMenuShowsTheMenuButtonTopLeftAndTheBackButtonTopRigh
     EXPECT_EQ(picture(button), "anniu3.png");
     EXPECT_TRUE(button->isVisible());
     EXPECT_FLOAT_EQ(button->getPositionX(), button->getContentSize().width * s / 2.f + 10.f);
-    EXPECT_FLOAT_EQ(button->getPositionY(), 1024.f - button->getContentSize().height * s / 2.f - 10.f);
+    EXPECT_FLOAT_EQ(button->getPositionY(),
+                    1024.f - button->getContentSize().height * s / 2.f - 10.f);
     ASSERT_NE(MenuLayer::_XMenuSprite, nullptr);
     EXPECT_FALSE(MenuLayer::_XMenuSprite->isVisible());
     EXPECT_EQ(MenuLayer::_XMenuSprite->getPosition(), button->getPosition());
@@ -91,7 +97,9 @@ TEST_F(MenuLayerTest, OpeningFansOutFourButtonsBelowAndBesideTheMenuButton) {
         Vec2 offset;
     };
     const Expected fanned[] = {
-        {MenuLayer::homeMenuSprite, "anniu10.png", {button->getContentSize().width * s + 10.f, 0.f}},
+        {MenuLayer::homeMenuSprite,
+         "anniu10.png",
+         {button->getContentSize().width * s + 10.f, 0.f}},
         {MenuLayer::soundMenuSprite, "anniu5.png", {0.f, -h}},
         {MenuLayer::refreshMenuSprite, "anniu7.png", {0.f, -2.f * h}},
         {MenuLayer::photoMenuSprite, "anniu8.png", {0.f, -3.f * h}},
@@ -216,7 +224,9 @@ INSTANTIATE_TEST_SUITE_P(Rooms, MenuRefreshTest,
                          ::testing::Values(RefreshCase{"dressup", HOUSE_DRESSUP, 0, 0},
                                            RefreshCase{"makeup", HOUSE_MAKEUP, 0, 4},
                                            RefreshCase{"spa", HOUSE_SPA, 5, 4}),
-                         [](const ::testing::TestParamInfo<RefreshCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MenuLayerTest, RefreshOnTheStreetForgetsTheScrollOffset) {
     enter(HOUSE_STREET);
@@ -277,7 +287,8 @@ TEST_P(MenuBackTest, TheBackButtonLeavesEachRoomItsOwnWay) {
     EXPECT_EQ(effectsPlayed("buttonup.mp3"), 1);
     EXPECT_EQ(GameOther::islastMakeup, c.room == HOUSE_MAKEUP);
     app().advance(0.3f);
-    EXPECT_EQ(MenuLayer::leftMenuSprite == back, !c.switches) << "the room is rebuilt only on a switch";
+    EXPECT_EQ(MenuLayer::leftMenuSprite == back, !c.switches)
+        << "the room is rebuilt only on a switch";
     if (!c.switches) {
         EXPECT_FLOAT_EQ(back->getScaleX(), 0.9f * GameOther::getWindowSmallScale());
     }
@@ -285,13 +296,14 @@ TEST_P(MenuBackTest, TheBackButtonLeavesEachRoomItsOwnWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rooms, MenuBackTest,
-    ::testing::Values(BackCase{"spa", HOUSE_SPA, true, false, HOUSE_STREET, true},
-                      BackCase{"show", HOUSE_SHOW, true, false, HOUSE_STREET, true},
-                      BackCase{"makeup", HOUSE_MAKEUP, true, false, HOUSE_STREET, true},
-                      BackCase{"workshopFromStreet", HOUSE_PURSE, true, false, HOUSE_STREET, true},
-                      BackCase{"workshopFromDressup", HOUSE_PURSE, false, false, HOUSE_DRESSUP, true},
-                      BackCase{"dressup", HOUSE_DRESSUP, true, false, HOUSE_STREET, true},
-                      BackCase{"dressupOnAMission", HOUSE_DRESSUP, true, true, HOUSE_DRESSUP, false}),
+    ::testing::Values(
+        BackCase{"spa", HOUSE_SPA, true, false, HOUSE_STREET, true},
+        BackCase{"show", HOUSE_SHOW, true, false, HOUSE_STREET, true},
+        BackCase{"makeup", HOUSE_MAKEUP, true, false, HOUSE_STREET, true},
+        BackCase{"workshopFromStreet", HOUSE_PURSE, true, false, HOUSE_STREET, true},
+        BackCase{"workshopFromDressup", HOUSE_PURSE, false, false, HOUSE_DRESSUP, true},
+        BackCase{"dressup", HOUSE_DRESSUP, true, false, HOUSE_STREET, true},
+        BackCase{"dressupOnAMission", HOUSE_DRESSUP, true, true, HOUSE_DRESSUP, false}),
     [](const ::testing::TestParamInfo<BackCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,7 +32,9 @@ protected:
         if (house != HOUSE_STREET) switchTo(house);
         ASSERT_EQ(GameScene::_houseIndex, house);
     }
-    static Vec2 centre(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+    static Vec2 centre(Node* node) {
+        return node->convertToWorldSpace(node->getAnchorPointInPoints());
+    }
     void openMenu() {
         ASSERT_NE(MenuLayer::XMenuSprite, nullptr);
         app().tap(centre(MenuLayer::XMenuSprite));
@@ -84,7 +86,8 @@ TEST_F(PrintScreenTest, ThePhotoButtonShowsTheScreenshotWithTheRoomsPanelsHidden
     for (engine::Sprite* button : {photo->closeButton, photo->photosButton, photo->emailButton})
         ASSERT_NE(button, nullptr);
     EXPECT_EQ(photo->closeButton->getPictureName(), "print_close.png");
-    EXPECT_GT(centre(photo->photosButton).x, centre(photo->emailButton).x) << "photos right, e-mail left";
+    EXPECT_GT(centre(photo->photosButton).x, centre(photo->emailButton).x)
+        << "photos right, e-mail left";
 }
 
 TEST_F(PrintScreenTest, PhotosThenEmailWriteOneFileAndCallTheHostAfterEachPress) {
@@ -115,7 +118,8 @@ TEST_F(PrintScreenTest, PhotosThenEmailWriteOneFileAndCallTheHostAfterEachPress)
     EXPECT_EQ(calls("savePrintScreen"), 1);
 
     std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png[25], 6) << "colour type RGBA: the PNG keeps its alpha";
     engine::RefPtr<engine::Image> written(engine::Image::createWithEncoded(png.data(), png.size()));
@@ -154,7 +158,8 @@ TEST_F(PrintScreenTest, ATapOutsideThePhotoButtonsReachesTheRoom) {
     app().advance(1.f);
     app().tap(centre(MenuLayer::photoMenuSprite));
     int layers = 0;
-    for (Node* child : app().scene()->getChildren()) layers += dynamic_cast<PrintScreen*>(child) != nullptr;
+    for (Node* child : app().scene()->getChildren())
+        layers += dynamic_cast<PrintScreen*>(child) != nullptr;
     EXPECT_EQ(layers, 1);
     EXPECT_EQ(PrintScreen::current(), photo);
 }
@@ -172,7 +177,8 @@ TEST_F(PrintScreenTest, ClosingFromTheWorkshopShowsItsThreePanelsAndTheAds) {
     app().clearRecords();
     app().tap(centre(photo->closeButton));
     EXPECT_EQ(PrintScreen::current(), nullptr);
-    for (Node* panel : {girlLayer->uiNode1, girlLayer->uiNode2, girlLayer->uiNode3}) EXPECT_TRUE(panel->isVisible());
+    for (Node* panel : {girlLayer->uiNode1, girlLayer->uiNode2, girlLayer->uiNode3})
+        EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(app().wasCalled("showAdmobJNI"));
     EXPECT_TRUE(app().wasCalled("showChartBoostJNI"));
 
@@ -189,7 +195,8 @@ TEST_F(PrintScreenTest, ClosingFromTheStreetHasNothingToShow) {
     app().tap(centre(photo->closeButton));
     app().frame();
     EXPECT_EQ(PrintScreen::current(), nullptr);
-    for (Node* child : app().scene()->getChildren()) EXPECT_EQ(dynamic_cast<PrintScreen*>(child), nullptr);
+    for (Node* child : app().scene()->getChildren())
+        EXPECT_EQ(dynamic_cast<PrintScreen*>(child), nullptr);
 }
 
 }  // namespace

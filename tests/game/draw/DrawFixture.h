@@ -20,7 +20,7 @@
 using Rgba = std::array<uint8_t, 4>;
 
 class DrawFixture : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::resetWarningsOnce();

@@ -16,7 +16,7 @@ constexpr Rgba kRed{255, 0, 0, 255};
 }  // namespace
 
 class DrawImageManagerTest : public DrawFixture {
-  protected:
+protected:
     void SetUp() override {
         DrawFixture::SetUp();
         saveSolid("face.png", 64, 64, kClear);

@@ -16,7 +16,7 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 
 // Applies batches by hand, and the plain per-pixel walk of the rules for comparison.
 class BatchDraw : public DrawImageManager {
-  public:
+public:
     void setUp(engine::Image* canvas, engine::Image* paint, engine::Image* mask, DRAWTYPE type,
                int r) {
         setInitImage(canvas);
@@ -52,14 +52,12 @@ class BatchDraw : public DrawImageManager {
     }
 };
 
-DrawRect dab(int x, int y, int r) {
-    return {x - r, x + r, y - r, y + r, x, y, true};
-}
+DrawRect dab(int x, int y, int r) { return {x - r, x + r, y - r, y + r, x, y, true}; }
 
 }  // namespace
 
 class DrawPixelRulesTest : public DrawFixture {
-  protected:
+protected:
     engine::RefPtr<BatchDraw> draw_ = engine::createAutoreleased<BatchDraw>();
 };
 

@@ -29,7 +29,8 @@ protected:
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
         EXPECT_EQ(began(c.p), c.claimed);
         Node* target = room_->getClickTargetNode();
-        EXPECT_EQ(target ? target->getName() : std::string("none"), c.clickTarget ? c.clickTarget : "none");
+        EXPECT_EQ(target ? target->getName() : std::string("none"),
+                  c.clickTarget ? c.clickTarget : "none");
         EXPECT_EQ(room_->isHoldTimerArmed(), c.holdTimer);
         room_->setClickTargetNode(nullptr);
         room_->unschedule("decodeTouchTimer");
@@ -41,11 +42,11 @@ const Vec2 kBrush{150, 100};
 TEST_F(ButtonMediatorTest, PageSearchClaimsByName) {
     openRoom();
     const PressCase cases[] = {
-        {kBrush, true, "brush1", true},         // an ordinary item: picked and timed
-        {{300, 100}, true, nullptr, false},     // "pingzi" only flashes
-        {{450, 100}, false, nullptr, false},    // "_" items are never picked
+        {kBrush, true, "brush1", true},              // an ordinary item: picked and timed
+        {{300, 100}, true, nullptr, false},          // "pingzi" only flashes
+        {{450, 100}, false, nullptr, false},         // "_" items are never picked
         {{384, 600}, true, "zhuomian_mask", false},  // the desk, when no tray item is hit
-        {{384, 400}, false, nullptr, false},    // nothing there
+        {{384, 400}, false, nullptr, false},         // nothing there
     };
     for (const PressCase& c : cases) expectPress(c);
 }
@@ -232,10 +233,10 @@ TEST_F(ButtonMediatorTest, ReleaseAfterADragFliesHomeAndShowsTheShadowAgain) {
 TEST_F(ButtonMediatorTest, FreeLayoutSearchFollowsItsNameRules) {
     openRoom("free_test_room.csb", 1);
     const PressCase cases[] = {
-        {{150, 300}, true, "cup", true},               // under "tuopan_yueqi"'s drum, which is skipped
-        {{350, 300}, true, "muchai_dongwu", true},     // stands for the group's "muchai_dongwu"
-        {{350, 500}, true, "naifen_dongwu", false},    // flashed, picked, not timed
-        {{600, 500}, false, nullptr, false},           // "_" names are refused
+        {{150, 300}, true, "cup", true},            // under "tuopan_yueqi"'s drum, which is skipped
+        {{350, 300}, true, "muchai_dongwu", true},  // stands for the group's "muchai_dongwu"
+        {{350, 500}, true, "naifen_dongwu", false},  // flashed, picked, not timed
+        {{600, 500}, false, nullptr, false},         // "_" names are refused
     };
     for (const PressCase& c : cases) expectPress(c);
     EXPECT_EQ(item("naifen_dongwu")->getColor(), Color3B::gray());

@@ -1,7 +1,5 @@
 // Dragging: the icon and its name tables, the lift, the return flight, the snap and the
 // two clear-downs, the particle bursts.
-#include "game/mediators/DropMediator.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Color.h"
 #include "engine/particle/ParticleSystem.h"
+#include "game/mediators/DropMediator.h"
 
 using engine::Color3B;
 using engine::Node;
@@ -49,11 +48,11 @@ TEST_F(DropMediatorTest, IconOffsetAndTiltFollowTheToolName) {
         float tilt;
     };
     const Case cases[] = {
-        {"xiufuye_spa1", {50, -20}, 0},       {"shower1_maskx", {10, -35}, 0},
-        {"niezi2_mask", {35, -35}, 45},       {"browclipper4_mask", {35, -35}, 45},
-        {"brush3_mask", {45, -45}, -45},      {"baoshi4_mask", {0, 0}, 0},
-        {"lipstick2", {35, -45}, -30},        {"spone1_mask", {50, -50}, 30},
-        {"mobang_shoes", {50, -50}, -30},     {"cup", {50, -50}, 0},
+        {"xiufuye_spa1", {50, -20}, 0},   {"shower1_maskx", {10, -35}, 0},
+        {"niezi2_mask", {35, -35}, 45},   {"browclipper4_mask", {35, -35}, 45},
+        {"brush3_mask", {45, -45}, -45},  {"baoshi4_mask", {0, 0}, 0},
+        {"lipstick2", {35, -45}, -30},    {"spone1_mask", {50, -50}, 30},
+        {"mobang_shoes", {50, -50}, -30}, {"cup", {50, -50}, 0},
     };
     engine::Touch* touch = makeTouch({400, 400});
     for (const Case& c : cases) {
@@ -122,7 +121,8 @@ TEST_F(DropMediatorTest, SnapIgnoresTheReleaseAndKeepsAUsedItemHidden) {
     Node* brush = item("brush1");
     Node* spot = item("girl_spot");
     bool targetSetInCallback = false;
-    room_->adsorbDropIcon(spot, [&] { targetSetInCallback = room_->getDropTargetNode() != nullptr; }, false);
+    room_->adsorbDropIcon(
+        spot, [&] { targetSetInCallback = room_->getDropTargetNode() != nullptr; }, false);
     app().touchUp(1, {150, 100});
     EXPECT_EQ(room_->dropEnds, 0) << "the release is ignored while snapping";
     app().advance(0.1f);
@@ -210,7 +210,8 @@ TEST_F(DropMediatorTest, AnIconMadeDuringAPulledDragIsNotLifted) {
     Sprite* icon = room_->getDropIcon();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(icon->getPosition(), comb->convertToWorldSpaceAR(Vec2{0, 0})) << "it waits at the item";
+    EXPECT_EQ(icon->getPosition(), comb->convertToWorldSpaceAR(Vec2{0, 0}))
+        << "it waits at the item";
     EXPECT_TRUE(app().logged("504 onDropBegin"));
 }
 

@@ -22,7 +22,7 @@ namespace {
 // A room that writes the list hooks it hears into `record`. Like the wardrobe it tints a
 // pressed picture gray and starts a tint on it when the item is dragged out.
 class RecordingRoom : public ButtonMediator {
-  public:
+public:
     static RecordingRoom* create() { return engine::createAutoreleased<RecordingRoom>(); }
     std::string record;
     bool keepTint = false;  // marks the pressed picture so that its tint stays
@@ -44,12 +44,12 @@ class RecordingRoom : public ButtonMediator {
     }
     std::function<void()> onPick;  // what the room does on a pick, e.g. rebuild its list
 
-  private:
+private:
     void add(const char* what, int index) { record += what + std::to_string(index) + " "; }
 };
 
 class GameListIconMediatorTest : public ListFixture {
-  protected:
+protected:
     void SetUp() override {
         ListFixture::SetUp();
         room_ = RecordingRoom::create();  // reached through the icons only: never in the scene

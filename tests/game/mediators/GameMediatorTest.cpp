@@ -1,7 +1,5 @@
 // The mediator base: the hint hand, the single ending of the exit animations and the
 // touch listener.
-#include "game/mediators/GameMediator.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 
 #include "MediatorRoomTest.h"
 #include "engine/director/Director.h"
+#include "game/mediators/GameMediator.h"
 
 using engine::Node;
 using engine::Vec2;

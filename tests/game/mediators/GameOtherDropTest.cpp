@@ -13,7 +13,7 @@ using engine::Vec2;
 namespace {
 
 class GameOtherDropTest : public engine::testing::EngineTest {
-  protected:
+protected:
     Node* addNode(Node* parent, Vec2 at, Size size, Vec2 anchor = {}) {
         Node* node = Node::create();
         node->setPosition(at);

@@ -17,7 +17,7 @@ using engine::Vec2;
 namespace {
 
 class GameOtherGuidesTest : public game::testing::ShellTestContent {
-  protected:
+protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         addPicture("xiaoshou.png", 40, 60);

@@ -21,7 +21,7 @@ using engine::Vec2;
 namespace {
 
 class GameOtherSpritesTest : public game::testing::ShellTestContent {
-  protected:
+protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         top_ = addPicture("top.png", 40, 30);

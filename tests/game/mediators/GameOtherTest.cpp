@@ -1,8 +1,7 @@
-#include "game/mediators/GameOther.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "game/mediators/GameOther.h"
 #include "support/EngineTest.h"
 
 using engine::Node;

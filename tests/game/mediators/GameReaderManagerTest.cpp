@@ -23,7 +23,7 @@ const char* kScreen = R"({"version": 1, "root": {
     ]}})";
 
 class GameReaderManagerTest : public game::testing::ShellTestContent {
-  protected:
+protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         writeContent("screen.csb", kScreen);

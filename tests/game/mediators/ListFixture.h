@@ -18,7 +18,7 @@
 #include "ui/UiTestSupport.h"
 
 class ListFixture : public engine::testing::UiTest {
-  protected:
+protected:
     // The list's rectangle on screen: bottom-left corner and size.
     static constexpr engine::Vec2 kListOrigin{100.f, 200.f};
     static constexpr engine::Size kVerticalSize{200.f, 300.f};
@@ -73,7 +73,7 @@ class ListFixture : public engine::testing::UiTest {
 
     std::vector<std::string> log_;
 
-  private:
+private:
     std::string previousRoot_;
     int sink_ = 0;
 };

@@ -18,7 +18,7 @@ namespace {
 
 // An icon of a given size that writes every hook the list calls into a shared record.
 class RecordingIcon : public ListIconMediator {
-  public:
+public:
     static RecordingIcon* make(int index, Size size, std::string* record) {
         auto* icon = engine::createAutoreleased<RecordingIcon>();
         icon->index_ = index;
@@ -33,14 +33,14 @@ class RecordingIcon : public ListIconMediator {
     void onEndTouch(engine::Touch*) override { add("end"); }
     void onClick(bool recover) override { add(recover ? "click!" : "click"); }
 
-  private:
+private:
     void add(const char* what) { *record_ += what + std::to_string(index_) + " "; }
     int index_ = 0;
     std::string* record_ = nullptr;
 };
 
 class ListMediatorTest : public ListFixture {
-  protected:
+protected:
     std::vector<ListIconMediator*> icons(int count, Size size = {80, 80}) {
         std::vector<ListIconMediator*> out;
         for (int i = 0; i < count; ++i) out.push_back(RecordingIcon::make(i, size, &record_));
@@ -162,7 +162,7 @@ TEST_F(ListMediatorTest, PerCellTouchReportsReachTheIconOfTheirCellInOrder) {
 
 // A room under its list, claiming every touch the way the wardrobe claims its list area.
 class ClaimingLayer : public GameMediator {
-  public:
+public:
     static ClaimingLayer* create() { return engine::createAutoreleased<ClaimingLayer>(); }
     std::string* record = nullptr;
     bool onTouchBegan(engine::Touch*, engine::Event*) override {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "testroom/TrayTestRoom.h"
 #include "engine/input/Touch.h"
 #include "support/GameAppTest.h"
+#include "testroom/TrayTestRoom.h"
 
 namespace game::testing {
 
@@ -33,7 +33,9 @@ protected:
     engine::Node* page() { return room_->item("page"); }
     engine::Node* item(const std::string& name) { return room_->item(name); }
     // The centre of a node on screen.
-    engine::Vec2 centre(engine::Node* node) { return node->convertToWorldSpaceAR(engine::Vec2{0.f, 0.f}); }
+    engine::Vec2 centre(engine::Node* node) {
+        return node->convertToWorldSpaceAR(engine::Vec2{0.f, 0.f});
+    }
 
     // What the room answers to a touch beginning at p (the touch outlives the call).
     bool began(const engine::Vec2& p) { return room_->onTouchBegan(makeTouch(p), nullptr); }

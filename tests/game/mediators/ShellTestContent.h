@@ -27,7 +27,7 @@
 namespace game::testing {
 
 class ShellTestContent : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::resetWarningsOnce();
@@ -82,7 +82,7 @@ class ShellTestContent : public engine::testing::EngineTest {
 
     std::vector<std::string> lines_;
 
-  private:
+private:
     int sink_ = 0;
     std::filesystem::path folder_;
     std::string previousRoot_;

@@ -46,7 +46,7 @@ const char* kGirlAtlas =
     R"({"pages": [{"picture": "girl_red.png", "regions": [{"name": "red"}]}]})";
 
 class SpineNodeTest : public game::testing::ShellTestContent {
-  protected:
+protected:
     void SetUp() override {
         ShellTestContent::SetUp();
         addPicture("girl_red.png", 8, 8, {255, 0, 0, 255});

@@ -15,7 +15,8 @@ protected:
         Node* dots = room_->getPageFlagLayer();
         int found = -1;
         for (size_t i = 0; i < dots->getChildrenCount(); ++i)
-            if (dots->getChildren()[i]->getColor() == Color3B::white()) found = found == -1 ? static_cast<int>(i) : -2;
+            if (dots->getChildren()[i]->getColor() == Color3B::white())
+                found = found == -1 ? static_cast<int>(i) : -2;
         return found;
     }
 };
@@ -44,13 +45,13 @@ TEST_F(TrayPagesTest, SnapsToAWholePage) {
         bool pageHook;
     };
     const Case cases[] = {
-        {-800, false, 1, -768, 1, false},   // r = 32: back to the page already shown
+        {-800, false, 1, -768, 1, false},  // r = 32: back to the page already shown
         {-800, false, 0, -768, 1, true},
-        {-700, false, 0, -768, 1, true},    // r = 700 >= 110: on to the next page
-        {-700, true, 0, -768, 1, true},     // r = 700 >= 654
-        {-650, true, 1, 0, 0, true},        // r = 650 < 654: back to the first
-        {40, true, 1, 0, 1, false},         // past the first page: snap, page kept
-        {-1600, false, 1, -1536, 1, false}, // past the last page
+        {-700, false, 0, -768, 1, true},     // r = 700 >= 110: on to the next page
+        {-700, true, 0, -768, 1, true},      // r = 700 >= 654
+        {-650, true, 1, 0, 0, true},         // r = 650 < 654: back to the first
+        {40, true, 1, 0, 1, false},          // past the first page: snap, page kept
+        {-1600, false, 1, -1536, 1, false},  // past the last page
     };
     openRoom();
     for (const Case& c : cases) {

@@ -1,8 +1,7 @@
-#include "game/state/GameData.h"
-
 #include <gtest/gtest.h>
 
 #include "game/mediators/GameOther.h"
+#include "game/state/GameData.h"
 
 namespace {
 
@@ -19,10 +18,11 @@ using GameDataTest = Fresh;
 TEST_F(GameDataTest, FreshInstanceHasEveryIndexAtZero) {
     GameData* data = GameData::getInstance();
     EXPECT_EQ(data, GameData::getInstance());
-    for (int value : {data->getHairIndex(), data->getNecklaceIndex(), data->getEarringIndex(),
-                      data->getDressIndex(), data->getBagIndex(), data->getXiegengIndex(),
-                      data->getXiejianIndex(), data->getMessionHairIndex(), data->getMessionNeckIndex(),
-                      data->getMessionEarringIndex(), data->getMessionDressIndex()})
+    for (int value :
+         {data->getHairIndex(), data->getNecklaceIndex(), data->getEarringIndex(),
+          data->getDressIndex(), data->getBagIndex(), data->getXiegengIndex(),
+          data->getXiejianIndex(), data->getMessionHairIndex(), data->getMessionNeckIndex(),
+          data->getMessionEarringIndex(), data->getMessionDressIndex()})
         EXPECT_EQ(value, 0);
     EXPECT_EQ(data->getMakeUpRender(), nullptr);
 }

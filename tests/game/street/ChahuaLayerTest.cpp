@@ -34,9 +34,13 @@ protected:
         if (!GameScene::gameScene) return nullptr;
         return dynamic_cast<ChahuaLayer*>(GameScene::gameScene->getChildByTag(200));
     }
-    Node* page(int i) { return story()->frameNode->getChildByName("chahua" + std::to_string(i) + "_chahua"); }
+    Node* page(int i) {
+        return story()->frameNode->getChildByName("chahua" + std::to_string(i) + "_chahua");
+    }
     Node* frameChild(const char* name) { return story()->frameNode->getChildByName(name); }
-    static Vec2 centreOf(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
+    static Vec2 centreOf(Node* node) {
+        return node->convertToWorldSpace(node->getAnchorPointInPoints());
+    }
     Vec2 bookMiddle() { return centreOf(page(1)); }
 
     int effectsPlayed(const std::string& file) const {
@@ -95,7 +99,8 @@ TEST_F(ChahuaLayerTest, PlaysEveryPageByItselfAndWaitsOnTheLast) {
     EXPECT_FLOAT_EQ(book->townNode->getPositionX(), -1234.f);
     EXPECT_TRUE(book->dialogNode->isVisible());
     EXPECT_EQ(effectsPlayed("mofabang.mp3"), 3);
-    for (const char* line : {"girlsound2.mp3", "girlsound3.mp3", "girlsound5.mp3", "xiannvsound1.mp3"})
+    for (const char* line :
+         {"girlsound2.mp3", "girlsound3.mp3", "girlsound5.mp3", "xiannvsound1.mp3"})
         EXPECT_EQ(effectsPlayed(line), 1) << line;
     EXPECT_EQ(effectsPlayed("girlsound4.mp3"), 0) << "page 4 is the fairy's";
     EXPECT_TRUE(app().logged("end kaichang animation"));
@@ -242,7 +247,8 @@ TEST_P(ChahuaCloseTest, LastPageClosesOnATap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, ChahuaCloseTest,
-                         ::testing::Values(CloseCase{"closeButton", true, 1}, CloseCase{"anywhere", false, 0}),
+                         ::testing::Values(CloseCase{"closeButton", true, 1},
+                                           CloseCase{"anywhere", false, 0}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 // The story with one file taken out of the content: it never stalls and never crashes.
@@ -261,7 +267,8 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
-            if (entry.path().filename() != GetParam().file) fs::copy_file(entry.path(), root_ / entry.path().filename());
+            if (entry.path().filename() != GetParam().file)
+                fs::copy_file(entry.path(), root_ / entry.path().filename());
         // Skeletons are cached by file name for the process, whatever the content root.
         SkeletonData::purgeCache();
         Atlas::purgeCache();
@@ -299,7 +306,8 @@ TEST_P(ChahuaMissingContentTest, StoryGoesOnWithoutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ChahuaMissingContentTest,
-                         ::testing::Values(MissingCase{"chahua.csb", 0, 0}, MissingCase{"xiaoxiannv.json", 5, 0},
+                         ::testing::Values(MissingCase{"chahua.csb", 0, 0},
+                                           MissingCase{"xiaoxiannv.json", 5, 0},
                                            MissingCase{"fangzi2.json", 5, 2}),
                          [](const auto& info) {
                              std::string name = info.param.file;

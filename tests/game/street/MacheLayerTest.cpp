@@ -22,7 +22,7 @@ std::string levelPicture(int index, int level) {
 }
 
 class MacheLayerTest : public game::testing::GameAppTest {
-  protected:
+protected:
     void SetUp() override {
         GameAppTest::SetUp();
         launchToStreet();

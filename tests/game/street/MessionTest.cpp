@@ -39,7 +39,8 @@ TEST(MessionRequest, StaysWithinItsBoundsAndReachesEveryValue) {
         const char* what;
         int lo, hi;
     };
-    const Entry entries[4] = {{"hair", 2, 10}, {"earring", 2, 12}, {"necklace", 2, 12}, {"dress", 2, 12}};
+    const Entry entries[4] = {
+        {"hair", 2, 10}, {"earring", 2, 12}, {"necklace", 2, 12}, {"dress", 2, 12}};
     std::set<int> seen[4];
     for (int draw = 0; draw < 5000; ++draw) {
         Mession::drawRequest();
@@ -50,7 +51,8 @@ TEST(MessionRequest, StaysWithinItsBoundsAndReachesEveryValue) {
         }
     }
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(seen[i].size(), static_cast<size_t>(entries[i].hi - entries[i].lo + 1)) << entries[i].what;
+        EXPECT_EQ(seen[i].size(), static_cast<size_t>(entries[i].hi - entries[i].lo + 1))
+            << entries[i].what;
 }
 
 class MessionTest : public game::testing::GameAppTest {
@@ -106,7 +108,8 @@ TEST_F(MessionTest, ThreeSpellsShowTheCarriagePicturesThenTheRequestedGirl) {
     EXPECT_EQ(mession_->getMacheStage(), 4);
     for (const char* gone : {"gongzhu_renwu", "biyan_renwu", "mache3_renwu"})
         EXPECT_EQ(frameNode(gone)->getOpacity(), 0) << gone;
-    for (const char* shown : {"hair_renwu", "earring_renwu", "necklace_renwu", "dress_renwu", "wenzi_renwu"}) {
+    for (const char* shown :
+         {"hair_renwu", "earring_renwu", "necklace_renwu", "dress_renwu", "wenzi_renwu"}) {
         EXPECT_EQ(frameNode(shown)->getOpacity(), 255) << shown;
         EXPECT_EQ(frameNode(shown)->getLocalZOrder(), 2) << shown;
     }

@@ -19,14 +19,12 @@ using engine::Vec2;
 
 namespace {
 
-Vec2 centreOf(Node* node) {
-    return node->convertToWorldSpace(node->getAnchorPointInPoints());
-}
+Vec2 centreOf(Node* node) { return node->convertToWorldSpace(node->getAnchorPointInPoints()); }
 
 }  // namespace
 
 class SelectSceneTest : public game::testing::GameAppTest {
-  protected:
+protected:
     // From the title into a street without the story, that gets a visit only when asked
     // and whose own scrolling is turned off again, so that positions stay put.
     void toStreet(bool princessComes = false) {

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "engine/render/Sprite.h"
 #include "game/app/GameScene.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
@@ -23,7 +23,8 @@ protected:
         options.contentRoot = MAKEOVER_CONTENT_DIR;
         // One folder per test: ctest runs the cases in parallel processes.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        options.outDir = ::testing::TempDir() + "game-" + test->test_suite_name() + "-" + test->name();
+        options.outDir =
+            ::testing::TempDir() + "game-" + test->test_suite_name() + "-" + test->name();
         app_ = std::make_unique<GameSession>(std::move(options));
         ASSERT_TRUE(app_->contentFound());
     }

@@ -18,4 +18,6 @@ void TrayTestRoom::onVirtualDropMove(engine::Touch*) { ++dropMoves; }
 void TrayTestRoom::onVirtualDropEnd(engine::Touch*) { ++dropEnds; }
 void TrayTestRoom::onVirtualEnd(engine::Touch*, const std::string& name) { taps.push_back(name); }
 
-engine::Node* TrayTestRoom::item(const std::string& name) { return GameOther::seekNodeByName(getReaderUINode(), name); }
+engine::Node* TrayTestRoom::item(const std::string& name) {
+    return GameOther::seekNodeByName(getReaderUINode(), name);
+}

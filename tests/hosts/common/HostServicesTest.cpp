@@ -1,5 +1,3 @@
-#include "hosts/common/HostServices.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/host/HostBridge.h"
 #include "engine/input/EventDispatcher.h"
 #include "game/app/HostClasses.h"
+#include "hosts/common/HostServices.h"
 
 namespace fs = std::filesystem;
 using engine::HostBridge;
@@ -21,10 +20,12 @@ protected:
         HostBridge::destroyInstance();
         // One folder per test: ctest runs the cases in parallel processes.
         root = fs::path(::testing::TempDir()) /
-               (std::string("host-services-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               (std::string("host-services-") +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        services.install({(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
-                         {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr});
+        services.install(
+            {(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
+            {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr});
     }
     void TearDown() override { HostBridge::destroyInstance(); }
 
@@ -33,7 +34,9 @@ protected:
             .callString(hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;")
             .value_or("");
     }
-    void call(const char* method) { HostBridge::getInstance().callVoid(hostclasses::kHelper, method, "()V"); }
+    void call(const char* method) {
+        HostBridge::getInstance().callVoid(hostclasses::kHelper, method, "()V");
+    }
 
     fs::path root;
     HostServices services;

@@ -22,9 +22,9 @@ TEST(WindowFitTest, KeepsTheAspectCentresAndMapsBackToGamePixels) {
         int x, y, w, h;
     };
     const Case cases[] = {
-        {768, 1024, 0, 0, 768, 1024},   // exact
-        {1000, 1024, 116, 0, 768, 1024}, // pillarbox
-        {384, 1000, 0, 244, 384, 512},   // letterbox, half size
+        {768, 1024, 0, 0, 768, 1024},     // exact
+        {1000, 1024, 116, 0, 768, 1024},  // pillarbox
+        {384, 1000, 0, 244, 384, 512},    // letterbox, half size
     };
     for (const Case& c : cases) {
         WindowFit fit = WindowFit::fit(Size{768, 1024}, c.windowW, c.windowH);
@@ -107,25 +107,28 @@ TEST(InputRecorderTest, WritesFrameGapsBeforeEachInputAndAtTheEnd) {
         recorder.banner();
         recorder.finish(120);
     }
-    EXPECT_EQ(readFile(path),
-              "# Recorded by makeover; replay with makeover-script --size 768x1024\n"
-              "seed 42\nlaunch\nframes 90\ndown 0 100.25 200\nmove 0 101 200\nframes 5\nup 0 101 200\n"
-              "key back\nbanner\nframes 25\n");
+    EXPECT_EQ(
+        readFile(path),
+        "# Recorded by makeover; replay with makeover-script --size 768x1024\n"
+        "seed 42\nlaunch\nframes 90\ndown 0 100.25 200\nmove 0 101 200\nframes 5\nup 0 101 200\n"
+        "key back\nbanner\nframes 25\n");
 }
 
 TEST(InputRecorderTest, NumbersReadBackToTheSameFloat) {
-    for (float v : {0.1f, 123.456f, 1e-3f, 767.999f}) EXPECT_EQ(std::stof(InputRecorder::number(v)), v);
+    for (float v : {0.1f, 123.456f, 1e-3f, 767.999f})
+        EXPECT_EQ(std::stof(InputRecorder::number(v)), v);
 }
 
 TEST(SyntheticInputTest, ReadsEventsInFrameOrderAndRejectsBadLines) {
-    SyntheticInput input = SyntheticInput::parse("# a comment\n5 press 10 20 ctrl\n3 key escape\n\n9 quit\n", "in");
+    SyntheticInput input =
+        SyntheticInput::parse("# a comment\n5 press 10 20 ctrl\n3 key escape\n\n9 quit\n", "in");
     ASSERT_TRUE(input.error.empty()) << input.error;
     ASSERT_EQ(input.events.size(), 3u);
     EXPECT_EQ(input.events[0].kind, SyntheticEvent::Kind::Key);
     EXPECT_TRUE(input.events[1].modifier);
 
-    const char* bad[] = {"press 1 2\n", "4 press 1\n", "4 jump\n", "4 key space\n", "4 release 1 2 ctrl\n",
-                         "4 focus maybe\n", "4 quit now\n"};
+    const char* bad[] = {"press 1 2\n",          "4 press 1\n",     "4 jump\n",    "4 key space\n",
+                         "4 release 1 2 ctrl\n", "4 focus maybe\n", "4 quit now\n"};
     for (const char* text : bad) {
         SyntheticInput broken = SyntheticInput::parse(text, "in");
         EXPECT_EQ(broken.error.rfind("in:1: ", 0), 0u) << text << " -> " << broken.error;

@@ -17,7 +17,7 @@ namespace script::testing {
 
 // Shows a picture by name without loading one, so %FILE steps can be tested.
 class PictureNode : public engine::Node {
-  public:
+public:
     std::string picture;
     std::string getPictureName() const override { return picture; }
 };
@@ -26,7 +26,7 @@ class FakeHost : public engine::Layer {};
 class FakeRoom : public engine::Layer {};
 
 class FakeGame : public ScriptGame {
-  public:
+public:
     bool batchListener = false;  // an all-at-once listener instead of the one-by-one one
     std::string heard;           // "b0@10,20 " per touch; "B2 " per batch of 2; "k " per key
     int banners = 0;
@@ -79,7 +79,7 @@ class FakeGame : public ScriptGame {
         return true;
     }
 
-  private:
+private:
     static std::string at(const engine::Touch* t) {
         return std::to_string(t->getId()) + "@" + std::to_string(int(t->getLocation().x)) + "," +
                std::to_string(int(t->getLocation().y)) + " ";

@@ -16,7 +16,7 @@ using testing::PictureNode;
 //     "box" (tag 2)  <- a second box, deeper
 //     pic %p.png
 class NodePathTest : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         a_ = add(scene(), "box", 1);

@@ -11,7 +11,7 @@ namespace script {
 namespace {
 
 class ScriptDriverTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                (std::string("makeover-") +

@@ -19,8 +19,8 @@ engine::HostCallEvent hostCall(const std::string& method, bool handled = true) {
 TEST(ScriptHostCallsTest, EveryReportedCallIsAnEventAndAnsweredOnesChangeTheHostsState) {
     EventLog events;
     ScriptHostCalls host(events, "out");
-    for (const char* method : {"showAdmobJNI", "showChartBoostJNI", "showMessage", "setPointSingle",
-                               "savePrintScreen"})
+    for (const char* method :
+         {"showAdmobJNI", "showChartBoostJNI", "showMessage", "setPointSingle", "savePrintScreen"})
         host.observe(hostCall(method));
     host.observe(hostCall("showAdmobInterstitialAdJNI", false));  // skipped: recorded, no effect
     EXPECT_EQ(events.countSinceMark("host"), 6u);

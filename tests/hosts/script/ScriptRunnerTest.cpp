@@ -14,7 +14,7 @@ namespace script {
 namespace {
 
 class ScriptRunnerTest : public engine::testing::EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         out_ = std::filesystem::temp_directory_path() /

@@ -15,7 +15,8 @@ nlohmann::json nameOrNull(const engine::Node* node) {
 }
 }  // namespace
 
-TestRoomScriptGame::TestRoomScriptGame(EventLog& events, ScriptHostCalls& host, TestRoomOptions options)
+TestRoomScriptGame::TestRoomScriptGame(EventLog& events, ScriptHostCalls& host,
+                                       TestRoomOptions options)
     : GameScriptGame(events, host), options_(std::move(options)) {}
 
 void TestRoomScriptGame::tick(float dt) {
@@ -56,15 +57,19 @@ nlohmann::json TestRoomScriptGame::stateDump() const {
         {"TrayTestRoom.dropEnds", [](TrayTestRoom& r) { return nlohmann::json(r.dropEnds); }},
         {"TrayTestRoom.pageChanges", [](TrayTestRoom& r) { return nlohmann::json(r.pageChanges); }},
         {"TrayTestRoom.endActions", [](TrayTestRoom& r) { return nlohmann::json(r.endActions); }},
-        {"TrayTestRoom.currentPage", [](TrayTestRoom& r) { return nlohmann::json(r.getCurrentPage()); }},
-        {"TrayTestRoom.clickTarget", [](TrayTestRoom& r) { return nameOrNull(r.getClickTargetNode()); }},
-        {"TrayTestRoom.dropTarget", [](TrayTestRoom& r) { return nameOrNull(r.getDropTargetNode()); }},
+        {"TrayTestRoom.currentPage",
+         [](TrayTestRoom& r) { return nlohmann::json(r.getCurrentPage()); }},
+        {"TrayTestRoom.clickTarget",
+         [](TrayTestRoom& r) { return nameOrNull(r.getClickTargetNode()); }},
+        {"TrayTestRoom.dropTarget",
+         [](TrayTestRoom& r) { return nameOrNull(r.getDropTargetNode()); }},
         {"TrayTestRoom.autoDrop", [](TrayTestRoom& r) { return nlohmann::json(r.autoDrop); }},
         {"TrayTestRoom.allowDrop", [](TrayTestRoom& r) { return nlohmann::json(r.allowDrop); }},
     };
     nlohmann::json dump = GameScriptGame::stateDump();
     TrayTestRoom* testRoom = room();
-    for (const auto& [key, read] : kKeys) dump[key] = testRoom ? read(*testRoom) : nlohmann::json(nullptr);
+    for (const auto& [key, read] : kKeys)
+        dump[key] = testRoom ? read(*testRoom) : nlohmann::json(nullptr);
     return dump;
 }
 

@@ -14,7 +14,7 @@ namespace script {
 
 struct TestRoomOptions {
     std::string file = "tray_test_room.csb";  // the room's UI file, a content name
-    int pages = 3;                             // its tray pages
+    int pages = 3;                            // its tray pages
 };
 
 class TestRoomScriptGame : public GameScriptGame {

@@ -15,7 +15,8 @@ const char* kUsage =
     "  --test-pages N     its tray pages, 1 to 20 (default 3)\n";
 
 // Takes the test room's options out of `args`; false (with `error`) on a bad one.
-bool takeTestRoomOptions(std::vector<std::string>& args, script::TestRoomOptions& options, std::string& error) {
+bool takeTestRoomOptions(std::vector<std::string>& args, script::TestRoomOptions& options,
+                         std::string& error) {
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
