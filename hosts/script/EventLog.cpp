@@ -13,8 +13,9 @@ bool EventLog::open(const std::string& path) {
 
 const char* EventLog::subjectField(const std::string& kind) {
     static const std::pair<const char*, const char*> kFields[] = {
-        {"host", "method"}, {"sound", "file"}, {"music", "file"}, {"log", "text"},
-        {"scene", "layer"}, {"file", "name"},  {"mark", "name"},  {"app", "event"},
+        {"host", "method"}, {"sound", "file"},  {"music", "file"},
+        {"log", "text"},    {"scene", "layer"}, {"file", "name"},
+        {"mark", "name"},   {"app", "event"},   {"failure", "by"},
     };
     for (const auto& [k, field] : kFields) {
         if (kind == k) return field;

@@ -5,7 +5,7 @@
 //
 // The subject of an event is one of its fields, chosen by kind: "host" -> method,
 // "sound" and "music" -> file, "log" -> text, "scene" -> layer, "file" -> name,
-// "mark" -> name, "app" -> event. Other kinds have no subject.
+// "mark" -> name, "app" -> event, "failure" -> by. Other kinds have no subject.
 #pragma once
 
 #include <cstdint>

@@ -296,7 +296,7 @@ const std::vector<std::string>& nodeProperties() {
 
 const std::vector<std::string>& eventKinds() {
     static const std::vector<std::string> kKinds = {"host",  "sound", "music", "log",
-                                                    "scene", "file",  "mark"};
+                                                    "scene", "file",  "mark",  "failure"};
     return kKinds;
 }
 
