@@ -1,7 +1,9 @@
 #include "hosts/script/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace script {
@@ -67,6 +69,22 @@ bool isSafeOutputName(const std::string& name) {
         if (part.empty() || part == "." || part == "..") return false;
     }
     return true;
+}
+
+constexpr const char* kKeyChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+// No value of the state is anywhere near this; larger ones are typing mistakes or attacks.
+constexpr double kMaxSetValue = 1e7;
+
+// Words a number parser would take, or almost: signs, digits, inf and nan.
+bool looksNumeric(const std::string& v) {
+    if (v.empty()) return false;
+    const char c = v[0] == '+' || v[0] == '-' ? (v.size() > 1 ? v[1] : 0) : v[0];
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return true;
+    std::string lower;
+    for (char ch : v.substr(v[0] == '+' || v[0] == '-'))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "inf" || lower == "infinity" || lower == "nan";
 }
 
 // The driver's own outputs and the host's folders under --out: a script's file must not
@@ -250,7 +268,34 @@ private:
         return takeOutputName();
     }
     bool parseMark() { return take("mark name", command_.name); }
-    bool parseSet() { return take("key", command_.name) && takeValue(); }
+    // The key and value are checked here so that a bad one fails the script before it runs:
+    // a key of the state dump's shape, an index that fits every array, and a value that is
+    // a word, a string or a finite number of a sane size.
+    bool parseSet() {
+        if (!take("key", command_.name) || !takeValue()) return false;
+        const std::string& key = command_.name;
+        const size_t open = key.find('[');
+        const std::string base = key.substr(0, open);
+        const bool nameOk = !base.empty() &&
+                            (std::isalpha(static_cast<unsigned char>(base[0])) || base[0] == '_') &&
+                            base.find_first_not_of(kKeyChars) == std::string::npos;
+        if (!nameOk) return fail("bad state key \"" + key + "\"");
+        if (open != std::string::npos) {
+            const std::string index = key.substr(open + 1, key.size() - open - 2);
+            if (key.back() != ']' || index.empty() ||
+                index.find_first_not_of("0123456789") != std::string::npos)
+                return fail("bad index in \"" + key + "\"");
+            if (index.size() > 6) return fail("index in \"" + key + "\" is out of range");
+        }
+        if (command_.valueQuoted) return true;
+        const std::string& v = command_.value;
+        if (looksNumeric(v)) {
+            std::optional<double> n = parseNumber(v);
+            if (!n) return fail("value \"" + v + "\" is not a finite number");
+            if (std::fabs(*n) > kMaxSetValue) return fail("value \"" + v + "\" is out of range");
+        }
+        return true;
+    }
     bool parseExpect() {
         std::string what;
         if (!take("state, node or events", what)) return false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/audio/RecordingAudioBackend.h"
@@ -256,6 +258,8 @@ struct MissingCase {
     const char* file;
     int pageAtEnd;  // 0: the story is gone
     size_t housesAtEnd;
+    // When set, the file is there but this animation of it is not (renamed away).
+    const char* animation = nullptr;
 };
 
 class ChahuaMissingContentTest : public game::testing::GameAppTest,
@@ -269,6 +273,13 @@ protected:
         for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
             if (entry.path().filename() != GetParam().file)
                 fs::copy_file(entry.path(), root_ / entry.path().filename());
+        if (GetParam().animation) {
+            std::ifstream in(fs::path(MAKEOVER_CONTENT_DIR) / GetParam().file);
+            nlohmann::json skeleton = nlohmann::json::parse(in);
+            for (auto& clip : skeleton["animations"])
+                if (clip["name"] == GetParam().animation) clip["name"] = "renamed-away";
+            std::ofstream(root_ / GetParam().file) << skeleton.dump();
+        }
         // Skeletons are cached by file name for the process, whatever the content root.
         SkeletonData::purgeCache();
         Atlas::purgeCache();
@@ -308,9 +319,14 @@ TEST_P(ChahuaMissingContentTest, StoryGoesOnWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(Content, ChahuaMissingContentTest,
                          ::testing::Values(MissingCase{"chahua.csb", 0, 0},
                                            MissingCase{"xiaoxiannv.json", 5, 0},
-                                           MissingCase{"fangzi2.json", 5, 2}),
+                                           MissingCase{"fangzi2.json", 5, 2},
+                                           MissingCase{"fangzi2.json", 5, 3, "fangzi2"},
+                                           MissingCase{"xiaoxiannv.json", 5, 3, "shifa"},
+                                           MissingCase{"kaichang.json", 5, 3, "kaichang"}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             if (info.param.animation)
+                                 name += std::string("_without_") + info.param.animation;
                              for (char& c : name)
                                  if (c == '.') c = '_';
                              return name;

@@ -44,6 +44,8 @@ TEST(ScriptParse, EveryCommandParses) {
         {"expect events log \"callback if\" >= 1", K::ExpectEvents},
         {"expect events host == 0", K::ExpectEvents},
         {"set GameData.hairIndex 3", K::Set},
+        {"set GameOther.machedata[12] -4.5", K::Set},
+        {"set StartScene.isSound info", K::Set},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -122,6 +124,14 @@ TEST(ScriptParse, MalformedLinesReportFileAndLine) {
         {"expect nodes @//a x == 1", "expect wants state, node or events"},
         {"mark \"open", "unterminated quoted string"},
         {"set k", "missing value"},
+        {"set GameOther.machedata[99999999999999999999] 1", "out of range"},
+        {"set GameOther.machedata[-1] 1", "bad index"},
+        {"set GameOther.machedata[2 1", "bad index"},
+        {"set director.timeScale 3e38", "out of range"},
+        {"set director.timeScale inf", "not a finite number"},
+        {"set director.timeScale -NaN", "not a finite number"},
+        {"set director.timeScale 1e999", "not a finite number"},
+        {"set 9lives 1", "bad state key"},
         {"\"launch\"", "unknown command"},
         {"\"\"", "unknown command \"\""},
         {"@//a", "unknown command \"@//a\""},
