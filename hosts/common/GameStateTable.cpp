@@ -1,5 +1,6 @@
 #include "hosts/common/GameStateTable.h"
 
+#include <climits>
 #include <functional>
 #include <set>
 #include <vector>
@@ -42,8 +43,13 @@ json toJson(const StateValue& value) {
 
 std::optional<StateValue> fromJson(const json& value) {
     if (value.is_boolean()) return StateValue{value.get<bool>()};
-    if (value.is_number_integer()) return StateValue{value.get<int>()};
-    if (value.is_number()) return StateValue{value.get<float>()};
+    if (value.is_number()) {
+        // Whole numbers that fit an int stay exact; any other number is a float.
+        const double number = value.get<double>();
+        if (value.is_number_integer() && number >= INT_MIN && number <= INT_MAX)
+            return StateValue{static_cast<int>(number)};
+        return StateValue{static_cast<float>(number)};
+    }
     if (value.is_string()) return StateValue{value.get<std::string>()};
     return std::nullopt;
 }
