@@ -6,26 +6,29 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
-#include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
+const std::vector<const GameStatic*>& gameStatics() {
+    static const std::vector<const GameStatic*> all = [] {
+        std::vector<const GameStatic*> list;
+        for (const auto* part : {&GameOther::progressStatics(), &GameScene::hostStatics(),
+                                 &StartScene::titleStatics()})
+            for (const GameStatic& value : *part) list.push_back(&value);
+        return list;
+    }();
+    return all;
+}
+
 void resetGameStatics() {
-    GameScene::gameScene = nullptr;
-    GameScene::_houseIndex = HOUSE_DRESSUP;
-    GameScene::selectHouseLastIndex = 0;
-    GameScene::backIsEnterStreet = false;
-    GameScene::menuOffY = 0.f;
-    StartScene::isSound = true;
-    StartScene::_isNoStart = false;
+    for (const GameStatic* value : gameStatics()) value->reset();
     GameBGLayer::_houseIndex = 0;
     GameBGLayer::gameBGLayer = nullptr;
     GameMain::gameMainInstance = nullptr;
     GameEffectLayer::_s_instance = nullptr;
 
-    GameOther::resetProgress();
     GameOther::arrowSprite = nullptr;
     GameOther::starVector.clear();
     GameOther::isLightCircleShow = false;
@@ -34,7 +37,6 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
-    ButtonMediator::roomTouchSteps = {};
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

@@ -10,6 +10,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/HouseType.h"
+#include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 namespace engine {
 class RenderTexture;
@@ -17,7 +19,7 @@ class RenderTexture;
 class GameBGLayer;
 class MenuLayer;
 
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public RoomHost {
 public:
     // The host that is currently built (set at the end of every room build).
     static GameScene* gameScene;
@@ -28,6 +30,9 @@ public:
     // Where the menu sits while the banner shows (written by the banner callback).
     static float menuOffY;
 
+    // The statics above with their state-dump keys and resets.
+    static const std::vector<GameStatic>& hostStatics();
+
     static engine::Scene* createScene(houseType house);
     static GameScene* create();
     bool init() override;
@@ -37,6 +42,11 @@ public:
     // Starts a room switch: the new room index is set at once, the loading picture shows
     // after `delay`, and the room is rebuilt 0.2 s later.
     static void setLoading(engine::Node* parent, houseType house, float delay);
+
+    // The room on tag 1111 as the interface every room implements; null when there is none
+    // (or it is not a room).
+    RoomHooks* currentRoom() override;
+    int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) override;
 
     void setMenuButtonVisiable(bool visible);
     void createMenuLayer(bool flag, bool hasBack);

@@ -1,14 +1,18 @@
 #include "hosts/common/GameStateTable.h"
 
+#include <climits>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameReset.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
@@ -26,39 +30,46 @@ struct Entry {
     std::function<bool(size_t, const json&)> setElement;
 };
 
-template <class T>
-std::function<bool(const json&)> setter(T& target) {
-    return [&target](const json& v) {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean() && !v.is_number()) return false;
-            target = v.is_boolean() ? v.get<bool>() : v.get<double>() != 0;
-        } else {
-            if (!v.is_number()) return false;
-            target = static_cast<T>(v.get<double>());
-        }
-        return true;
-    };
+json toJson(const StateValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                return nullptr;
+            else
+                return json(v);
+        },
+        value);
 }
 
-template <class T, size_t N>
-Entry arrayEntry(const std::string& key, T (&array)[N]) {
-    return {key,
-            [&array] {
-                json out = json::array();
-                for (size_t i = 0; i < N; ++i) out.push_back(array[i]);
-                return out;
-            },
-            nullptr,
-            [&array](size_t i, const json& v) {
-                if (i >= N || !v.is_number()) return false;
-                array[i] = static_cast<T>(v.get<double>());
-                return true;
-            }};
+std::optional<StateValue> fromJson(const json& value) {
+    if (value.is_boolean()) return StateValue{value.get<bool>()};
+    if (value.is_number()) {
+        // Whole numbers that fit an int stay exact; any other number is a float.
+        const double number = value.get<double>();
+        if (value.is_number_integer() && number >= INT_MIN && number <= INT_MAX)
+            return StateValue{static_cast<int>(number)};
+        return StateValue{static_cast<float>(number)};
+    }
+    if (value.is_string()) return StateValue{value.get<std::string>()};
+    return std::nullopt;
 }
 
-template <class T>
-Entry valueEntry(const std::string& key, T& value) {
-    return {key, [&value] { return json(value); }, setter(value), nullptr};
+// A listed game static as an entry of the table.
+Entry staticEntry(const GameStatic& value) {
+    Entry entry{value.key, [&value] { return toJson(value.get()); }, nullptr, nullptr};
+    if (value.set) {
+        entry.set = [&value](const json& v) {
+            std::optional<StateValue> converted = fromJson(v);
+            return converted && value.set(*converted);
+        };
+    }
+    if (value.setElement) {
+        entry.setElement = [&value](size_t i, const json& v) {
+            std::optional<StateValue> converted = fromJson(v);
+            return converted && value.setElement(i, *converted);
+        };
+    }
+    return entry;
 }
 
 using IntGetter = int (GameData::*)() const;
@@ -120,34 +131,8 @@ const std::vector<Entry>& entries() {
         t.push_back(dataEntry("messionDressIndex", &GameData::getMessionDressIndex,
                               &GameData::setMessionDressIndex));
 
-        t.push_back(arrayEntry("GameOther.messions", GameOther::messions));
-        t.push_back(arrayEntry("GameOther.machedata", GameOther::machedata));
-        t.push_back(arrayEntry("GameOther.giftdata", GameOther::giftdata));
-        t.push_back(valueEntry("GameOther._isShowGirl", GameOther::_isShowGirl));
-        t.push_back(valueEntry("GameOther.isMessionAllOver", GameOther::isMessionAllOver));
-        t.push_back(valueEntry("GameOther.hasMession", GameOther::hasMession));
-        t.push_back(valueEntry("GameOther.isMession", GameOther::isMession));
-        t.push_back(valueEntry("GameOther.isMustShow", GameOther::isMustShow));
-        t.push_back(valueEntry("GameOther.islastMakeup", GameOther::islastMakeup));
-        t.push_back(valueEntry("GameOther.isplayChahua", GameOther::isplayChahua));
-        t.push_back(valueEntry("GameOther.jiejingPosx", GameOther::jiejingPosx));
-        t.push_back(valueEntry("GameOther.zhuangshiImageIndex", GameOther::zhuangshiImageIndex));
+        for (const GameStatic* value : gameStatics()) t.push_back(staticEntry(*value));
 
-        t.push_back({"GameScene._houseIndex",
-                     [] { return json(static_cast<int>(GameScene::_houseIndex)); },
-                     [](const json& v) {
-                         if (!v.is_number()) return false;
-                         int house = v.get<int>();
-                         if (house < HOUSE_DRESSUP || house > HOUSE_PURSE) return false;
-                         GameScene::_houseIndex = static_cast<houseType>(house);
-                         return true;
-                     },
-                     nullptr});
-        t.push_back(valueEntry("GameScene.selectHouseLastIndex", GameScene::selectHouseLastIndex));
-        t.push_back(valueEntry("GameScene.backIsEnterStreet", GameScene::backIsEnterStreet));
-        t.push_back(valueEntry("GameScene.menuOffY", GameScene::menuOffY));
-        t.push_back({"GameScene.gameScene", [] { return json(GameScene::gameScene != nullptr); },
-                     nullptr, nullptr});
         t.push_back({"GameScene.streetHouseSlot", hostField(&GameScene::streetHouseSlot),
                      [](const json& v) {
                          if (!GameScene::gameScene || !v.is_number()) return false;
@@ -165,8 +150,6 @@ const std::vector<Entry>& entries() {
                      },
                      nullptr, nullptr});
 
-        t.push_back(valueEntry("StartScene.isSound", StartScene::isSound));
-        t.push_back(valueEntry("StartScene._isNoStart", StartScene::_isNoStart));
         t.push_back({"GameSoundManager.loops",
                      [] { return json(GameSoundManager::getInstance()->getLoopNames()); }, nullptr,
                      nullptr});
@@ -223,17 +206,52 @@ bool splitIndex(const std::string& key, std::string* base, std::optional<size_t>
     return true;
 }
 
-const Entry* findEntry(const std::string& key) {
+// The keys the rooms add (RoomTable, with any test override), each once, in table order.
+std::vector<const RoomStateKey*> roomKeys() {
+    std::vector<const RoomStateKey*> keys;
+    std::set<std::string> seen;
+    for (int house = 0; house < RoomTable::kRoomCount; ++house)
+        for (const RoomStateKey& key : RoomTable::roomClass(house).stateKeys)
+            if (seen.insert(key.key).second) keys.push_back(&key);
+    return keys;
+}
+
+engine::Node* currentRoomNode() {
+    return GameScene::gameScene ? GameScene::gameScene->getChildByTag(kTagRoom) : nullptr;
+}
+
+// A room key as an entry of the table: read from, and set on, the current room.
+Entry roomEntry(const RoomStateKey& key) {
+    Entry entry{key.key, [&key] { return toJson(key.get(currentRoomNode())); }, nullptr, nullptr};
+    if (key.set) {
+        entry.set = [&key](const json& v) {
+            std::optional<StateValue> value = fromJson(v);
+            return value && key.set(currentRoomNode(), *value);
+        };
+    }
+    return entry;
+}
+
+// The fixed entries, then the rooms' keys.
+std::vector<Entry> allEntries() {
+    std::vector<Entry> all = entries();
+    for (const RoomStateKey* key : roomKeys()) all.push_back(roomEntry(*key));
+    return all;
+}
+
+std::optional<Entry> findEntry(const std::string& key) {
     for (const Entry& entry : entries())
-        if (entry.key == key) return &entry;
-    return nullptr;
+        if (entry.key == key) return entry;
+    for (const RoomStateKey* roomKey : roomKeys())
+        if (roomKey->key == key) return roomEntry(*roomKey);
+    return std::nullopt;
 }
 
 }  // namespace
 
 json dump() {
     json out = json::object();
-    for (const Entry& entry : entries()) out[entry.key] = entry.get();
+    for (const Entry& entry : allEntries()) out[entry.key] = entry.get();
     return out;
 }
 
@@ -241,7 +259,7 @@ std::optional<json> read(const std::string& key) {
     std::string base;
     std::optional<size_t> index;
     if (!splitIndex(key, &base, &index)) return std::nullopt;
-    const Entry* entry = findEntry(base);
+    std::optional<Entry> entry = findEntry(base);
     if (!entry) return std::nullopt;
     json value = entry->get();
     if (!index) return value;
@@ -257,7 +275,7 @@ bool set(const std::string& key, const json& value, std::string* error) {
         return false;
     };
     if (!splitIndex(key, &base, &index)) return fail("malformed key " + key);
-    const Entry* entry = findEntry(base);
+    std::optional<Entry> entry = findEntry(base);
     if (!entry) return fail("unknown state key " + base);
     if (index) {
         if (!entry->setElement) return fail(base + " is not an array");
