@@ -267,7 +267,10 @@ class ChahuaMissingContentTest : public game::testing::GameAppTest,
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        root_ = fs::path(::testing::TempDir()) / (std::string("story-without-") + GetParam().file);
+        // One folder per case: ctest runs the cases in parallel processes.
+        root_ = fs::path(::testing::TempDir()) /
+                (std::string("story-without-") + GetParam().file +
+                 (GetParam().animation ? std::string("-") + GetParam().animation : ""));
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
