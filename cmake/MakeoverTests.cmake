@@ -17,7 +17,12 @@ endfunction()
 # TARGET with the sanitizer environment.
 function(makeover_discover_tests target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "EXTRA")
+    # Discovery passes PROPERTIES through several list expansions and a shell command,
+    # each taking one level of escaping off; eight backslashes before each separator
+    # arrive as a single ENVIRONMENT value that holds every variable.
     set(environment ${MAKEOVER_TEST_ENVIRONMENT} ${arg_EXTRA})
+    string(REPEAT "\\" 8 escape)
+    list(JOIN environment "${escape};" environment)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
