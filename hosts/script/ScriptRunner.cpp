@@ -8,13 +8,13 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "hosts/script/OutputFile.h"
 #include "hosts/script/ShotComparison.h"
 
 namespace script {
@@ -303,12 +303,27 @@ void ScriptRunner::execute(const Command& command) {
 }
 
 std::optional<std::string> ScriptRunner::prepareOutput(const Command& command) {
-    std::filesystem::path path = std::filesystem::path(options_.outDir) / command.file;
+    namespace fs = std::filesystem;
+    fs::path path = fs::path(options_.outDir) / command.file;
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    fs::create_directories(path.parent_path(), ec);
     if (ec) {
         fail(command,
              "cannot make the folder " + path.parent_path().string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    // The name was checked when the script was read; a link inside --out could still lead
+    // the file elsewhere, so the resolved place must stay inside the resolved --out.
+    const fs::path root = fs::canonical(options_.outDir, ec);
+    const fs::path resolved = ec ? fs::path() : fs::weakly_canonical(path, ec);
+    auto [rootEnd, at] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (ec || rootEnd != root.end() || at == resolved.end()) {
+        fail(command, "file name \"" + command.file + "\" leads outside the output folder " +
+                          (ec ? "(" + ec.message() + ")" : "through a link"));
+        return std::nullopt;
+    }
+    if (fs::is_directory(resolved, ec)) {
+        fail(command, "cannot write " + path.string() + ": it is a folder");
         return std::nullopt;
     }
     return path.string();
@@ -322,7 +337,7 @@ bool ScriptRunner::writeOutput(const Command& command, const std::string& name,
     std::optional<std::string> path = prepareOutput(target);
     if (!path) return false;
     std::string error;
-    if (!writeFileAtomically(*path, bytes, error)) {
+    if (!engine::writeFileAtomically(*path, bytes, &error)) {
         fail(command, error);
         return false;
     }
@@ -418,7 +433,7 @@ void ScriptRunner::expectShot(const Command& command) {
         std::error_code ec;
         std::filesystem::create_directories(goldenPath.parent_path(), ec);
         std::string error;
-        if (ec || !writeFileAtomically(goldenPath.string(), asBytes(png), error)) {
+        if (ec || !engine::writeFileAtomically(goldenPath.string(), asBytes(png), &error)) {
             fail(command,
                  ec ? "cannot make the folder " + goldenPath.parent_path().string() : error);
             return;

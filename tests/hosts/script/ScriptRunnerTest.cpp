@@ -259,7 +259,6 @@ TEST_F(ScriptRunnerTest, RefreshingRewritesOnlyGoldensThatAreMissingOrNoLongerMa
         EXPECT_EQ(refreshed->pixelAt(3, 3)[0], 0);
         EXPECT_EQ(refreshed->pixelAt(3, 3)[3], 255);
     }
-    EXPECT_FALSE(std::filesystem::exists(out_ / "script/white.png.partial"));
 
     // A golden that still matches is left as it is, byte for byte.
     std::filesystem::last_write_time(
