@@ -2,7 +2,7 @@
 # Checks that project includes point one way: engine/ knows only itself, game/ knows the
 # engine and itself, hosts/ and tools/ sit on top; inside the engine and the game each
 # file includes only its own level and the levels below (docs/engine.md "Module order",
-# docs/game.md "Folder order"). Needs only bash, git (or find), grep and awk.
+# docs/game.md "Layers"). Needs only bash, git (or find), grep and awk.
 #   check-includes.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
@@ -23,17 +23,16 @@ engine 5 engine/skeleton/        ui, skeleton, audio and host
 engine 5 engine/audio/           ui, skeleton, audio and host
 engine 5 engine/host/            ui, skeleton, audio and host
 engine 6 engine/particle/        particle
-game   1 game/state/             state
-game   2 game/app/GameSoundManager. the app'"'"'s services
-game   2 game/app/HostClasses.      the app'"'"'s services
-game   2 game/app/HouseType.        the app'"'"'s services
-game   2 game/app/BannerCallback.   the app'"'"'s services
-game   3 game/mediators/         the mediator framework and the paint engine
-game   3 game/draw/              the mediator framework and the paint engine
-game   4 game/street/            street, rooms and their effect layer
-game   4 game/rooms/             street, rooms and their effect layer
-game   4 game/app/GameEffectLayer.  street, rooms and their effect layer
-game   5 game/app/               the room host with its table
+game   1 game/state/                 state
+game   2 game/mediators/             the mediator framework
+game   2 game/draw/                  the mediator framework
+game   2 game/app/GameSoundManager.  the mediator framework (the sound manager it plays through)
+game   3 game/app/                   the app'"'"'s services
+game   4 game/street/                street and rooms
+game   4 game/rooms/                 street and rooms
+game   5 game/app/RoomTable.cpp      the room host with its table
+game   5 game/app/GameScene.cpp      the room host with its table
+game   5 game/app/GameReset.cpp      the room host with its table
 '
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -111,7 +110,7 @@ if [[ -n "$violations" ]]; then
     count=$(wc -l <<<"$violations")
     echo "$violations"
     echo "check-includes: $count include(s) break the dependency order (docs/engine.md \"Module order\","
-    echo "docs/game.md \"Folder order\"). A lower level must not know a higher one: move the code to"
+    echo "docs/game.md \"Layers\"). A lower level must not know a higher one: move the code to"
     echo "the level it needs, or let the higher level hand the lower one what it needs."
     status=1
 fi
