@@ -206,6 +206,42 @@ private:
                         "; choose another name");
         return true;
     }
+    // A golden picture stays inside the script's folder, as an output stays inside --out.
+    bool takeGolden() {
+        if (!take("golden picture", command_.golden)) return false;
+        if (!isSafeOutputName(command_.golden))
+            return fail("golden \"" + command_.golden +
+                        "\" must be relative and stay inside the script's folder");
+        if (!command_.golden.ends_with(".png"))
+            return fail("golden \"" + command_.golden + "\" must be a .png picture");
+        return true;
+    }
+    // [TOLERANCE] [SHARE%]: a whole number 0..255 per channel, a percentage of pixels.
+    bool takeShotLimits() {
+        bool tolerance = false, share = false;
+        while (more()) {
+            const std::string s = tokens_[pos_++].text;
+            if (s.ends_with("%") && !share) {
+                std::optional<double> n = parseNumber(s.substr(0, s.size() - 1));
+                if (!n || *n < 0 || *n > 100)
+                    return fail("bad share \"" + s + "\" (a percentage from 0% to 100%)");
+                command_.share = *n / 100.0;
+                share = true;
+                continue;
+            }
+            int64_t n = 0;
+            if (!tolerance && !share && parseInteger(s, n)) {
+                if (n < 0 || n > 255)
+                    return fail("bad tolerance \"" + s + "\" (0 to 255 per channel)");
+                command_.tolerance = static_cast<int>(n);
+                tolerance = true;
+                continue;
+            }
+            return fail("unexpected \"" + s +
+                        "\" after the golden (a tolerance 0 to 255, then a share such as 0.5%)");
+        }
+        return true;
+    }
     bool takeOp() {
         std::string s;
         if (!take("operator", s)) return false;
@@ -329,7 +365,11 @@ private:
                 return fail("bad event count \"" + command_.value + "\" (a whole number >= 0)");
             return true;
         }
-        return fail("expect wants state, node or events, not \"" + what + "\"");
+        if (what == "shot") {
+            command_.kind = Command::Kind::ExpectShot;
+            return takeOutputName() && takeGolden() && takeShotLimits();
+        }
+        return fail("expect wants state, node, events or shot, not \"" + what + "\"");
     }
 
     const std::vector<Token>& tokens_;
