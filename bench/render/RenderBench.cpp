@@ -2,7 +2,8 @@
 // shapes with transparent corners; a third 1:1 on the pixel grid, a third scaled 0.5 to
 // 1.5, a third rotated; half of them at opacity 0.3 to 0.95), drawn by our renderer and by
 // pixman with the same filter, one thread. The run ends with the ratios ours / pixman and
-// clear / blit against memcpy of the frame.
+// clear / blit against memcpy of the frame. With --check-margins only the interleaved frame
+// pairs run, briefly, and the program fails when ours has fallen behind pixman.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MarginCheck.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -352,9 +354,32 @@ void checkSamePicture() {
     }
 }
 
+// Our renderer must not fall behind pixman on the heavy frame (it draws it in about half
+// pixman's time with either filter); the check fails only past parity.
+constexpr double kFrameMargin = 1.0;
+
 int main(int argc, char** argv) {
+    const bool checkMargins = benchmargin::takeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     checkSamePicture();
+    if (checkMargins) {
+        std::vector<benchmargin::Margin> margins;
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            const std::string name = bilinear ? "margin/frame/bilinear" : "margin/frame/nearest";
+            benchmark::RegisterBenchmark(name.c_str(), BM_FrameRatio)
+                ->Arg(bilinear)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(benchmargin::kCheckMinTime);
+            margins.push_back(
+                {name + "/" + std::to_string(bilinear), "ratio_best", kFrameMargin, false,
+                 std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
+        }
+        benchmargin::CounterReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^margin/");
+        const bool held = reporter.check(margins);
+        benchmark::Shutdown();
+        return held ? 0 : 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -22,30 +22,45 @@ inline uint32_t divide255(uint32_t v) {
     v += 128;
     return (v + (v >> 8)) >> 8;
 }
+
+// Premultiplies the columns x0..x1-1 of rows y0..y1-1 into `pixels` (the texture's rows) and
+// counts the translucent texels written and, when asked, those overwritten.
+template <bool kCountOverwritten>
+void premultiplyRegion(const Image& image, uint32_t* pixels, int width, int x0, int y0, int x1,
+                       int y1, size_t& overwritten, size_t& written) {
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* p = image.pixelAt(x0, row);
+        uint32_t* out = pixels + static_cast<size_t>(row) * width + x0;
+        for (int col = x0; col < x1; ++col, p += 4) {
+            const uint32_t a = p[3];
+            const uint32_t px = a == 255 ? (p[0] | (p[1] << 8) | (p[2] << 16) | 0xff000000u)
+                                         : divide255(p[0] * a) | (divide255(p[1] * a) << 8) |
+                                               (divide255(p[2] * a) << 16) | (a << 24);
+            if constexpr (kCountOverwritten) overwritten += (*out >> 24) != 255;
+            written += a != 255;
+            *out++ = px;
+        }
+    }
+}
 }  // namespace
 
 bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width, int height) {
     if (!image || image->getWidth() != width_ || image->getHeight() != height_) return false;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, width_), y1 = std::min(y + height, height_);
-    uint32_t all = 0xff000000u;
-    for (int row = y0; row < y1; ++row) {
-        const uint8_t* p = image->pixelAt(x0, row);
-        uint32_t* out = &premultiplied_[static_cast<size_t>(row) * width_ + x0];
-        for (int col = x0; col < x1; ++col, p += 4) {
-            const uint32_t a = p[3];
-            const uint32_t px = a == 255 ? (p[0] | (p[1] << 8) | (p[2] << 16) | 0xff000000u)
-                                         : divide255(p[0] * a) | (divide255(p[1] * a) << 8) |
-                                               (divide255(p[2] * a) << 16) | (a << 24);
-            all &= px;
-            *out++ = px;
-        }
+    size_t overwritten = 0, written = 0;
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+        premultiplyRegion<false>(*image, premultiplied_.data(), width_, x0, y0, x1, y1, overwritten,
+                                 written);
+        translucent_ = written;
+    } else {
+        // The count moves by what the region held before and holds now, so the rest of the
+        // picture is never looked at again.
+        premultiplyRegion<true>(*image, premultiplied_.data(), width_, x0, y0, x1, y1, overwritten,
+                                written);
+        translucent_ = translucent_ - overwritten + written;
     }
-    // A whole-picture update knows its opacity already; a region needs the rest looked at.
-    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_)
-        opaque_ = !premultiplied_.empty() && (all & 0xff000000u) == 0xff000000u;
-    else
-        updateOpaque();
+    opaque_ = !premultiplied_.empty() && translucent_ == 0;
     ++version_;
     return true;
 }
@@ -56,15 +71,15 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     width_ = width;
     height_ = height;
     premultiplied_.assign(pixels, pixels + static_cast<size_t>(width) * height);
-    updateOpaque();
+    countTranslucent();
     ++version_;
     return true;
 }
 
-void Texture::updateOpaque() {
-    uint32_t all = 0xff000000u;
-    for (uint32_t px : premultiplied_) all &= px;
-    opaque_ = !premultiplied_.empty() && (all & 0xff000000u) == 0xff000000u;
+void Texture::countTranslucent() {
+    translucent_ = 0;
+    for (uint32_t px : premultiplied_) translucent_ += (px >> 24) != 255;
+    opaque_ = !premultiplied_.empty() && translucent_ == 0;
 }
 
 }  // namespace engine
