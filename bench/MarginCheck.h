@@ -16,7 +16,7 @@
 namespace benchmargin {
 
 constexpr const char* kFlag = "--check-margins";
-// How long each pair runs in the check, in seconds.
+// How long each pair runs in the check, in seconds, unless a program needs more turns.
 constexpr double kCheckMinTime = 0.3;
 
 // Removes --check-margins from the arguments; true when it was there.

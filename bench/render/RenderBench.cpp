@@ -354,9 +354,11 @@ void checkSamePicture() {
     }
 }
 
-// Our renderer must not fall behind pixman on the heavy frame (it draws it in about half
-// pixman's time with either filter); the check fails only past parity.
+// Our renderer must not fall behind pixman on the heavy frame (its best frames take about
+// 0.75 to 0.85 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
+// the pairs run longer than the paint ticks do, for enough turns to find the best ones.
 constexpr double kFrameMargin = 1.0;
+constexpr double kFrameCheckMinTime = 1.0;
 
 int main(int argc, char** argv) {
     const bool checkMargins = benchmargin::takeFlag(argc, argv);
@@ -369,7 +371,7 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), BM_FrameRatio)
                 ->Arg(bilinear)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(benchmargin::kCheckMinTime);
+                ->MinTime(kFrameCheckMinTime);
             margins.push_back(
                 {name + "/" + std::to_string(bilinear), "ratio_best", kFrameMargin, false,
                  std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
