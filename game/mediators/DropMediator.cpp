@@ -168,8 +168,8 @@ Sprite* DropMediator::addDropIconSprite(Sprite* sprite, const Vec2& touchPos) {
     Sprite* icon = GameOther::cloneSpriteFrame(sprite);
     if (!icon) return nullptr;
     Node* parent = this;
-    if (GameScene* host = GameScene::gameScene)
-        if (Node* effects = host->getChildByTag(kTagEffects)) parent = effects;
+    if (RoomHost* host = RoomHost::current())
+        if (Node* effects = host->effectLayer()) parent = effects;
     if (parent == this)
         logWarningOnce("MEDIATOR", "no-effect-layer",
                        "no effect layer for the drop icon; it goes on the room");
