@@ -1,12 +1,14 @@
 // Margin checks for the test command: a benchmark program started with --check-margins runs
 // only its interleaved pairs (both sides measured in turns in one process, so a busy machine
-// slows both alike), briefly, and fails when a pair's best-of ratio has lost its margin.
+// slows both alike), briefly, and fails when a pair's ratio (the median over its turns) has
+// lost its margin.
 // The limits sit far from today's figures, so a loaded 2-core machine never trips them;
 // only a real regression does.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -18,6 +20,16 @@ namespace benchmargin {
 constexpr const char* kFlag = "--check-margins";
 // How long each pair runs in the check, in seconds, unless a program needs more turns.
 constexpr double kCheckMinTime = 0.3;
+
+// The median of the per-turn ratios: a turn compares two runs made back to back, so a load
+// spike that slows one side of one turn moves the median little.
+inline double median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
+                     values.end());
+    return values[mid];
+}
 
 // Removes --check-margins from the arguments; true when it was there.
 inline bool takeFlag(int& argc, char** argv) {

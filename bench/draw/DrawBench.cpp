@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench/MarginCheck.h"
 #include "bench/draw/PlainDraw.h"
@@ -135,7 +136,7 @@ void plainBatch(benchmark::State& state, DRAWTYPE type, bool refresh) {
 }
 
 // Both versions' ticks in turns within one benchmark, so a busy machine slows both alike; the
-// ratio of the best ticks (plain / fast) is what the margin check reads.
+// median of the turns' ratios (plain / fast) is what the margin check reads.
 void tickPair(benchmark::State& state, DRAWTYPE type) {
     FastSetup fast(type);
     PlainSetup plain(type);
@@ -143,6 +144,7 @@ void tickPair(benchmark::State& state, DRAWTYPE type) {
     fast.draw->addSpriteTexture();
     using Clock = std::chrono::steady_clock;
     double fastSum = 0, plainSum = 0, fastBest = 1e9, plainBest = 1e9;
+    std::vector<double> turns;  // plain / fast of each turn
     for (auto _ : state) {
         const auto t0 = Clock::now();
         fast.draw->applyBatch(scenario().dabs);
@@ -158,12 +160,14 @@ void tickPair(benchmark::State& state, DRAWTYPE type) {
         plainSum += p;
         fastBest = std::min(fastBest, f);
         plainBest = std::min(plainBest, p);
+        turns.push_back(p / f);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["fast_ms"] = fastSum / n;
     state.counters["plain_ms"] = plainSum / n;
     state.counters["ratio"] = plainSum / fastSum;
     state.counters["ratio_best"] = plainBest / fastBest;
+    state.counters["ratio_median"] = benchmargin::median(turns);
 }
 
 const char* modeName(DRAWTYPE type) {
@@ -251,7 +255,7 @@ int main(int argc, char** argv) {
         auto* pair = benchmark::RegisterBenchmark(("pair/tick/" + mode).c_str(), tickPair, type)
                          ->Unit(benchmark::kMillisecond);
         if (checkMargins) pair->MinTime(benchmargin::kCheckMinTime);
-        margins.push_back({"pair/tick/" + mode, "ratio_best", kTickMargin, true,
+        margins.push_back({"pair/tick/" + mode, "ratio_median", kTickMargin, true,
                            "tick/" + mode + " plain / fast"});
     }
     if (checkMargins) {

@@ -240,6 +240,7 @@ void BM_FrameRatio(benchmark::State& state) {
     const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
     using Clock = std::chrono::steady_clock;
     double oursSum = 0, pixmanSum = 0, oursMin = 1e9, pixmanMin = 1e9;
+    std::vector<double> turns;  // ours / pixman of each turn
     for (auto _ : state) {
         const auto t0 = Clock::now();
         drawOurs(r, f);
@@ -254,12 +255,14 @@ void BM_FrameRatio(benchmark::State& state) {
         pixmanSum += theirs;
         oursMin = std::min(oursMin, ours);
         pixmanMin = std::min(pixmanMin, theirs);
+        turns.push_back(ours / theirs);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = oursSum / n;
     state.counters["pixman_ms"] = pixmanSum / n;
     state.counters["ratio"] = oursSum / pixmanSum;
     state.counters["ratio_best"] = oursMin / pixmanMin;
+    state.counters["ratio_median"] = benchmargin::median(turns);
 }
 
 void BM_Clear(benchmark::State& state) {
@@ -373,7 +376,7 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(kFrameCheckMinTime);
             margins.push_back(
-                {name + "/" + std::to_string(bilinear), "ratio_best", kFrameMargin, false,
+                {name + "/" + std::to_string(bilinear), "ratio_median", kFrameMargin, false,
                  std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
         }
         benchmargin::CounterReporter reporter;
