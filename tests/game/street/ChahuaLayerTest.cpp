@@ -109,6 +109,20 @@ TEST_F(ChahuaLayerTest, PlaysEveryPageByItselfAndWaitsOnTheLast) {
     EXPECT_TRUE(GameOther::isplayChahua) << "only the end of the story clears it";
 }
 
+// The dimming is the one-pixel picture the rule of scaling it by the window size expects: it
+// covers the window exactly, not a picture 768 times the window's size.
+TEST_F(ChahuaLayerTest, TheDimmingCoversExactlyTheWindow) {
+    Sprite* dim = story()->dimSprite;
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getContentSize(), (Size{1.f, 1.f}));
+    const Rect box = dim->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 0.f);
+    EXPECT_FLOAT_EQ(box.origin.y, 0.f);
+    EXPECT_FLOAT_EQ(box.size.width, 768.f);
+    EXPECT_FLOAT_EQ(box.size.height, 1024.f);
+    EXPECT_GT(dim->getOpacity(), 0) << "it has faded in behind the book";
+}
+
 TEST_F(ChahuaLayerTest, PanoramaShowsThroughTheFirstPagesWindow) {
     ChahuaLayer* book = story();
     Node* first = page(1);
