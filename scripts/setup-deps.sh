@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libpng-dev libjpeg62-turbo-dev nlohmann-json3-dev libpugixml-dev
+    libpng-dev libspng-dev libjpeg62-turbo-dev nlohmann-json3-dev libpugixml-dev
     libfreetype-dev fonts-dejavu-core
     libsdl2-dev libsdl2-mixer-dev
     libpixman-1-dev

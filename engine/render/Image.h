@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/render/PictureDecoder.h"
+#include "engine/render/PixelAllocator.h"
 
 namespace engine {
 
@@ -50,10 +52,21 @@ public:
     // The content name the image was loaded from, if any.
     const std::string& getSourceName() const { return sourceName_; }
 
+    // Pixel bytes; sizing them leaves them unset, for the decoder to overwrite.
+    using Pixels = std::vector<uint8_t, PixelAllocator<uint8_t>>;
+
 private:
+    struct Decoded {
+        Pixels pixels;
+        int width = 0;
+        int height = 0;
+        PictureStorage storage();
+    };
+    void adopt(Decoded& decoded);
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint8_t> pixels_;
+    Pixels pixels_;
     std::string sourceName_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/PictureDecoder.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,6 +11,16 @@
 namespace engine {
 
 Texture* Texture::createWithImage(const Image* image) { return createAutoreleased<Texture>(image); }
+
+Texture* Texture::createWithFile(const std::string& name) {
+    auto* texture = new Texture();
+    if (!texture->initWithFile(name)) {
+        delete texture;
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
 
 bool Texture::init(const Image* image) { return updateWithImage(image); }
 
@@ -27,6 +39,12 @@ inline uint32_t divide255(uint32_t v) {
     return (v + (v >> 8)) >> 8;
 }
 
+// The texels of a mask of _mm_movemask_epi8 over four texels whose alpha byte is not 255.
+inline size_t translucentInMask(int opaqueBytes) {
+    const unsigned t = (static_cast<unsigned>(~opaqueBytes) >> 3) & 0x1111u;
+    return (t * 0x1111u) >> 12 & 0xfu;
+}
+
 // Premultiplies n texels from straight RGBA `p` into `out`, counting the translucent texels
 // written and, when asked, those overwritten. Four texels a step in SSE2 lanes where the CPU
 // has them, with the same integer formula as the scalar tail (divide255(c * 255) is c, so
@@ -41,7 +59,6 @@ void premultiplySpan(const uint8_t* p, uint32_t* out, size_t n, size_t& overwrit
     const __m128i ones = _mm_set1_epi8(static_cast<char>(0xff));
     const __m128i half = _mm_set1_epi16(128);
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    constexpr int kAlphaBits = 0x8888;  // the alpha byte of each texel in a byte mask
     auto premultiply = [&](__m128i straight) {
         const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(straight, 0xff), 0xff);
         __m128i v = _mm_add_epi16(_mm_mullo_epi16(straight, a), half);
@@ -53,10 +70,10 @@ void premultiplySpan(const uint8_t* p, uint32_t* out, size_t n, size_t& overwrit
         __m128i* dst = reinterpret_cast<__m128i*>(out + i);
         if constexpr (kCountOverwritten) {
             const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(dst), ones));
-            spanOverwritten += static_cast<size_t>(__builtin_popcount(~opaque & kAlphaBits));
+            spanOverwritten += translucentInMask(opaque);
         }
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(px, ones));
-        spanWritten += static_cast<size_t>(__builtin_popcount(~opaque & kAlphaBits));
+        spanWritten += translucentInMask(opaque);
         const __m128i lo = premultiply(_mm_unpacklo_epi8(px, zero));
         const __m128i hi = premultiply(_mm_unpackhi_epi8(px, zero));
         _mm_storeu_si128(dst, _mm_packus_epi16(lo, hi));
@@ -109,6 +126,27 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
         translucent_ = translucent_ - overwritten + written;
     }
     opaque_ = !premultiplied_.empty() && translucent_ == 0;
+    ++version_;
+    return true;
+}
+
+bool Texture::initWithFile(const std::string& name) {
+    auto storage = [this](int width, int height) {
+        width_ = width;
+        height_ = height;
+        premultiplied_.resize(static_cast<size_t>(width) * height);
+        return reinterpret_cast<uint8_t*>(premultiplied_.data());
+    };
+    // In place, row by row while the decoder's row is in cache: each step reads its
+    // straight texels before it writes them back.
+    size_t overwritten = 0;
+    translucent_ = 0;
+    auto premultiplyRow = [this, &overwritten](int, uint8_t* bytes) {
+        premultiplySpan<false>(bytes, reinterpret_cast<uint32_t*>(bytes),
+                               static_cast<size_t>(width_), overwritten, translucent_);
+    };
+    if (!decodePictureFile(name, storage, premultiplyRow)) return false;
+    opaque_ = translucent_ == 0;
     ++version_;
     return true;
 }

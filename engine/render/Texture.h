@@ -10,13 +10,18 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelAllocator.h"
 
 namespace engine {
 
 class Texture : public Object {
 public:
     static Texture* createWithImage(const Image* image);
+    // Decodes a content file straight into the texture's own buffer and premultiplies it
+    // there; null when the file is missing or unreadable (one warning per file, as Image).
+    static Texture* createWithFile(const std::string& name);
     bool init(const Image* image);
+    bool initWithFile(const std::string& name);
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -55,7 +60,7 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> premultiplied_;
+    std::vector<uint32_t, PixelAllocator<uint32_t>> premultiplied_;
     std::string name_;
     uint64_t version_ = 0;
     // Texels whose alpha is below 255; the texture is opaque when there are none.

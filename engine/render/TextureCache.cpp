@@ -12,9 +12,8 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     if (Texture* found = getTextureForKey(name)) return found;
-    Image* image = Image::createWithFile(name);
-    if (!image) return nullptr;
-    Texture* texture = Texture::createWithImage(image);
+    // No Image in between: the texture decodes into its own buffer.
+    Texture* texture = Texture::createWithFile(name);
     if (!texture) return nullptr;
     texture->setName(name);
     textures_[name] = texture;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "RenderTestSupport.h"
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -87,3 +90,60 @@ TEST_F(TextureTest, OpacityStaysRightOverManyRegionUpdates) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine::testing {
+namespace {
+
+using TextureFileTest = RenderTest;
+
+// A texture decoded from a file premultiplies in place, row by row: it must hold what the
+// image of the same file premultiplies to, opacity included, at sizes with a tail of fewer
+// than four texels, and a picture large enough to take the mapped-buffer path.
+TEST_F(TextureFileTest, FromFileEqualsFromImageOfTheFile) {
+    struct Case {
+        int width, height;
+        bool opaque;
+    } cases[] = {{1, 1, false}, {7, 3, false}, {5, 2, true}, {700, 400, false}};
+    for (const Case& c : cases) {
+        const std::string name = "pic" + std::to_string(c.width) + ".png";
+        RefPtr<Image> source(makeImage(c.width, c.height, [&](int x, int y) {
+            return Color4B{static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 13),
+                           static_cast<uint8_t>(x + y),
+                           static_cast<uint8_t>(c.opaque ? 255 : (x * 3 + y) % 256)};
+        }));
+        writePicture(name, source.get());
+        RefPtr<Image> image(Image::createWithFile(name));
+        ASSERT_TRUE(image);
+        RefPtr<Texture> fromImage(Texture::createWithImage(image.get()));
+        RefPtr<Texture> fromFile(Texture::createWithFile(name));
+        ASSERT_TRUE(fromFile);
+        ASSERT_EQ(fromFile->getPixelsWide(), c.width);
+        ASSERT_EQ(fromFile->getPixelsHigh(), c.height);
+        EXPECT_EQ(fromFile->isOpaque(), c.opaque);
+        EXPECT_TRUE(std::equal(fromFile->getPremultipliedPixels(),
+                               fromFile->getPremultipliedPixels() + c.width * c.height,
+                               fromImage->getPremultipliedPixels()))
+            << name;
+    }
+}
+
+// A byte flipped inside the compressed pixels fails the chunk's CRC: the picture is
+// unreadable, with one warning, as a texture and as an image.
+TEST_F(TextureFileTest, CorruptPixelDataIsUnreadable) {
+    RefPtr<Image> source(makeImage(16, 16, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 16), static_cast<uint8_t>(y * 16), 9, 200};
+    }));
+    std::vector<uint8_t> png = source->encodePng();
+    const std::string bytes(png.begin(), png.end());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::string broken = bytes;
+    broken[idat + 8] = static_cast<char>(broken[idat + 8] ^ 0x40);
+    writeText("broken.png", broken);
+    EXPECT_EQ(Texture::createWithFile("broken.png"), nullptr);
+    EXPECT_EQ(Image::createWithFile("broken.png"), nullptr);
+    EXPECT_EQ(warnings_.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing
