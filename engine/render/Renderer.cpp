@@ -181,6 +181,28 @@ void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const 
     }
 }
 
+// One premultiplied colour over n pixels: what a 1x1 picture samples to under any
+// transform and either filter (four equal texels blend to themselves exactly).
+template <bool kMask, BlendMode kBlend>
+void fillRow(uint32_t* dst, int n, const uint8_t* mask, uint32_t s) {
+    int i = 0;
+    if (!kMask && kBlend == BlendMode::Normal && s >> 24 == 255) {
+        std::fill(dst, dst + n, s);
+        return;
+    }
+#if defined(__SSE2__)
+    if (!kMask && kBlend == BlendMode::Normal) {
+        const __m128i quad = _mm_set1_epi32(static_cast<int>(s));
+        for (; i + 4 <= n; i += 4) overWithAlpha4(dst + i, quad, 255);
+    }
+#endif
+    for (; i < n; ++i) {
+        if (kMask && !mask[i]) continue;
+        dst[i] = kBlend == BlendMode::Additive ? pixel::blendAdd(dst[i], s)
+                                               : pixel::blendOver(dst[i], s);
+    }
+}
+
 using BlitRowFn = void (*)(uint32_t*, const uint32_t*, ptrdiff_t, int, const uint8_t*,
                            const Color4B&);
 
@@ -507,6 +529,24 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     const int tw = texture.getPixelsWide();
     const bool plain = isPlainTint(tint);
     const bool hasMask = activeMask() != nullptr;
+
+    if (block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1) {
+        // The street's dimming: a one-texel picture stretched over the window is a fill.
+        const uint32_t texel = texels[static_cast<ptrdiff_t>(block.y0) * tw + block.x0];
+        const uint32_t s = plain ? texel : pixel::modulate(texel, tint);
+        if (s == 0 && blend == BlendMode::Normal) return;
+        auto fill =
+            blend == BlendMode::Additive
+                ? (hasMask ? fillRow<true, BlendMode::Additive>
+                           : fillRow<false, BlendMode::Additive>)
+                : (hasMask ? fillRow<true, BlendMode::Normal> : fillRow<false, BlendMode::Normal>);
+        for (int wy = box.y0; wy < box.y1; ++wy) {
+            int lo = box.x0, hi = box.x1;
+            quadSpan(worldToQuad, quadSize, wy, lo, hi);
+            if (lo < hi) fill(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, s);
+        }
+        return;
+    }
 
     // 1:1 on the pixel grid (also mirrored or turned by quarter turns): every pixel centre
     // falls on a texel centre, so both samplings give that texel and rows are plain blits.

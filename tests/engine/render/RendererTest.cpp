@@ -180,6 +180,50 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
     }
 }
 
+// A one-texel picture stretched or turned over the target (the street's dimming) is drawn
+// as a fill: it must give exactly what the reference samples, under both filters, tints,
+// both blends and a stencil.
+TEST_F(RendererTest, OneTexelPicturesFillExactlyAsSampled) {
+    struct Case {
+        Color4B texel, tint;
+        float scaleX, scaleY, rotation;
+        BlendMode blend;
+        bool stencil;
+    } cases[] = {
+        {{0, 0, 0, 128}, {255, 255, 255, 255}, 64.f, 48.f, 0.f, BlendMode::Normal, false},
+        {{10, 20, 30, 255}, {255, 255, 255, 255}, 70.f, 50.f, 0.f, BlendMode::Normal, false},
+        {{200, 100, 50, 255}, {255, 200, 100, 150}, 30.f, 20.f, 33.f, BlendMode::Normal, true},
+        {{90, 60, 30, 90}, {255, 255, 255, 255}, 40.f, 25.f, 71.f, BlendMode::Additive, false},
+        {{90, 60, 30, 90}, {255, 255, 255, 200}, 40.f, 25.f, 0.f, BlendMode::Normal, true},
+    };
+    for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
+        for (const Case& c : cases) {
+            RefPtr<Texture> texel(
+                Texture::createWithImage(makeImage(1, 1, [&](int, int) { return c.texel; })));
+            Renderer fast(64, 48);
+            ReferenceRenderer reference(64, 48);
+            for (Renderer* r :
+                 {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                r->setSampling(sampling);
+                r->clear(Color4B{20, 40, 60, 255});
+                if (c.stencil) {
+                    r->beginStencil();
+                    r->fillRect(AffineTransform::rotationClockwise(20.f), Size{40, 30},
+                                Color4B{255, 255, 255, 255});
+                    r->endStencil(0.5f, false);
+                }
+                const AffineTransform quad = AffineTransform::translation(30.3f, 20.6f) *
+                                             AffineTransform::rotationClockwise(c.rotation) *
+                                             AffineTransform::scaling(c.scaleX, c.scaleY) *
+                                             AffineTransform::translation(-0.5f, -0.5f);
+                r->drawTexture(*texel, Rect{0, 0, 1, 1}, false, quad, Size{1, 1}, c.tint, c.blend);
+            }
+            EXPECT_TRUE(samePixels(fast, reference))
+                << static_cast<int>(sampling) << " rotation " << c.rotation;
+        }
+    }
+}
+
 TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
     ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect{1, 1, 2, 3});
     clip->setPosition(Vec2{1, 0});
