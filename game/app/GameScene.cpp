@@ -130,6 +130,13 @@ void GameScene::onKeyReleased(int key) {
     }
     // A story layer left from the street keeps the player where they are.
     if (getChildByTag(kTagModal)) return;
+    // A mission is checked on the way out, as the menu's back button does; a card already
+    // up (the request or the check) keeps the room.
+    if (_houseIndex == HOUSE_DRESSUP && GameOther::isMession) {
+        DressUpMediator* room = DressUpMediator::dressupMediatorInstance;
+        if (room && !room->getChildByTag(kTagModal)) room->checkMession();
+        if (room) return;
+    }
     setLoading(gameScene, HOUSE_STREET, 0.f);
 }
 
