@@ -255,6 +255,8 @@ void DressUpMediator::onListClick(Sprite* sprite, int index) {
 }
 
 void DressUpMediator::checkMession() {
+    // One card at a time: the request shown again, or the check already under way.
+    if (getChildByTag(kModalTag)) return;
     if (MenuLayer* menu = hostMenu()) menu->setButtonShow(false);
     if (ShowMession* card = ShowMession::createScene(true)) addChild(card, kModalZ, kModalTag);
 }

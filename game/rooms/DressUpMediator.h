@@ -59,10 +59,12 @@ public:
     void onTouchListBegan(engine::Sprite* sprite, engine::Touch* touch, int index) override;
     void onListClick(engine::Sprite* sprite, int index) override;
 
-    // Used by the menu and the mission check.
-    void checkMession();
-    void funcButtonShow();
-    void funcButtonHide();
+    // The menu's calls: the check of a mission (back button and back key; nothing while a
+    // card is up), and the wardrobe's buttons making way for the open menu.
+    void checkMession() override;
+    void funcButtonShow() override;
+    void funcButtonHide() override;
+
     void initListContent(int type);
     void dressUp(engine::Sprite* sprite, const std::string& slot, int index, bool playSound);
     void addJewel();
