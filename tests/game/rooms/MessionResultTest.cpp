@@ -69,23 +69,24 @@ TEST(MessionAnswer, HairAndDressItemIAnswerIPlusTwoJewelsAnswerI) {
     }
 }
 
-class MessionResultTest : public game::testing::RoomFixture {
+class MessionResultTest : public game::testing::RoomFixture<DressUpMediator> {
 protected:
     void TearDown() override {
         GameData::getInstance()->initDressupData();
         RoomFixture::TearDown();
     }
     DressUpMediator* enterMission(const int (&request)[4]) {
-        launchToStreet();
         for (int i = 0; i < 4; ++i) GameOther::messions[i] = request[i];
         GameOther::isMession = true;
-        GameScene::backIsEnterStreet = false;
-        switchTo(HOUSE_DRESSUP);
-        return room<DressUpMediator>();
+        return enterRoom(false);
+    }
+    SelectScene* street() const {
+        GameScene* host = GameScene::gameScene;
+        return host ? dynamic_cast<SelectScene*>(host->getChildByTag(kTagRoom)) : nullptr;
     }
     Node* streetReward() {
-        SelectScene* street = room<SelectScene>();
-        return street ? street->getChildByTag(200) : nullptr;
+        SelectScene* s = street();
+        return s ? s->getChildByTag(200) : nullptr;
     }
 };
 
@@ -120,7 +121,7 @@ TEST_F(MessionResultTest, TheCheckMarksOneItemASecondThenTheStreetDecides) {
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP) << "the card leaves 4 s after the first mark";
 
     app().advance(2.f);
-    ASSERT_NE(room<SelectScene>(), nullptr);
+    ASSERT_NE(street(), nullptr);
     EXPECT_FALSE(GameOther::isMession);
     EXPECT_EQ(streetReward(), nullptr) << "one item wrong gives nothing";
     EXPECT_EQ(GameOther::machedata[5], 0);
@@ -136,13 +137,12 @@ TEST_F(MessionResultTest, TheBackKeyDuringAMissionChecksItToo) {
     app().advance(0.3f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP);
     int cards = 0;
-    for (Node* child : room<DressUpMediator>()->getChildren())
+    for (Node* child : room()->getChildren())
         if (dynamic_cast<ShowMession*>(child)) ++cards;
     EXPECT_EQ(cards, 1);
 }
 
 TEST_F(MessionResultTest, TenRightAnswersBuildTheCarriageThenGiveTheGiftsAndTheBadge) {
-    launchToStreet();
     const int request[4] = {4, 6, 9, 11};
     for (int i = 0; i < 4; ++i) GameOther::messions[i] = request[i];
     struct Step {
@@ -190,11 +190,10 @@ TEST_F(MessionResultTest, TenRightAnswersBuildTheCarriageThenGiveTheGiftsAndTheB
 }
 
 TEST_F(MessionResultTest, ARewardCardWithNothingLeftToGiveStillGoes) {
-    launchToStreet();
     GameOther::_isShowGirl = 1;
     for (int& gift : GameOther::giftdata) gift = 2;
     MessionFinish* card = MessionFinish::create();
-    room<SelectScene>()->addChild(card, 20, 200);
+    street()->addChild(card, 20, 200);
     app().advance(0.5f);
     EXPECT_EQ(card->getPanel()
                   ->getChildByName("lingjian")
