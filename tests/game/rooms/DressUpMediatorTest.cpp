@@ -9,6 +9,7 @@
 #include "engine/skeleton/Slot.h"
 #include "engine/ui/TableView.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/ListMediator.h"
@@ -276,4 +277,24 @@ TEST_F(DressUpMediatorTest, TheButtonsOpenListsByTouchAndATapBesideThemClosesThe
     EXPECT_FALSE(r->getJiaziNode()->isVisible());
     EXPECT_EQ(r->getQuyuNode()->getChildByTag(100), nullptr);
     EXPECT_TRUE(dressButton->isVisible());
+}
+
+TEST_F(DressUpMediatorTest, TheOpenMenuPutsTheButtonsAwayAndItsCloseBringsThemBack) {
+    DressUpMediator* r = enterWardrobe();
+    ASSERT_NE(r, nullptr);
+    app().advance(3.5f);
+    Node* rest = r->getLeftUINode()->getChildByName("weidianji");
+    tap(rest->getChildByName("button1_dressup"));
+    app().advance(1.f);
+    ASSERT_TRUE(r->isJiaziIn());
+    tap(MenuLayer::XMenuSprite);  // the menu opens
+    app().advance(0.5f);
+    EXPECT_FALSE(r->isJiaziIn());
+    for (Node* button : rest->getChildren()) EXPECT_FALSE(button->isVisible()) << button->getName();
+    tap(MenuLayer::_XMenuSprite);  // and closes
+    app().advance(3.5f);
+    for (Node* button : rest->getChildren()) {
+        EXPECT_TRUE(button->isVisible()) << button->getName();
+        EXPECT_FLOAT_EQ(button->getPositionX(), 52.f) << button->getName();
+    }
 }

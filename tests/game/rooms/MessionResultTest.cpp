@@ -9,6 +9,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Slot.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MessionFinish.h"
@@ -203,4 +204,27 @@ TEST_F(MessionResultTest, ARewardCardWithNothingLeftToGiveStillGoes) {
     app().advance(3.5f);
     EXPECT_EQ(streetReward(), nullptr);
     EXPECT_FALSE(GameOther::isMessionAllOver);
+}
+
+TEST_F(MessionResultTest, TheMissionButtonShowsTheRequestAgainUntilATouch) {
+    const int request[4] = {6, 3, 4, 8};
+    DressUpMediator* r = enterMission(request);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->getMessionHint(), nullptr);
+    app().advance(1.f);
+    tap(r->getMessionHint());
+    ShowMession* card = ShowMession::messionLayer;
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->isCheck());
+    EXPECT_FALSE(MenuLayer::XMenuSprite->isVisible());
+    EXPECT_TRUE(r->isRoomTouchEnabled());
+    Node* caption = card->getPanel()->getChildByName("renwukuang")->getChildByName("wenzi_renwu");
+    EXPECT_TRUE(caption->isVisible()) << "the request's text shows when viewing";
+    app().advance(1.f);
+    app().tap(engine::Vec2{384.f, 300.f});
+    app().advance(0.7f);
+    EXPECT_EQ(ShowMession::messionLayer, nullptr);
+    EXPECT_EQ(r->getChildByTag(200), nullptr);
+    EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP) << "viewing checks nothing";
 }
