@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/HouseType.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 namespace engine {
 class RenderTexture;
@@ -29,6 +30,9 @@ public:
     // Where the menu sits while the banner shows (written by the banner callback).
     static float menuOffY;
 
+    // The statics above with their state-dump keys and resets.
+    static const std::vector<GameStatic>& hostStatics();
+
     static engine::Scene* createScene(houseType house);
     static GameScene* create();
     bool init() override;
@@ -42,6 +46,7 @@ public:
     // The room on tag 1111 as the interface every room implements; null when there is none
     // (or it is not a room).
     RoomHooks* currentRoom() override;
+    engine::Node* effectLayer() override;
     int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) override;
 
     void setMenuButtonVisiable(bool visible);

@@ -26,6 +26,16 @@ bool StartScene::isSound = true;
 bool StartScene::_isNoStart = false;
 
 namespace {
+// Made before any code can touch the statics above (same file): their initial values.
+const std::vector<GameStatic> kTitleStatics = {
+    GameStatic::value("StartScene.isSound", StartScene::isSound),
+    GameStatic::value("StartScene._isNoStart", StartScene::_isNoStart),
+};
+}  // namespace
+
+const std::vector<GameStatic>& StartScene::titleStatics() { return kTitleStatics; }
+
+namespace {
 // The opening plays as a ring of clips, one track each: when track t ends, the next clip
 // goes on the next track (8 wraps to 1).
 struct ClipStep {
@@ -117,7 +127,14 @@ void StartScene::buildOpening() {
     }
     opening_->setPosition(0, 0);
     container_->addChild(opening_);
-    opening_->setAnimation(1, "kaichang", false);
+    // An opening that cannot play never ends, so the button must not wait for it.
+    if (!opening_->setAnimation(1, "kaichang", false)) {
+        logWarning("GAME",
+                   "opening animation kaichang missing in kaichang.json; start button "
+                   "shown at once");
+        showStartButton();
+        return;
+    }
     log("go kaichang animation");
     opening_->setStartListener([](int) { log("start kaichang animation"); });
     opening_->setTimeScale(1.5f);

@@ -15,6 +15,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Scheduler.h"

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/Bone.h"
 #include "game/mediators/GameOther.h"
@@ -100,10 +101,12 @@ void MessionPortrait::updateHair(float faceRotationBase) const {
         return;
     }
     const Vec2 at = face->getWorldPosition();
+    // The captured face is the makeup room's render texture; its picture is the texture's
+    // sprite, which turns with the face.
     if (Node* captured = girl->getChildByTag(5)) {
         captured->setPosition(at);
-        if (!captured->getChildren().empty())
-            captured->getChildren().front()->setRotation(faceRotationBase - face->rotation);
+        if (auto* render = dynamic_cast<RenderTexture*>(captured))
+            render->getSprite()->setRotation(faceRotationBase - face->rotation);
     }
     if (hairLayer) hairLayer->setPosition(at + Vec2{1.f, 1.f});
 }

@@ -9,6 +9,7 @@
 #include "engine/skeleton/Slot.h"
 #include "engine/ui/TableView.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/ListMediator.h"
@@ -30,19 +31,18 @@ std::string skinOf(engine::SkeletonAnimation* skeleton, const std::string& slot)
 
 }  // namespace
 
-class DressUpMediatorTest : public game::testing::RoomFixture {
+class DressUpMediatorTest : public game::testing::RoomFixture<DressUpMediator> {
 protected:
     void TearDown() override {
         GameData::getInstance()->initDressupData();
         GameData::getInstance()->setMakeUpRender(nullptr);
         RoomFixture::TearDown();
     }
+    // The wardrobe, entered as from the workshop or a request (not from the street's door,
+    // which starts shoe mode).
     DressUpMediator* enterWardrobe(bool mession = false) {
-        launchToStreet();
         GameOther::isMession = mession;
-        GameScene::backIsEnterStreet = false;
-        switchTo(HOUSE_DRESSUP);
-        DressUpMediator* r = room<DressUpMediator>();
+        DressUpMediator* r = enterRoom(false);
         EXPECT_NE(r, nullptr);
         return r;
     }
@@ -134,7 +134,6 @@ TEST_F(DressUpMediatorTest, MissionPicksLeaveTheOutfitButShoesAndBagAreTheGirlsO
 }
 
 TEST_F(DressUpMediatorTest, AMissionStartsInItsOwnFieldsWithoutTheMadeUpFace) {
-    launchToStreet();
     GameData* data = GameData::getInstance();
     data->setMakeUpRender(engine::RenderTexture::create(206, 242));
     data->setHairIndex(5);
@@ -143,10 +142,7 @@ TEST_F(DressUpMediatorTest, AMissionStartsInItsOwnFieldsWithoutTheMadeUpFace) {
     data->setMessionDressIndex(4);
     data->setMessionEarringIndex(0);
     data->setMessionNeckIndex(6);
-    GameOther::isMession = true;
-    GameScene::backIsEnterStreet = false;
-    switchTo(HOUSE_DRESSUP);
-    DressUpMediator* r = room<DressUpMediator>();
+    DressUpMediator* r = enterWardrobe(true);
     ASSERT_NE(r, nullptr);
     // Mission index 0 is her own skin, even where the outfit holds something else.
     EXPECT_EQ(skinOf(r->getGirlSkeleton(), "_hair_dressup"), "pifu1");
@@ -157,9 +153,7 @@ TEST_F(DressUpMediatorTest, AMissionStartsInItsOwnFieldsWithoutTheMadeUpFace) {
     EXPECT_NE(r->getMessionHint(), nullptr);
 
     // Out of a mission the outfit and the face are worn.
-    GameOther::isMession = false;
-    switchTo(HOUSE_DRESSUP);
-    r = room<DressUpMediator>();
+    r = enterWardrobe(false);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(skinOf(r->getGirlSkeleton(), "_hair_dressup"), "pifu6");
     EXPECT_EQ(skinOf(r->getGirlSkeleton(), "dress_dressup"), "pifu8");
@@ -168,17 +162,15 @@ TEST_F(DressUpMediatorTest, AMissionStartsInItsOwnFieldsWithoutTheMadeUpFace) {
 }
 
 TEST_F(DressUpMediatorTest, EveryVisitWearsOneBlinkOverlayOnTheSharedFace) {
-    launchToStreet();
     engine::RenderTexture* face = engine::RenderTexture::create(206, 242);
     GameData::getInstance()->setMakeUpRender(face);
-    for (int visit = 0; visit < 3; ++visit) switchTo(HOUSE_DRESSUP);
+    for (int visit = 0; visit < 3; ++visit) enterWardrobe();
     int overlays = 0;
     for (Node* child : face->getSprite()->getChildren())
         if (child->getName() == GirlOutfit::kBiyanName) ++overlays;
     EXPECT_EQ(overlays, 1);
-    ASSERT_NE(room<DressUpMediator>(), nullptr);
-    EXPECT_EQ(room<DressUpMediator>()->getGirlSkeleton()->getChildByTag(GirlOutfit::kFaceTag),
-              face);
+    ASSERT_NE(room(), nullptr);
+    EXPECT_EQ(room()->getGirlSkeleton()->getChildByTag(GirlOutfit::kFaceTag), face);
 }
 
 TEST_F(DressUpMediatorTest, WithNoSavedBagTheBagListOnlyLeadsToTheWorkshop) {
@@ -194,13 +186,9 @@ TEST_F(DressUpMediatorTest, WithNoSavedBagTheBagListOnlyLeadsToTheWorkshop) {
 }
 
 TEST_F(DressUpMediatorTest, SavedBagsHangByTheirShapeAndKeepOnePendant) {
-    launchToStreet();
     GameOther::zhuangshiImageIndex = 3;
     for (int shape : {2, 5}) saveBag(shape);  // index 0 is shape 5, index 1 shape 2
-    GameOther::isMession = false;
-    GameScene::backIsEnterStreet = false;
-    switchTo(HOUSE_DRESSUP);
-    DressUpMediator* r = room<DressUpMediator>();
+    DressUpMediator* r = enterWardrobe();
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->getBagSprites().size(), 2u);
     Node* holder = r->getGirlSkeleton()->getChildByTag(GirlOutfit::kBagHolderTag);
@@ -230,12 +218,8 @@ TEST_F(DressUpMediatorTest, SavedBagsHangByTheirShapeAndKeepOnePendant) {
 }
 
 TEST_F(DressUpMediatorTest, ListsLongerThanThreeSlideAndAButtonWaitsForTheSlide) {
-    launchToStreet();
     for (int shape : {1, 2}) saveBag(shape);
-    GameOther::isMession = false;
-    GameScene::backIsEnterStreet = false;
-    switchTo(HOUSE_DRESSUP);
-    DressUpMediator* r = room<DressUpMediator>();
+    DressUpMediator* r = enterWardrobe();
     ASSERT_NE(r, nullptr);
 
     // Three items (the plus and two bags): ready for touches at once.
@@ -267,7 +251,7 @@ TEST_F(DressUpMediatorTest, TheButtonsOpenListsByTouchAndATapBesideThemClosesThe
     ASSERT_NE(rest, nullptr);
     Node* dressButton = rest->getChildByName("button4_dressup");
     ASSERT_NE(dressButton, nullptr);
-    const Vec2 dressAt = centreOf(dressButton);
+    const Vec2 dressAt = centre(dressButton);
 
     app().tap(dressAt);
     EXPECT_EQ(DropMediator::_curListType, DressUpMediator::kListDress);
@@ -281,7 +265,7 @@ TEST_F(DressUpMediatorTest, TheButtonsOpenListsByTouchAndATapBesideThemClosesThe
     EXPECT_TRUE(r->isJiaziIn());
 
     // Another button switches the list in place.
-    app().tap(centreOf(rest->getChildByName("button1_dressup")));
+    app().tap(centre(rest->getChildByName("button1_dressup")));
     EXPECT_EQ(DropMediator::_curListType, DressUpMediator::kListHair);
     EXPECT_TRUE(r->isJiaziIn());
     app().advance(1.f);
@@ -293,4 +277,24 @@ TEST_F(DressUpMediatorTest, TheButtonsOpenListsByTouchAndATapBesideThemClosesThe
     EXPECT_FALSE(r->getJiaziNode()->isVisible());
     EXPECT_EQ(r->getQuyuNode()->getChildByTag(100), nullptr);
     EXPECT_TRUE(dressButton->isVisible());
+}
+
+TEST_F(DressUpMediatorTest, TheOpenMenuPutsTheButtonsAwayAndItsCloseBringsThemBack) {
+    DressUpMediator* r = enterWardrobe();
+    ASSERT_NE(r, nullptr);
+    app().advance(3.5f);
+    Node* rest = r->getLeftUINode()->getChildByName("weidianji");
+    tap(rest->getChildByName("button1_dressup"));
+    app().advance(1.f);
+    ASSERT_TRUE(r->isJiaziIn());
+    tap(MenuLayer::XMenuSprite);  // the menu opens
+    app().advance(0.5f);
+    EXPECT_FALSE(r->isJiaziIn());
+    for (Node* button : rest->getChildren()) EXPECT_FALSE(button->isVisible()) << button->getName();
+    tap(MenuLayer::_XMenuSprite);  // and closes
+    app().advance(3.5f);
+    for (Node* button : rest->getChildren()) {
+        EXPECT_TRUE(button->isVisible()) << button->getName();
+        EXPECT_FLOAT_EQ(button->getPositionX(), 52.f) << button->getName();
+    }
 }

@@ -38,18 +38,15 @@ Vec2 fingerFor(const std::string& tool, Node* spot) {
 
 }  // namespace
 
-class DressUpShoeTest : public game::testing::RoomFixture {
+class DressUpShoeTest : public game::testing::RoomFixture<DressUpMediator> {
 protected:
     void TearDown() override {
         GameData::getInstance()->initDressupData();
         RoomFixture::TearDown();
     }
     DressUpMediator* enterShoes() {
-        launchToStreet();
         GameOther::isMession = false;
-        GameScene::backIsEnterStreet = true;
-        switchTo(HOUSE_DRESSUP);
-        DressUpMediator* r = room<DressUpMediator>();
+        DressUpMediator* r = enterRoom(true);
         EXPECT_NE(r, nullptr);
         if (r) {
             EXPECT_TRUE(r->isShoesMode());
@@ -65,7 +62,7 @@ protected:
     void rub(DressUpMediator* r, const char* tool, const char* spot, int moves) {
         Node* t = shoe(r, tool);
         ASSERT_NE(t, nullptr);
-        const Vec2 grab = centreOf(t);
+        const Vec2 grab = centre(t);
         app().touchDown(0, grab);
         app().touchMove(0, grab + Vec2{0.f, 60.f});
         ASSERT_EQ(r->getDropTargetNode(), t) << "the pull did not pick up " << tool;
@@ -149,14 +146,14 @@ TEST_F(DressUpShoeTest, ASecondHeelReplacesTheFirstAndDoneWearsTheShoe) {
     EXPECT_FALSE(shoe(r, "shoes1_chushi_shoes")->isVisible());
 
     // The check mark opens the toes.
-    app().tap(centreOf(r->getChildByTag(DressUpMediator::kCheckMarkTag)));
+    app().tap(centre(r->getChildByTag(DressUpMediator::kCheckMarkTag)));
     app().advance(1.f);
     EXPECT_EQ(DropMediator::_curListType, DressUpMediator::kListToe);
     r->onListClick(nullptr, 19);
     app().advance(0.6f);
     EXPECT_EQ(shoe(r, "shoes2_shoes")->getChildren().front()->getName(), "shoes2_20_shoes.png");
 
-    app().tap(centreOf(MenuLayer::leftMenuSprite));
+    app().tap(centre(MenuLayer::leftMenuSprite));
     app().advance(2.f);
     EXPECT_FALSE(r->isShoesMode());
     EXPECT_EQ(GameData::getInstance()->getXiegengIndex(), 7);
@@ -168,7 +165,7 @@ TEST_F(DressUpShoeTest, ASecondHeelReplacesTheFirstAndDoneWearsTheShoe) {
     EXPECT_TRUE(buttons->getChildByName("button1_dressup")->isVisible());
     // The wardrobe works: a button opens its list in the clip panel.
     app().advance(3.f);
-    app().tap(centreOf(buttons->getChildByName("button4_dressup")));
+    app().tap(centre(buttons->getChildByName("button4_dressup")));
     EXPECT_EQ(DropMediator::_curListType, DressUpMediator::kListDress);
 }
 
@@ -176,7 +173,7 @@ TEST_F(DressUpShoeTest, DoneWithNothingChosenKeepsHerOwnShoes) {
     DressUpMediator* r = enterShoes();
     ASSERT_NE(r, nullptr);
     mend(r);
-    app().tap(centreOf(MenuLayer::leftMenuSprite));
+    app().tap(centre(MenuLayer::leftMenuSprite));
     app().advance(2.f);
     EXPECT_FALSE(r->isShoesMode());
     EXPECT_FALSE(r->getChildByTag(DressUpMediator::kCheckMarkTag)->isVisible());
@@ -185,7 +182,7 @@ TEST_F(DressUpShoeTest, DoneWithNothingChosenKeepsHerOwnShoes) {
     EXPECT_EQ(skinOf(r->getGirlSkeleton(), "shoes1_dressup"), "pifu1");
     EXPECT_EQ(skinOf(r->getGirlSkeleton(), "shoes2_dressup"), "pifu1");
     // The left button is the back button again and leads to the street.
-    app().tap(centreOf(MenuLayer::leftMenuSprite));
+    app().tap(centre(MenuLayer::leftMenuSprite));
     app().advance(0.5f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
 }

@@ -9,6 +9,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Slot.h"
 #include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MessionFinish.h"
@@ -69,23 +70,24 @@ TEST(MessionAnswer, HairAndDressItemIAnswerIPlusTwoJewelsAnswerI) {
     }
 }
 
-class MessionResultTest : public game::testing::RoomFixture {
+class MessionResultTest : public game::testing::RoomFixture<DressUpMediator> {
 protected:
     void TearDown() override {
         GameData::getInstance()->initDressupData();
         RoomFixture::TearDown();
     }
     DressUpMediator* enterMission(const int (&request)[4]) {
-        launchToStreet();
         for (int i = 0; i < 4; ++i) GameOther::messions[i] = request[i];
         GameOther::isMession = true;
-        GameScene::backIsEnterStreet = false;
-        switchTo(HOUSE_DRESSUP);
-        return room<DressUpMediator>();
+        return enterRoom(false);
+    }
+    SelectScene* street() const {
+        GameScene* host = GameScene::gameScene;
+        return host ? dynamic_cast<SelectScene*>(host->getChildByTag(kTagRoom)) : nullptr;
     }
     Node* streetReward() {
-        SelectScene* street = room<SelectScene>();
-        return street ? street->getChildByTag(200) : nullptr;
+        SelectScene* s = street();
+        return s ? s->getChildByTag(200) : nullptr;
     }
 };
 
@@ -120,7 +122,7 @@ TEST_F(MessionResultTest, TheCheckMarksOneItemASecondThenTheStreetDecides) {
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP) << "the card leaves 4 s after the first mark";
 
     app().advance(2.f);
-    ASSERT_NE(room<SelectScene>(), nullptr);
+    ASSERT_NE(street(), nullptr);
     EXPECT_FALSE(GameOther::isMession);
     EXPECT_EQ(streetReward(), nullptr) << "one item wrong gives nothing";
     EXPECT_EQ(GameOther::machedata[5], 0);
@@ -136,13 +138,12 @@ TEST_F(MessionResultTest, TheBackKeyDuringAMissionChecksItToo) {
     app().advance(0.3f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP);
     int cards = 0;
-    for (Node* child : room<DressUpMediator>()->getChildren())
+    for (Node* child : room()->getChildren())
         if (dynamic_cast<ShowMession*>(child)) ++cards;
     EXPECT_EQ(cards, 1);
 }
 
 TEST_F(MessionResultTest, TenRightAnswersBuildTheCarriageThenGiveTheGiftsAndTheBadge) {
-    launchToStreet();
     const int request[4] = {4, 6, 9, 11};
     for (int i = 0; i < 4; ++i) GameOther::messions[i] = request[i];
     struct Step {
@@ -190,11 +191,10 @@ TEST_F(MessionResultTest, TenRightAnswersBuildTheCarriageThenGiveTheGiftsAndTheB
 }
 
 TEST_F(MessionResultTest, ARewardCardWithNothingLeftToGiveStillGoes) {
-    launchToStreet();
     GameOther::_isShowGirl = 1;
     for (int& gift : GameOther::giftdata) gift = 2;
     MessionFinish* card = MessionFinish::create();
-    room<SelectScene>()->addChild(card, 20, 200);
+    street()->addChild(card, 20, 200);
     app().advance(0.5f);
     EXPECT_EQ(card->getPanel()
                   ->getChildByName("lingjian")
@@ -204,4 +204,27 @@ TEST_F(MessionResultTest, ARewardCardWithNothingLeftToGiveStillGoes) {
     app().advance(3.5f);
     EXPECT_EQ(streetReward(), nullptr);
     EXPECT_FALSE(GameOther::isMessionAllOver);
+}
+
+TEST_F(MessionResultTest, TheMissionButtonShowsTheRequestAgainUntilATouch) {
+    const int request[4] = {6, 3, 4, 8};
+    DressUpMediator* r = enterMission(request);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->getMessionHint(), nullptr);
+    app().advance(1.f);
+    tap(r->getMessionHint());
+    ShowMession* card = ShowMession::messionLayer;
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->isCheck());
+    EXPECT_FALSE(MenuLayer::XMenuSprite->isVisible());
+    EXPECT_TRUE(r->isRoomTouchEnabled());
+    Node* caption = card->getPanel()->getChildByName("renwukuang")->getChildByName("wenzi_renwu");
+    EXPECT_TRUE(caption->isVisible()) << "the request's text shows when viewing";
+    app().advance(1.f);
+    app().tap(engine::Vec2{384.f, 300.f});
+    app().advance(0.7f);
+    EXPECT_EQ(ShowMession::messionLayer, nullptr);
+    EXPECT_EQ(r->getChildByTag(200), nullptr);
+    EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP) << "viewing checks nothing";
 }
