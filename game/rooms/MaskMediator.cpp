@@ -19,6 +19,7 @@
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
 
@@ -37,9 +38,8 @@ bool beginsWith(const std::string& name, const char* prefix) { return name.rfind
 
 // The room host's menu, asked as every room asks it; 0 without a menu.
 int askMenu(Touch* touch, bool collapseOnly) {
-    GameScene* host = GameScene::gameScene;
-    if (!host || !host->menuLayer) return 0;
-    return host->menuLayer->menuButton(touch, collapseOnly, host->menuFlag, host->menuHasBack);
+    RoomHost* host = RoomHost::current();
+    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
 }
 }  // namespace
 
@@ -53,14 +53,12 @@ MaskMediator::~MaskMediator() {
 
 void MaskMediator::onEnter() {
     onRun();
-    roomTouchSteps.spaAllowsScroll = [this] { return _allMudWiped; };
     ButtonMediator::onEnter();
 }
 
 void MaskMediator::onExit() {
     setPointSingle();
     refresh();
-    roomTouchSteps.spaAllowsScroll = nullptr;
     if (multiTouch_) {
         Director::getInstance().getEventDispatcher().removeEventListener(multiTouch_.get());
         multiTouch_ = nullptr;

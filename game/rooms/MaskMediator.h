@@ -33,6 +33,8 @@ public:
     void onRun() override;
     void onVirtualEnd(engine::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
+    // The tray pages stay still until the last mud spot is gone.
+    bool allowsTrayScroll() override { return _allMudWiped; }
 
     // The tool bar's "page", through which the eye masks find their page-4 icons again.
     static engine::Node* _node;
