@@ -288,3 +288,22 @@ TEST_F(MaskMediatorTest, LiftingTheJewelBrushAlwaysSteamsTheThirdMaskOff) {
 }
 
 }  // namespace
+
+namespace {
+
+class MaskMediatorContentTest : public game::testing::MaskMediatorFixture {};
+
+TEST_F(MaskMediatorContentTest, EveryParticleFileTheRoomAsksForLoadsWithoutAFault) {
+    enterSpa();
+    app().clearRecords();
+    for (const char* name :
+         {"shachong", "zhenglianqi", "penshui", "eyebrow", "fenshua", "bigstar"}) {
+        const std::string file = GameOther::getPlatformPlist(name);
+        engine::ParticleSystem* system = engine::ParticleSystem::create(file);
+        ASSERT_NE(system, nullptr) << file;
+        for (const std::string& line : app().logLines())
+            EXPECT_EQ(line.find(file), std::string::npos) << line;
+    }
+}
+
+}  // namespace
