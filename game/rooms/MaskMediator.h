@@ -6,6 +6,7 @@
 // page change washes the half-painted mask away.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
