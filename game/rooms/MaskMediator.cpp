@@ -59,6 +59,7 @@ void MaskMediator::onEnter() {
 void MaskMediator::onExit() {
     setPointSingle();
     refresh();
+    if (_node && _node->getParent() == _toolBarNode) _node = nullptr;
     if (multiTouch_) {
         Director::getInstance().getEventDispatcher().removeEventListener(multiTouch_.get());
         multiTouch_ = nullptr;

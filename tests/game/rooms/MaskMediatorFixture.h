@@ -1,4 +1,4 @@
-// The spa room entered from the street, with the player's gestures at hand: press-and-hold
+// The spa room on the room fixture, with the player's gestures at hand: press-and-hold
 // drags, moves aimed by a tool's tip, and the steps that open the tool bar (both clips) and
 // the tray pages (all mud wiped), played by input as a player would.
 #pragma once
@@ -10,24 +10,19 @@
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/rooms/MaskMediator.h"
-#include "support/GameAppTest.h"
+#include "rooms/RoomFixture.h"
 
 namespace game::testing {
 
-class MaskMediatorFixture : public GameAppTest {
+class MaskMediatorFixture : public RoomFixture<MaskMediator> {
 protected:
     void enterSpa() {
-        launchToStreet();
-        switchTo(HOUSE_SPA);
+        ASSERT_NE(enterRoom(), nullptr);
         // The clip tray slides in after 1.5 s; the tool strip's opening slide ends at 3 s.
         app().advance(3.2f);
         ASSERT_NE(room(), nullptr);
     }
 
-    MaskMediator* room() {
-        GameScene* host = GameScene::gameScene;
-        return host ? dynamic_cast<MaskMediator*>(host->getChildByTag(kTagRoom)) : nullptr;
-    }
     engine::Node* face() { return room() ? room()->getPlayerNode() : nullptr; }
     engine::Node* faceChild(const std::string& name) {
         return GameReaderManager::getNodeFromParent(face(), name);
@@ -53,12 +48,6 @@ protected:
     }
     engine::Sprite* mask() {
         return GameReaderManager::getSpriteFromParent(faceChild("zangwu"), "mianmo_kongbai");
-    }
-
-    // World centre of a node's content rectangle.
-    static engine::Vec2 centre(engine::Node* node) {
-        const engine::Size size = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2{size.width / 2, size.height / 2});
     }
 
     // Press and hold until the drag starts.
