@@ -312,10 +312,7 @@ void MaskMediator::clearMainMo() {
 }
 
 void MaskMediator::flushPaint() {
-    DrawImageManager* paint = DrawImageManager::peekInstance();
-    if (!paint) return;
-    // One batch per step; the bound only guards against a queue that never shrinks.
-    for (int i = 0; i < 100000 && !paint->getPendingRects().empty(); ++i) paint->update(0.f);
+    if (DrawImageManager* paint = DrawImageManager::peekInstance()) paint->flushDrawImage();
 }
 
 // --- Graying ----------------------------------------------------------------------------
