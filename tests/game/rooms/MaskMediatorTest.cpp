@@ -43,6 +43,7 @@ protected:
 TEST_F(MaskMediatorTest, EnteringAsksForMultiTouchAndLeavingGivesItBack) {
     EXPECT_TRUE(app().wasCalled("setPointMuti"));
     EXPECT_TRUE(app().multiTouch());
+    app().clearRecords();  // the launch asked for single touch too
     switchTo(HOUSE_STREET);
     EXPECT_TRUE(app().wasCalled("setPointSingle"));
     EXPECT_FALSE(app().multiTouch());
