@@ -21,7 +21,9 @@ RoomClass streetClass() {
                 street->setReaderUINode(girlNode);
                 return street;
             },
-            {}};
+            // Where the street stands, so a replay is checked against every drag along it.
+            {RoomStateKey::read<SelectScene>(
+                "SelectScene.scrollX", [](SelectScene& street) { return street.getScrollX(); })}};
 }
 
 constexpr RoomUiFile kNoFile{};
