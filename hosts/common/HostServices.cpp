@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/EventDispatcher.h"
 #include "game/app/HostClasses.h"
+#include "hosts/common/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using engine::HostBridge;
@@ -41,13 +44,21 @@ std::string base64(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
-bool ensureFolder(const std::string& folder) {
+// Empty when the folder exists or was made; otherwise why not.
+std::string ensureFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error)
-        engine::logWarning("HOST", "cannot create folder %s: %s", folder.c_str(),
-                           error.message().c_str());
-    return !error;
+    return error ? "cannot create " + folder + ": " + error.message() : std::string();
+}
+
+std::optional<std::string> readBytes(const std::string& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
 }
 
 std::string uniquePath(const std::string& folder, const std::string& stem,
@@ -102,55 +113,47 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
     bridge.registerMethod(hostclasses::kActivity, "setPointSingle", "()V", multiTouch(false));
 }
 
+void HostServices::fail(const char* by, const std::string& why) {
+    bool mail = std::string_view(by) == "sendEmailPrintScreen";
+    engine::logWarning("HOST", "%s: %s", mail ? "e-mail not written" : "photo not saved",
+                       why.c_str());
+    if (callbacks_.fileFailed) callbacks_.fileFailed(by, why);
+}
+
 std::string HostServices::nextPhotoPath() {
-    ensureFolder(folders_.pictures);
+    if (std::string why = ensureFolder(folders_.pictures); !why.empty())
+        engine::logWarning("HOST", "photo path: %s", why.c_str());
     std::string path = uniquePath(folders_.pictures, "makeover-photo-", ".png");
     photoPaths_.push_back(path);
     return path;
 }
 
 void HostServices::savePhoto() {
-    if (photoPaths_.empty() || !fs::exists(photoPaths_.back())) {
-        engine::logWarning("HOST", "save: no photo to save");
-        return;
-    }
-    if (!ensureFolder(folders_.album)) return;
+    const char* by = "savePrintScreen";
+    // The game writes the photo to the path it was given; no file there means it failed.
+    std::optional<std::string> photo;
+    if (!photoPaths_.empty()) photo = readBytes(photoPaths_.back());
+    if (!photo) return fail(by, "no photo was written to save");
+    if (std::string why = ensureFolder(folders_.album); !why.empty()) return fail(by, why);
     fs::path source = photoPaths_.back();
     std::string target = uniquePath(folders_.album, source.stem().string() + "-", ".png");
-    std::error_code error;
-    fs::copy_file(source, target, error);
-    if (error) {
-        engine::logWarning("HOST", "save: cannot copy %s: %s", source.c_str(),
-                           error.message().c_str());
-        return;
-    }
+    if (std::string why = writeFileAtomically(target, *photo); !why.empty()) return fail(by, why);
     filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "savePrintScreen");
+    if (callbacks_.fileWritten) callbacks_.fileWritten(target, by);
 }
 
 void HostServices::emailPhoto() {
-    if (photoPaths_.empty()) {
-        engine::logWarning("HOST", "e-mail: no photo to attach");
-        return;
-    }
-    std::ifstream in(photoPaths_.back(), std::ios::binary);
-    if (!in) {
-        engine::logWarning("HOST", "e-mail: cannot read %s", photoPaths_.back().c_str());
-        return;
-    }
-    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    if (!ensureFolder(folders_.outbox)) return;
+    const char* by = "sendEmailPrintScreen";
+    std::optional<std::string> photo;
+    if (!photoPaths_.empty()) photo = readBytes(photoPaths_.back());
+    if (!photo) return fail(by, "no photo was written to attach");
+    if (std::string why = ensureFolder(folders_.outbox); !why.empty()) return fail(by, why);
     std::string target = uniquePath(folders_.outbox, "makeover-mail-", ".eml");
-    std::ofstream out(target, std::ios::binary);
-    out << mimeDraft(fs::path(photoPaths_.back()).filename().string(), picture);
-    if (!out) {
-        engine::logWarning("HOST", "e-mail: cannot write %s", target.c_str());
-        return;
-    }
-    out.close();
+    std::vector<unsigned char> picture(photo->begin(), photo->end());
+    std::string draft = mimeDraft(fs::path(photoPaths_.back()).filename().string(), picture);
+    if (std::string why = writeFileAtomically(target, draft); !why.empty()) return fail(by, why);
     filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "sendEmailPrintScreen");
+    if (callbacks_.fileWritten) callbacks_.fileWritten(target, by);
 }
 
 std::string HostServices::mimeDraft(const std::string& pictureName,

@@ -2,7 +2,9 @@
 // game makes (ads, alert, multi-touch, photo path, save and e-mail) through the engine's
 // host bridge. Photos are written by the game to the path handed out here; saving copies
 // the latest photo into the album folder, e-mailing writes a MIME draft with the photo
-// attached into the outbox folder. What a host shows (the alert, the banner strip) is
+// attached into the outbox folder. Both are written under a temporary name and renamed
+// into place, so a failure leaves nothing behind and is reported, never taken for a
+// success. What a host shows (the alert, the banner strip) is
 // left to its callbacks.
 #pragma once
 
@@ -22,6 +24,9 @@ struct HostCallbacks {
     std::function<void(const std::string& kind)> interstitial;
     // A photo saved into the album or mailed into the outbox; `by` is the host method.
     std::function<void(const std::string& path, const std::string& by)> fileWritten;
+    // Saving or mailing failed (no photo, an unwritable folder, a full disk): nothing was
+    // kept; `why` says what went wrong in words for the player.
+    std::function<void(const std::string& by, const std::string& why)> fileFailed;
 };
 
 class HostServices {
@@ -42,6 +47,7 @@ public:
 
 private:
     std::string nextPhotoPath();
+    void fail(const char* by, const std::string& why);
     void savePhoto();
     void emailPhoto();
 

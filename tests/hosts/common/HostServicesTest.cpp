@@ -25,7 +25,10 @@ protected:
         fs::remove_all(root);
         services.install(
             {(root / "Pictures").string(), (root / "Album").string(), (root / "Outbox").string()},
-            {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr});
+            {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr,
+             [this](const std::string& by, const std::string& why) {
+                 failures.push_back(by + ": " + why);
+             }});
     }
     void TearDown() override { HostBridge::destroyInstance(); }
 
@@ -42,6 +45,7 @@ protected:
     HostServices services;
     int alerts = 0;
     bool banner = false;
+    std::vector<std::string> failures;
 };
 
 TEST_F(HostServicesTest, SaveCopiesTheLatestPhotoIntoTheAlbumAndMailWritesADraft) {
@@ -59,11 +63,32 @@ TEST_F(HostServicesTest, SaveCopiesTheLatestPhotoIntoTheAlbumAndMailWritesADraft
     EXPECT_NE(text.find("UE5HREFUQQ=="), std::string::npos) << "base64 of the photo";
 }
 
-TEST_F(HostServicesTest, SavingWithoutAWrittenPhotoWritesNothing) {
+TEST_F(HostServicesTest, SavingWithoutAWrittenPhotoWritesNothingAndSaysSo) {
     call("savePrintScreen");
     photoPath();  // handed out, never written by the game
     call("savePrintScreen");
+    call("sendEmailPrintScreen");
     EXPECT_TRUE(services.filesWritten().empty());
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[0], "savePrintScreen: no photo was written to save");
+    EXPECT_EQ(failures[2], "sendEmailPrintScreen: no photo was written to attach");
+}
+
+TEST_F(HostServicesTest, AnUnwritableFolderIsAFailureThatLeavesNothingBehind) {
+    std::string photo = photoPath();
+    std::ofstream(photo, std::ios::binary) << "PNGDATA";
+    // Tests may run as root, which ignores permissions: a folder stands where the
+    // album's file would be written, and a file where the outbox folder should be.
+    fs::create_directories(root / "Album" / (fs::path(photo).stem().string() + "-1.png.part"));
+    std::ofstream(root / "Outbox") << "not a folder";
+    call("savePrintScreen");
+    call("sendEmailPrintScreen");
+    EXPECT_TRUE(services.filesWritten().empty());
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].rfind("savePrintScreen: cannot write", 0), 0u) << failures[0];
+    EXPECT_EQ(failures[1].rfind("sendEmailPrintScreen: cannot create", 0), 0u) << failures[1];
+    // Only the obstacle is there: no photo, whole or partial.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root / "Album"), fs::directory_iterator()), 1);
 }
 
 TEST_F(HostServicesTest, EachPhotoGetsItsOwnPath) {
