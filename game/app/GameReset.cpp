@@ -6,7 +6,6 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
-#include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
@@ -34,7 +33,6 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
-    ButtonMediator::roomTouchSteps = {};
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <string_view>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "game/app/HostClasses.h"
-#include "hosts/common/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using engine::HostBridge;
@@ -44,29 +44,47 @@ std::string base64(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
-// Empty when the folder exists or was made; otherwise why not.
-std::string ensureFolder(const std::string& folder) {
+bool ensureFolder(const std::string& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
-    return error ? "cannot create " + folder + ": " + error.message() : std::string();
+    if (error)
+        engine::logWarning("HOST", "cannot create folder %s: %s", folder.c_str(),
+                           error.message().c_str());
+    return !error;
 }
 
-std::optional<std::string> readBytes(const std::string& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
+// The first free "<stem><n><extension>" in `folder`, or empty (logged) when the folder
+// cannot be read: an unreadable folder or a looping link must not look like a free name.
+std::string uniquePath(const std::string& folder, const std::string& stem,
+                       const std::string& extension) {
+    for (int n = 1; n < 1000000; ++n) {
+        fs::path path = fs::path(folder) / (stem + std::to_string(n) + extension);
+        std::error_code error;
+        fs::file_status status = fs::symlink_status(path, error);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            engine::logWarning("HOST", "cannot look into %s: %s", folder.c_str(),
+                               error.message().c_str());
+            return {};
+        }
+        if (!fs::exists(status)) return path.string();
+    }
+    engine::logWarning("HOST", "no free file name left in %s", folder.c_str());
+    return {};
+}
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;
     return bytes;
 }
 
-std::string uniquePath(const std::string& folder, const std::string& stem,
-                       const std::string& extension) {
-    for (int n = 1;; ++n) {
-        fs::path path = fs::path(folder) / (stem + std::to_string(n) + extension);
-        if (!fs::exists(path)) return path.string();
-    }
+// A photo is handed on only when it decodes whole: a truncated PNG is not a photo.
+bool isCompletePicture(const std::vector<unsigned char>& bytes) {
+    return !bytes.empty() && engine::Image::createWithEncoded(bytes.data(), bytes.size());
 }
 }  // namespace
 
@@ -100,8 +118,11 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
     });
     voidCall("savePrintScreen", [this] { savePhoto(); });
     voidCall("sendEmailPrintScreen", [this] { emailPhoto(); });
-    bridge.registerMethod(helper, "getSDPictures", "()Ljava/lang/String;",
-                          [this](const Args&) { return HostValue{nextPhotoPath()}; });
+    bridge.registerMethod(helper, "getSDPictures", "()Ljava/lang/String;", [this](const Args&) {
+        // No path is an answer the game handles: it writes nothing.
+        std::optional<std::string> path = nextPhotoPath();
+        return path ? HostValue{*path} : HostValue{};
+    });
 
     auto multiTouch = [](bool on) {
         return [on](const Args&) {
@@ -113,47 +134,85 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
     bridge.registerMethod(hostclasses::kActivity, "setPointSingle", "()V", multiTouch(false));
 }
 
-void HostServices::fail(const char* by, const std::string& why) {
-    bool mail = std::string_view(by) == "sendEmailPrintScreen";
-    engine::logWarning("HOST", "%s: %s", mail ? "e-mail not written" : "photo not saved",
-                       why.c_str());
-    if (callbacks_.fileFailed) callbacks_.fileFailed(by, why);
-}
-
-std::string HostServices::nextPhotoPath() {
-    if (std::string why = ensureFolder(folders_.pictures); !why.empty())
-        engine::logWarning("HOST", "photo path: %s", why.c_str());
+std::optional<std::string> HostServices::nextPhotoPath() {
+    if (!ensureFolder(folders_.pictures)) return std::nullopt;
     std::string path = uniquePath(folders_.pictures, "makeover-photo-", ".png");
+    if (path.empty()) return std::nullopt;
     photoPaths_.push_back(path);
     return path;
 }
 
+void HostServices::failed(const std::string& by, const std::string& reason) {
+    engine::logWarning("HOST", "%s: %s", by == "savePrintScreen" ? "save" : "e-mail",
+                       reason.c_str());
+    if (callbacks_.fileFailed) callbacks_.fileFailed(by, reason);
+}
+
+std::optional<std::vector<unsigned char>> HostServices::latestPhoto(const std::string& by) {
+    if (photoPaths_.empty()) {
+        failed(by, "no photo was taken");
+        return std::nullopt;
+    }
+    const std::string& path = photoPaths_.back();
+    std::optional<std::vector<unsigned char>> picture = readFile(path);
+    if (!picture) {
+        failed(by, "cannot read the photo " + path);
+        return std::nullopt;
+    }
+    if (!isCompletePicture(*picture)) {
+        failed(by, "the photo " + path + " is not a complete picture");
+        return std::nullopt;
+    }
+    return picture;
+}
+
 void HostServices::savePhoto() {
     const char* by = "savePrintScreen";
-    // The game writes the photo to the path it was given; no file there means it failed.
-    std::optional<std::string> photo;
-    if (!photoPaths_.empty()) photo = readBytes(photoPaths_.back());
-    if (!photo) return fail(by, "no photo was written to save");
-    if (std::string why = ensureFolder(folders_.album); !why.empty()) return fail(by, why);
+    std::optional<std::vector<unsigned char>> picture = latestPhoto(by);
+    if (!picture) return;
+    if (!ensureFolder(folders_.album)) {
+        failed(by, "cannot create the album folder " + folders_.album);
+        return;
+    }
     fs::path source = photoPaths_.back();
     std::string target = uniquePath(folders_.album, source.stem().string() + "-", ".png");
-    if (std::string why = writeFileAtomically(target, *photo); !why.empty()) return fail(by, why);
-    filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, by);
+    if (target.empty()) {
+        failed(by, "cannot find a free name in " + folders_.album);
+        return;
+    }
+    std::string error;
+    if (!engine::writeFileAtomically(target, picture->data(), picture->size(), &error)) {
+        failed(by, error);
+        return;
+    }
+    written(target, by);
 }
 
 void HostServices::emailPhoto() {
     const char* by = "sendEmailPrintScreen";
-    std::optional<std::string> photo;
-    if (!photoPaths_.empty()) photo = readBytes(photoPaths_.back());
-    if (!photo) return fail(by, "no photo was written to attach");
-    if (std::string why = ensureFolder(folders_.outbox); !why.empty()) return fail(by, why);
+    std::optional<std::vector<unsigned char>> picture = latestPhoto(by);
+    if (!picture) return;
+    if (!ensureFolder(folders_.outbox)) {
+        failed(by, "cannot create the outbox folder " + folders_.outbox);
+        return;
+    }
     std::string target = uniquePath(folders_.outbox, "makeover-mail-", ".eml");
-    std::vector<unsigned char> picture(photo->begin(), photo->end());
-    std::string draft = mimeDraft(fs::path(photoPaths_.back()).filename().string(), picture);
-    if (std::string why = writeFileAtomically(target, draft); !why.empty()) return fail(by, why);
-    filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, by);
+    if (target.empty()) {
+        failed(by, "cannot find a free name in " + folders_.outbox);
+        return;
+    }
+    std::string error;
+    const std::string draft = mimeDraft(fs::path(photoPaths_.back()).filename().string(), *picture);
+    if (!engine::writeFileAtomically(target, draft, &error)) {
+        failed(by, error);
+        return;
+    }
+    written(target, by);
+}
+
+void HostServices::written(const std::string& path, const std::string& by) {
+    filesWritten_.push_back(path);
+    if (callbacks_.fileWritten) callbacks_.fileWritten(path, by);
 }
 
 std::string HostServices::mimeDraft(const std::string& pictureName,

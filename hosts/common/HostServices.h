@@ -2,13 +2,12 @@
 // game makes (ads, alert, multi-touch, photo path, save and e-mail) through the engine's
 // host bridge. Photos are written by the game to the path handed out here; saving copies
 // the latest photo into the album folder, e-mailing writes a MIME draft with the photo
-// attached into the outbox folder. Both are written under a temporary name and renamed
-// into place, so a failure leaves nothing behind and is reported, never taken for a
-// success. What a host shows (the alert, the banner strip) is
+// attached into the outbox folder. What a host shows (the alert, the banner strip) is
 // left to its callbacks.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +23,8 @@ struct HostCallbacks {
     std::function<void(const std::string& kind)> interstitial;
     // A photo saved into the album or mailed into the outbox; `by` is the host method.
     std::function<void(const std::string& path, const std::string& by)> fileWritten;
-    // Saving or mailing failed (no photo, an unwritable folder, a full disk): nothing was
-    // kept; `why` says what went wrong in words for the player.
-    std::function<void(const std::string& by, const std::string& why)> fileFailed;
+    // Saving or mailing failed: nothing was written; `reason` says why.
+    std::function<void(const std::string& by, const std::string& reason)> fileFailed;
 };
 
 class HostServices {
@@ -46,10 +44,13 @@ public:
                                  const std::vector<unsigned char>& picture);
 
 private:
-    std::string nextPhotoPath();
-    void fail(const char* by, const std::string& why);
+    std::optional<std::string> nextPhotoPath();
+    // The latest photo's bytes when it is a complete picture; otherwise reports why not.
+    std::optional<std::vector<unsigned char>> latestPhoto(const std::string& by);
     void savePhoto();
     void emailPhoto();
+    void written(const std::string& path, const std::string& by);
+    void failed(const std::string& by, const std::string& reason);
 
     HostFolders folders_;
     HostCallbacks callbacks_;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
-#include "hosts/common/AtomicFile.h"
 #include "hosts/common/GameSession.h"
 #include "hosts/common/GameStateTable.h"
 #include "hosts/desktop/InputRecorder.h"
@@ -298,9 +298,8 @@ void Desktop::screenshot(const uint8_t* pixels) {
     if (image) {
         std::memcpy(image->getData(), pixels, image->getDataLen());
         std::vector<uint8_t> png = image->encodePng();
-        if (!png.empty())
-            why = writeFileAtomically(
-                path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+        if (!png.empty() && engine::writeFileAtomically(path, png.data(), png.size(), &why))
+            why.clear();
     }
     if (why.empty())
         std::fprintf(stderr, "makeover: screenshot %s\n", path.c_str());
@@ -444,14 +443,18 @@ int Desktop::run() {
         pace(nextFrameAt, ticksPerFrame);
     }
     nlohmann::json finalState = gamestate::dump();
-    if (recorder_) recorder_->finish(frame_, finalState);
-    int status = 0;
-    if (!options_.dumpStateFile.empty()) {
-        std::string why = writeFileAtomically(options_.dumpStateFile, finalState.dump(2) + "\n");
-        if (!why.empty()) {
-            std::fprintf(stderr, "makeover: state dump not written: %s\n", why.c_str());
-            status = 1;
-        }
+    // Outputs are checked: a recording or state dump that did not reach its file is an error.
+    int exitCode = 0;
+    if (recorder_ && !recorder_->finish(frame_, finalState)) {
+        std::fprintf(stderr, "makeover: the recording %s is not written: %s\n",
+                     options_.recordFile.c_str(), recorder_->error().c_str());
+        exitCode = 1;
+    }
+    std::string error;
+    if (!options_.dumpStateFile.empty() &&
+        !engine::writeFileAtomically(options_.dumpStateFile, finalState.dump(2) + "\n", &error)) {
+        std::fprintf(stderr, "makeover: the state dump is not written: %s\n", error.c_str());
+        exitCode = 1;
     }
 
     session_.reset();
@@ -459,7 +462,7 @@ int Desktop::run() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    return status;
+    return exitCode;
 }
 
 }  // namespace

@@ -113,8 +113,11 @@ TEST_F(SoundAssemblerTest, WritesEachSoundOnceAndPrunesWhatItWroteBefore) {
     EXPECT_EQ(std::filesystem::last_write_time(path("root/a.mp3")), before);  // unchanged bytes
     EXPECT_FALSE(std::filesystem::exists(path("root/b.wav")));
     EXPECT_TRUE(std::filesystem::exists(path("root/other.png")));
+    std::vector<std::string> names;  // no temporary file is left over
     for (const auto& entry : std::filesystem::directory_iterator(path("root")))
-        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.mp3", "other.png"}));
 }
 
 TEST_F(SoundAssemblerTest, ANameWithTwoSourcesIsRefused) {
@@ -135,10 +138,12 @@ TEST_F(SoundAssemblerTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
     writeFile("root/keep.mp3", "old");
     std::filesystem::create_directories(path("root/taken.mp3"));  // a folder stands in the way
     std::string error;
-    EXPECT_FALSE(writeFileAtomically(path("root/taken.mp3"), {1, 2, 3}, &error));
+    EXPECT_FALSE(writeIfChanged(path("root/taken.mp3"), {1, 2, 3}, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(path("root/taken.mp3.tmp")));
-    EXPECT_TRUE(writeFileAtomically(path("root/keep.mp3"), {'n', 'e', 'w'}, &error));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("root")),
+                            std::filesystem::directory_iterator()),
+              2);  // keep.mp3 and the folder: nothing partial
+    EXPECT_TRUE(writeIfChanged(path("root/keep.mp3"), {'n', 'e', 'w'}, &error));
     EXPECT_EQ(greybox::testing::readFile(path("root/keep.mp3")),
               (std::vector<uint8_t>{'n', 'e', 'w'}));
 }

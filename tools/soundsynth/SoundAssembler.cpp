@@ -1,6 +1,5 @@
 #include "SoundAssembler.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +9,7 @@
 
 #include "SoundEncoder.h"
 #include "Synthesizer.h"
+#include "engine/base/AtomicFile.h"
 
 namespace soundsynth {
 namespace {
@@ -27,26 +27,14 @@ bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string* error) {
+bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string* error) {
     std::vector<uint8_t> old;
     if (readFile(path, old) && old == bytes) return true;
-    std::string temporary = path + ".tmp";
-    auto fail = [&](const std::string& why) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        if (error) *error = "cannot write " + path + ": " + why;
-        return false;
-    };
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) return fail("cannot create " + temporary);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = std::fflush(file) == 0 && written;
-    if (std::fclose(file) != 0 || !written) return fail("the disk refused the data");
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) return fail(ec.message());
-    return true;
+    std::string why;
+    if (engine::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return true;
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 void SoundAssembler::reserve(const std::string& path) {
@@ -83,7 +71,7 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
             if (error) *error = sound.source + ": cannot encode " + name;
             return false;
         }
-        if (!writeFileAtomically((fs::path(outDir) / name).string(), bytes, error)) return false;
+        if (!writeIfChanged((fs::path(outDir) / name).string(), bytes, error)) return false;
     }
     if (stampPath.empty()) return true;
 
@@ -100,7 +88,7 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
     }
     std::string list;
     for (const auto& [name, sound] : sounds_) list += name + "\n";
-    return writeFileAtomically(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
+    return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
 }
 
 }  // namespace soundsynth

@@ -5,8 +5,10 @@
 // earlier run wrote but this one no longer has are removed (the stamp lists them).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "SoundSpec.h"
 
@@ -30,10 +32,9 @@ private:
     std::map<std::string, SoundSpec> sounds_;
 };
 
-// Writes `bytes` to `path` through a temporary file in the same folder, renamed into
-// place after a checked close; an unchanged file is left alone. False on any fault, with
-// nothing partial left behind.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
-                         std::string* error);
+// Writes `bytes` to `path` as a whole file (the engine's AtomicFile) unless it already
+// holds them, so an unchanged file keeps its time stamp. False on any fault, with nothing
+// partial left behind.
+bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
 }  // namespace soundsynth
