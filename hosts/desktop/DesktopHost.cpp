@@ -191,12 +191,18 @@ void Desktop::handle(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !background_) {
+            // Losing the focus or being minimised sends the app to the background; getting
+            // the focus back or being restored brings it to the foreground.
+            if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 event.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                !background_) {
                 fingers_.cancel();
                 background_ = true;
                 session_->enterBackground();
                 if (recorder_) recorder_->background();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && background_) {
+            } else if ((event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                        event.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                       background_) {
                 background_ = false;
                 session_->enterForeground();
                 if (recorder_) recorder_->foreground();
