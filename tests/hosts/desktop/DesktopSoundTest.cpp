@@ -82,4 +82,24 @@ TEST_F(DesktopSoundTest, EverySoundFileDecodesToSomethingAudible) {
     EXPECT_GE(files, 20);
 }
 
+// LAME's info frame tells the decoder to drop the encoder's delay and padding, so a tune or
+// a loop decodes to exactly its length and repeats without a gap.
+TEST_F(DesktopSoundTest, LoopsDecodeToExactlyTheirLength) {
+    struct Case {
+        const char* name;
+        double seconds;
+    };
+    const Case cases[] = {{"start.mp3", 8.0},
+                          {"dress.mp3", 9.6},
+                          {"shower.mp3", 2.0},
+                          {"mianmo.mp3", 1.2},
+                          {"fenpu.wav", 0.8}};
+    for (const Case& c : cases) {
+        Mix_Chunk* chunk = Mix_LoadWAV((fs::path(MAKEOVER_CONTENT_DIR) / c.name).c_str());
+        ASSERT_NE(chunk, nullptr) << c.name << ": " << Mix_GetError();
+        EXPECT_EQ(chunk->alen / 4, static_cast<Uint32>(std::lround(c.seconds * 44100))) << c.name;
+        Mix_FreeChunk(chunk);
+    }
+}
+
 }  // namespace
