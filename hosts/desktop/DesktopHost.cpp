@@ -47,7 +47,9 @@ private:
     void paintOverlays(uint8_t* pixels);
     void screenshot(const uint8_t* pixels);
     void emitTouch(engine::TouchPhase phase, int finger, const Vec2& point);
-    // A window point as a point of the game's picture, y down.
+    // A window point (mouse coordinates, in window points) as a game point, y up, and as a
+    // pixel of the game's picture, y down.
+    Vec2 toGame(int windowX, int windowY) const;
     void toPicture(int windowX, int windowY, int* x, int* y) const;
     void photoKept(const std::string& path, const std::string& by);
     void photoFailed(const std::string& by, const std::string& why);
@@ -118,12 +120,18 @@ bool Desktop::openWindow() {
     return frameTexture_ != nullptr;
 }
 
-void Desktop::toPicture(int windowX, int windowY, int* x, int* y) const {
+// The picture is placed in output pixels, which differ from window points on high-DPI
+// screens.
+Vec2 Desktop::toGame(int windowX, int windowY) const {
     int winW = 1, winH = 1, outW = 1, outH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    Vec2 game = fit_.toGame(windowX * static_cast<float>(outW) / winW,
-                            windowY * static_cast<float>(outH) / winH);
+    return fit_.toGame(windowX * static_cast<float>(outW) / winW,
+                       windowY * static_cast<float>(outH) / winH);
+}
+
+void Desktop::toPicture(int windowX, int windowY, int* x, int* y) const {
+    Vec2 game = toGame(windowX, windowY);
     *x = static_cast<int>(game.x);
     *y = static_cast<int>(options_.size.height - game.y);
 }
@@ -152,14 +160,6 @@ void Desktop::handleAlert(const SDL_Event& event) {
 }
 
 void Desktop::handle(const SDL_Event& event) {
-    // Mouse coordinates are in window points; the picture is placed in output pixels.
-    auto toGame = [this](int x, int y) {
-        int winW = 1, winH = 1, outW = 1, outH = 1;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        return fit_.toGame(x * static_cast<float>(outW) / winW,
-                           y * static_cast<float>(outH) / winH);
-    };
     if (alert_.isOpen() && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) {
         handleAlert(event);
         return;
