@@ -82,7 +82,13 @@ TEST(SoundManifestTest, EveryFaultIsNamedAndNothingIsHalfAccepted) {
         {R"({"name":"a.mp3","step":10,"parts":[{"wave":"sine","notes":"C5 - - - - - -"}]})",
          "lasts past 60 s"},
     };
-    for (const Case& c : cases) {
+    std::string many;
+    for (int i = 0; i < 17; ++i)
+        many += std::string(i ? "," : "") + R"({"wave":"sine","notes":"C5"})";
+    const std::string tooMany = R"({"name":"a.mp3","parts":[)" + many + "]}";
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back({tooMany.c_str(), "at most 16 mix"});
+    for (const Case& c : all) {
         std::string text = std::string(R"({"sounds":[{"name":"ok.mp3","parts":[{"wave":"sine",)") +
                            R"("notes":"C5"}]}, )" + c.entry + "]}";
         auto result = SoundManifest::parse(text, "m.json");

@@ -117,6 +117,9 @@ std::string parseSound(const json& entry, const std::string& where, SoundSpec& s
     auto parts = entry.find("parts");
     if (parts == entry.end() || !parts->is_array() || parts->empty())
         return "needs \"parts\", a list of at least one part";
+    if (parts->size() > SoundManifest::kMaxParts)
+        return "has " + std::to_string(parts->size()) + " parts; at most " +
+               std::to_string(SoundManifest::kMaxParts) + " mix into one sound";
     for (size_t i = 0; i < parts->size(); ++i) {
         Part part;
         std::string partWhere = where + " parts[" + std::to_string(i) + "]";

@@ -22,6 +22,8 @@ class SoundManifest {
 public:
     // Longest sound, in seconds: greybox cues are short and tunes loop.
     static constexpr float kMaxSeconds = 60.f;
+    // Parts one sound may mix (each is rendered whole before mixing).
+    static constexpr size_t kMaxParts = 16;
 
     // `sourceName` prefixes every message (usually the manifest's file name).
     static SoundManifestResult parse(const std::string& text, const std::string& sourceName);
