@@ -75,7 +75,8 @@ private:
     bool bannerVisible_ = false;
     bool bannerCallbackDue_ = false;
     int screenshots_ = 0;
-    // The host's overlays and the picture they are painted into (the game's, copied).
+    // The host's overlays, and the picture they are painted into when the window's texture
+    // cannot be written directly (the game's, copied).
     LeaveAlert alert_;
     PhotoToast toast_;
     TextPicture bannerText_;
@@ -265,15 +266,32 @@ void Desktop::pushSynthetic() {
 void Desktop::draw() {
     picture_->clear(engine::Color4B{0, 0, 0, 255});
     if (engine::Scene* scene = session_->scene()) picture_->drawTree(*scene);
-    // The picture is opaque, so its premultiplied pixels are straight RGBA as they are.
-    const size_t bytes = static_cast<size_t>(picture_->getWidth()) * picture_->getHeight() * 4;
-    composed_.resize(bytes);
-    std::memcpy(composed_.data(), picture_->getPixels(), bytes);
-    paintOverlays(composed_.data());
+    // The picture is opaque, so its premultiplied pixels are straight RGBA as they are. It
+    // is copied once, into the window's texture when that is laid out like the picture,
+    // and the overlays are painted on the copy.
+    const int rowBytes = picture_->getWidth() * 4;
+    const size_t bytes = static_cast<size_t>(rowBytes) * picture_->getHeight();
+    void* locked = nullptr;
+    int pitch = 0;
+    bool direct = SDL_LockTexture(frameTexture_, nullptr, &locked, &pitch) == 0;
+    if (direct && pitch != rowBytes) {
+        SDL_UnlockTexture(frameTexture_);
+        direct = false;
+    }
+    uint8_t* composed = static_cast<uint8_t*>(locked);
+    if (!direct) {
+        composed_.resize(bytes);
+        composed = composed_.data();
+    }
+    std::memcpy(composed, picture_->getPixels(), bytes);
+    paintOverlays(composed);
     toast_.tick();
-    if (screenshotAsked_) screenshot(composed_.data());
+    if (screenshotAsked_) screenshot(composed);
+    if (direct)
+        SDL_UnlockTexture(frameTexture_);
+    else
+        SDL_UpdateTexture(frameTexture_, nullptr, composed, rowBytes);
 
-    SDL_UpdateTexture(frameTexture_, nullptr, composed_.data(), picture_->getWidth() * 4);
     SDL_SetRenderDrawColor(renderer_, 24, 24, 24, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect at{fit_.x, fit_.y, fit_.width, fit_.height};
