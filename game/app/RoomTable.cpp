@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/mediators/DropMediator.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/MakeUpMediator.h"
@@ -30,7 +31,19 @@ constexpr std::array<RoomUiFile, 3> kNoPanels{};
 std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
     return {{
         {.house = HOUSE_DRESSUP,
-         .room = RoomClass::toolRoom<DressUpMediator>("DressUpMediator"),
+         .room = RoomClass::toolRoom<DressUpMediator>(
+             "DressUpMediator",
+             {RoomStateKey::read<DressUpMediator>("DressUpMediator._isJiaziIn",
+                                                  [](DressUpMediator& r) { return r.isJiaziIn(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._isShoesMode",
+                  [](DressUpMediator& r) { return r.isShoesMode(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._isTouchEnabled",
+                  [](DressUpMediator& r) { return r.isRoomTouchEnabled(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._curListType",
+                  [](DressUpMediator&) { return DropMediator::_curListType; })}),
          .music = "dress.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_dressup.csb",
