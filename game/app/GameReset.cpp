@@ -9,6 +9,7 @@
 #include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
@@ -35,6 +36,9 @@ void resetGameStatics() {
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
     ButtonMediator::roomTouchSteps = {};
+    MakeUpMediator::makeupMediatorInstance = nullptr;
+    MakeUpMediator::_node = nullptr;
+    MakeUpMediator::lastFaceProbes.clear();
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

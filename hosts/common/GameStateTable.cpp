@@ -11,6 +11,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
 
 using nlohmann::json;
@@ -201,6 +202,17 @@ const std::vector<Entry>& entries() {
                          return room ? json(room->getTypeName()) : json(nullptr);
                      },
                      nullptr, nullptr});
+        // The last captured face, probed where each surface was painted.
+        for (const MakeUpMediator::PaintSurface& surface : MakeUpMediator::kSurfaces) {
+            const std::string name = surface.sprite;
+            t.push_back({"MakeUpMediator.capturedFace." + name,
+                         [name]() -> json {
+                             for (const auto& probe : MakeUpMediator::lastFaceProbes)
+                                 if (probe.surface == name) return orNull(probe.color);
+                             return nullptr;
+                         },
+                         nullptr, nullptr});
+        }
         return t;
     }();
     return table;
