@@ -6,7 +6,6 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
-#include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/rooms/MakeUpMediator.h"
@@ -35,7 +34,6 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
-    ButtonMediator::roomTouchSteps = {};
     MakeUpMediator::makeupMediatorInstance = nullptr;
     MakeUpMediator::_node = nullptr;
     MakeUpMediator::lastFaceProbes.clear();

@@ -3,4 +3,9 @@
 
 #include "game/rooms/RoomStandIn.h"
 
-MAKEOVER_ROOM_STAND_IN(MakeBag);
+class MakeBag : public RoomStandIn {
+public:
+    MAKEOVER_ROOM_STAND_IN_CREATE(MakeBag)
+    void moveJiazi(bool) override { skipped("MakeBag::moveJiazi"); }
+    void saveBagInfo() override { skipped("MakeBag::saveBagInfo"); }
+};

@@ -97,15 +97,12 @@ MakeUpMediator::~MakeUpMediator() {
 void MakeUpMediator::onEnter() {
     _isPanelShown = false;
     onRun();
-    // The base's touch began hands every touch of this room to the side panel first.
-    roomTouchSteps.makeupBegan = [this](Touch* touch) { decodeJiaziMove(touch); };
     ButtonMediator::onEnter();
 }
 
 void MakeUpMediator::onExit() {
     refresh();
     if (makeupMediatorInstance == this) makeupMediatorInstance = nullptr;
-    roomTouchSteps.makeupBegan = nullptr;
     ButtonMediator::onExit();
 }
 
@@ -399,15 +396,18 @@ void MakeUpMediator::touchEndFunc(Touch* touch, const std::string& name) {
     }
 }
 
-void MakeUpMediator::onTouchEnded(Touch* touch, Event* event) {
+std::optional<bool> MakeUpMediator::roomTouchBegan(Touch* touch, Event*) {
+    decodeJiaziMove(touch);
+    return std::nullopt;
+}
+
+void MakeUpMediator::roomTouchEnded(Touch* touch, Event*) {
     // The base reports only taps (within 20 units) to onVirtualEnd; a box press that ended
     // further off is judged here, while it is still the pressed item.
     Node* target = getClickTargetNode();
-    if (touch && target && !getDropTargetNode() && isBoxRule(target->getName())) {
-        const Vec2& p = touch->getLocation();
-        const bool tap = std::fabs(_beganPos.x - p.x) < kTapDistance &&
-                         std::fabs(_beganPos.y - p.y) < kTapDistance;
-        if (!tap) touchEndFunc(touch, target->getName());
-    }
-    ButtonMediator::onTouchEnded(touch, event);
+    if (!touch || !target || getDropTargetNode() || !isBoxRule(target->getName())) return;
+    const Vec2& p = touch->getLocation();
+    const bool tap =
+        std::fabs(_beganPos.x - p.x) < kTapDistance && std::fabs(_beganPos.y - p.y) < kTapDistance;
+    if (!tap) touchEndFunc(touch, target->getName());
 }

@@ -8,12 +8,15 @@
 // MakeUpMediatorPaint.cpp: the paint tools, refresh and the face capture.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/draw/DrawType.h"
 #include "game/mediators/ButtonMediator.h"
+
+struct RoomStateKey;
 
 class MakeUpMediator : public ButtonMediator {
 public:
@@ -29,9 +32,12 @@ public:
     void onListClick(engine::Sprite* sprite, int index) override;
     void onVirtualEnd(engine::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
-    // A box press that ends without being a tap still reaches the box rules, so that
-    // moveJudge can tell a sideways swipe from a wobbly press.
-    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    // Room hooks: every touch goes to the side panel first; a box press that ends without
+    // being a tap still reaches the box rules, so that moveJudge can tell a sideways swipe
+    // from a wobbly press; the menu's back button stores the face.
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void roomTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void decodePrintScreenFace() override;
 
     // Registers surface `spriteName` of the face with the paint engine and starts a stroke
     // at the touch.
@@ -56,8 +62,8 @@ public:
     void dressUp(const std::string& name, const std::string& format, int index, bool sound);
     // Puts the stored hair, earrings and necklace on the girl.
     void addJewel();
-    // Captures the made-up face into GameData (the previous picture is released).
-    void decodePrintScreenFace();
+    // decodePrintScreenFace (above) captures the made-up face into GameData and releases
+    // the previous picture.
     // Clears every painted surface back to its blank picture.
     void refresh();
     // The touch moved 50 or more sideways since it began.
@@ -104,6 +110,8 @@ public:
         std::string color;
     };
     static std::vector<FaceProbe> lastFaceProbes;
+    // The keys the room adds to the state dump (its entry in the room table).
+    static std::vector<RoomStateKey> stateKeys();
 
 private:
     // The number after a box's or bottle's prefix (one character, or the last two).

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "game/app/GameSoundManager.h"
+#include "game/app/RoomTable.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
@@ -290,4 +291,26 @@ void MakeUpMediator::decodePrintScreenFace() {
 
     // GameData holds one reference; storing the new picture drops the one it replaces.
     GameData::getInstance()->setMakeUpRender(target);
+}
+
+// --- State dump ------------------------------------------------------------------------
+
+// The side panel, and the last captured face probed where each surface was painted (kept
+// after the room is left, so a script can check the stored picture on the street).
+std::vector<RoomStateKey> MakeUpMediator::stateKeys() {
+    std::vector<RoomStateKey> keys{RoomStateKey::read<MakeUpMediator>(
+        "MakeUpMediator._isPanelShown", [](MakeUpMediator& room) { return room.isPanelShown(); })};
+    for (const MakeUpMediator::PaintSurface& surface : MakeUpMediator::kSurfaces) {
+        const std::string name = surface.sprite;
+        keys.push_back({"MakeUpMediator.capturedFace." + name,
+                        [name](engine::Node*) -> RoomStateValue {
+                            for (const MakeUpMediator::FaceProbe& probe :
+                                 MakeUpMediator::lastFaceProbes)
+                                if (probe.surface == name && !probe.color.empty())
+                                    return probe.color;
+                            return std::monostate{};
+                        },
+                        nullptr});
+    }
+    return keys;
 }
