@@ -15,7 +15,7 @@
 #include "game/mediators/ListMediator.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
-#include "support/GameAppTest.h"
+#include "rooms/RoomFixture.h"
 
 using engine::Node;
 using engine::Sprite;
@@ -28,16 +28,14 @@ Vec2 centreOf(Node* node) {
 }
 }  // namespace
 
-class MakeUpMediatorTest : public game::testing::GameAppTest {
+class MakeUpMediatorTest : public game::testing::RoomFixture<MakeUpMediator> {
 protected:
     // Into the makeup room, with the tray's 3 s slide from its last page over.
-    void enterRoom() {
-        launchToStreet();
-        switchTo(HOUSE_MAKEUP);
-        ASSERT_NE(room(), nullptr);
+    void enterMakeup() {
+        ASSERT_NE(enterRoom(), nullptr);
+        ASSERT_EQ(room(), MakeUpMediator::makeupMediatorInstance);
         app().advance(3.1f);
     }
-    MakeUpMediator* room() { return MakeUpMediator::makeupMediatorInstance; }
     Node* tool(const std::string& name) {
         return GameOther::seekNodeByName(room()->getToolBar(), name);
     }
@@ -59,12 +57,6 @@ protected:
         Node* page = item->getParent()->getParent();
         page->stopAllActions();
         page->setPositionX(-item->getParent()->getPositionX());
-    }
-    void drag(const Vec2& from, const Vec2& to, int steps = 6) {
-        app().touchDown(0, from);
-        for (int i = 1; i <= steps; ++i)
-            app().touchMove(0, from + (to - from) * (float(i) / steps));
-        app().touchUp(0, to);
     }
     // Opens the list of a box by tapping it and waits for the list to answer taps.
     void openList(const std::string& box) {
@@ -88,7 +80,7 @@ protected:
 };
 
 TEST_F(MakeUpMediatorTest, BoxPressesOpenTheirListUnlessTheyMovedFiftySideways) {
-    enterRoom();
+    enterMakeup();
     struct Case {
         const char* box;
         float dx;
@@ -107,7 +99,7 @@ TEST_F(MakeUpMediatorTest, BoxPressesOpenTheirListUnlessTheyMovedFiftySideways) 
         SCOPED_TRACE(std::string(c.box) + " moved " + std::to_string(c.dx));
         ASSERT_EQ(list(), nullptr);
         const Vec2 from = centreOf(tool(c.box));
-        drag(from, from + Vec2{c.dx, c.dx > 0.f ? 4.f : 0.f});
+        drag(from, from + Vec2{c.dx, c.dx > 0.f ? 4.f : 0.f}, 0.1f);
         app().advance(0.5f);  // the tray snaps back, the panel slides
         EXPECT_EQ(list() != nullptr, c.opens);
         EXPECT_EQ(room()->isPanelShown(), c.opens);
@@ -117,7 +109,7 @@ TEST_F(MakeUpMediatorTest, BoxPressesOpenTheirListUnlessTheyMovedFiftySideways) 
 }
 
 TEST_F(MakeUpMediatorTest, TheToolBarClosesThePanelExceptOnItsBoxesAndTheListAreaKeepsIt) {
-    enterRoom();
+    enterMakeup();
     openList("eyebox_makeup");
     ASSERT_TRUE(room()->isPanelShown());
 
@@ -143,10 +135,10 @@ TEST_F(MakeUpMediatorTest, TheToolBarClosesThePanelExceptOnItsBoxesAndTheListAre
 }
 
 TEST_F(MakeUpMediatorTest, APageChangeClosesThePanel) {
-    enterRoom();
+    enterMakeup();
     openList("hairbox_makeup");
     const Vec2 from = centreOf(tool("eyebox_makeup"));
-    drag(from, from + Vec2{-300.f, 6.f});
+    drag(from, from + Vec2{-300.f, 6.f}, 0.1f);
     app().advance(0.3f);
     EXPECT_EQ(room()->getCurrentPage(), 1);
     EXPECT_FALSE(room()->isPanelShown());
@@ -154,7 +146,7 @@ TEST_F(MakeUpMediatorTest, APageChangeClosesThePanel) {
 }
 
 TEST_F(MakeUpMediatorTest, PicksShowTheItemAndStoreItsIndexWithItemZeroTakingItOff) {
-    enterRoom();
+    enterMakeup();
     GameData* data = GameData::getInstance();
     openList("hairbox_makeup");
     pick(2);
@@ -188,25 +180,23 @@ TEST_F(MakeUpMediatorTest, PicksShowTheItemAndStoreItsIndexWithItemZeroTakingItO
 }
 
 TEST_F(MakeUpMediatorTest, EnteringPutsTheStoredHairOnEvenIndexZero) {
-    launchToStreet();
     GameData* data = GameData::getInstance();
     data->setHairIndex(0);
     data->setEarringIndex(4);
-    switchTo(HOUSE_MAKEUP);
-    ASSERT_NE(room(), nullptr);
+    ASSERT_NE(enterRoom(), nullptr);
     EXPECT_EQ(girlPart("hair_makeup")->getPictureName(), "hair0_makeup.png");
     EXPECT_TRUE(girlPart("chushihair_makeup")->isVisible());
     EXPECT_EQ(girlPart("earring_makeup")->getPictureName(), "earring4_makeup.png");
     EXPECT_EQ(girlPart("necklace_makeup")->getPictureName(), "touming.png");
 
     data->setHairIndex(6);
-    switchTo(HOUSE_MAKEUP);
+    ASSERT_NE(enterRoom(), nullptr);
     EXPECT_EQ(girlPart("hair_makeup")->getPictureName(), "hair6_makeup.png");
     EXPECT_FALSE(girlPart("chushihair_makeup")->isVisible());
 }
 
 TEST_F(MakeUpMediatorTest, ASecondCaptureReleasesTheFirstPicture) {
-    enterRoom();
+    enterMakeup();
     room()->decodePrintScreenFace();
     app().frame();  // the frame's pool lets go of the new picture
     engine::RefPtr<engine::RenderTexture> first(GameData::getInstance()->getMakeUpRender());
@@ -220,7 +210,7 @@ TEST_F(MakeUpMediatorTest, ASecondCaptureReleasesTheFirstPicture) {
 }
 
 TEST_F(MakeUpMediatorTest, EachToolPaintsItsOwnSurfaceOnlyAndTheCaptureKeepsTheLastStroke) {
-    enterRoom();
+    enterMakeup();
     struct Case {
         const char* tool;
         const char* surface;
@@ -273,8 +263,7 @@ TEST_F(MakeUpMediatorTest, EachToolPaintsItsOwnSurfaceOnlyAndTheCaptureKeepsTheL
             EXPECT_EQ(!probe.color.empty(), probe.surface == c.surface) << probe.surface;
         app().advance(0.5f);  // the icon flies back
         // Start the next case from a fresh face.
-        switchTo(HOUSE_MAKEUP);
-        app().advance(3.1f);
+        enterMakeup();
         for (const MakeUpMediator::PaintSurface& surface : MakeUpMediator::kSurfaces)
             EXPECT_EQ(painted(surface.blank), 0) << "left painted: " << surface.sprite;
     }
