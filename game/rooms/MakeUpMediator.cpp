@@ -261,10 +261,12 @@ void MakeUpMediator::initListContent(int type) {
         _listTeaserPending = true;
         list->runSlideEnd(Vec2{0.f, size.height});
         runAction(Sequence::create(
-            DelayTime::create(kTeaserDelay), CallFunc::create([this, list] {
+            // Held: a list replaced within the delay must still be safe to look at.
+            DelayTime::create(kTeaserDelay),
+            CallFunc::create([this, held = RefPtr<ListMediator>(list)] {
                 if (!_listTeaserPending) return;
                 _listTeaserPending = false;
-                if (list->getParent()) list->runEndSlideStart();
+                if (held->getParent()) held->runEndSlideStart();
             }),
             DelayTime::create(ListMediator::kSlideDuration), CallFunc::create([this, type] {
                 // Only the list that is still shown is woken up.
