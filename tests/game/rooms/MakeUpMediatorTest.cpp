@@ -253,7 +253,10 @@ TEST_F(MakeUpMediatorTest, EachToolPaintsItsOwnSurfaceOnlyAndTheCaptureKeepsTheL
             for (float x = 240.f; x <= 660.f; x += 30.f) app().touchMove(0, Vec2{x, y});
         app().touchUp(0, Vec2{660.f, 740.f});
         // No waiting: the capture applies what is still queued.
+        ASSERT_NE(DrawImageManager::peekInstance(), nullptr);
+        EXPECT_FALSE(DrawImageManager::peekInstance()->getPendingRects().empty());
         room()->decodePrintScreenFace();
+        EXPECT_TRUE(DrawImageManager::peekInstance()->getPendingRects().empty());
         for (const MakeUpMediator::PaintSurface& surface : MakeUpMediator::kSurfaces) {
             const bool own = std::string(surface.sprite) == c.surface;
             EXPECT_EQ(painted(surface.blank) > 0, own) << surface.sprite;
@@ -267,4 +270,21 @@ TEST_F(MakeUpMediatorTest, EachToolPaintsItsOwnSurfaceOnlyAndTheCaptureKeepsTheL
         for (const MakeUpMediator::PaintSurface& surface : MakeUpMediator::kSurfaces)
             EXPECT_EQ(painted(surface.blank), 0) << "left painted: " << surface.sprite;
     }
+}
+
+TEST_F(MakeUpMediatorTest, TheBackButtonStoresTheFaceAndLeavesForTheStreet) {
+    enterMakeup();
+    ASSERT_EQ(GameData::getInstance()->getMakeUpRender(), nullptr);
+    pressBack();
+    engine::RenderTexture* face = GameData::getInstance()->getMakeUpRender();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->getPixelsWide(), 400);
+    EXPECT_EQ(face->getPixelsHigh(), 440);
+    EXPECT_TRUE(GameOther::islastMakeup);
+    // The copy stands in for the captured face until the room goes.
+    EXPECT_FALSE(room()->faceNode()->isVisible());
+    app().advance(0.4f);
+    EXPECT_EQ(room(), nullptr);
+    EXPECT_EQ(MakeUpMediator::makeupMediatorInstance, nullptr);
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
 }
