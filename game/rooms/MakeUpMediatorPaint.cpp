@@ -282,6 +282,8 @@ void MakeUpMediator::decodePrintScreenFace() {
     target->begin();
     face->setAnchorPoint(Vec2{0.f, 0.f});
     face->setPosition(0.f, 0.f);
+    // A face captured before is hidden behind its copy; it is drawn all the same.
+    face->setVisible(true);
     target->drawNode(face);
     face->setVisible(false);
     target->end();

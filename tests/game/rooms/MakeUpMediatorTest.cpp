@@ -205,8 +205,15 @@ TEST_F(MakeUpMediatorTest, ASecondCaptureReleasesTheFirstPicture) {
     EXPECT_EQ(first->getReferenceCount(), 2u);  // GameData's and ours
     room()->decodePrintScreenFace();
     app().frame();
-    EXPECT_NE(GameData::getInstance()->getMakeUpRender(), first.get());
+    engine::RenderTexture* second = GameData::getInstance()->getMakeUpRender();
+    EXPECT_NE(second, first.get());
     EXPECT_EQ(first->getReferenceCount(), 1u);
+    // Both hold the face: skin in the middle of the cheek, nothing outside the head.
+    for (engine::RenderTexture* face : {first.get(), second}) {
+        engine::RefPtr<engine::Image> picture(face->newImage());
+        EXPECT_EQ(picture->pixelAt(100, 250)[3], 255);
+        EXPECT_EQ(picture->pixelAt(2, 2)[3], 0);
+    }
 }
 
 TEST_F(MakeUpMediatorTest, EachToolPaintsItsOwnSurfaceOnlyAndTheCaptureKeepsTheLastStroke) {
