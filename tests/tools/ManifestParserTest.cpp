@@ -58,6 +58,7 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
     const Case cases[] = {
         {R"({"pictures":[)", "m.json: malformed JSON ("},
         {"", "m.json: malformed JSON ("},
+        {"2E372", "m.json: malformed JSON ("},  // a number no double holds
         {"[]", "m.json: the top level must be an object with a \"pictures\" array"},
         {R"({"pics":[]})", "m.json: needs a \"pictures\" array"},
         {R"({"pictures":[7]})", "m.json: pictures[0] is not an object"},

@@ -251,7 +251,7 @@ ManifestResult ManifestParser::parse(const std::string& text, const std::string&
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number too large is out_of_range, not parse_error
         result.error = sourceName + ": malformed JSON (" + e.what() + ")";
         return result;
     }
