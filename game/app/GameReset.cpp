@@ -9,6 +9,7 @@
 #include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeBag.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
@@ -34,6 +35,8 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
+    MakeBag::makeBagMediatorInstance = nullptr;
+    MakeBag::_node = nullptr;
     ButtonMediator::roomTouchSteps = {};
 
     GameData::resetForTesting();

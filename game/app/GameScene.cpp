@@ -21,6 +21,7 @@
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
+#include "game/rooms/SavedBagStore.h"
 #include "game/rooms/ShowMediator.h"
 #include "game/street/ChahuaLayer.h"
 #include "game/street/SelectScene.h"
@@ -108,7 +109,7 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
-    savedBags_.clear();
+    SavedBagStore::startEmpty(savedBags_);
     streetHouseSlot = 1;
     selectHouseLastIndex = -1;
     initRoomContent();
