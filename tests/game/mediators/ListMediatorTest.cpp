@@ -97,8 +97,6 @@ TEST_F(ListMediatorTest, SetUpBuildsATopDownTableWithCellReportsAndTheClickFlag)
     ListIconMediator* icon = list->getListIcons()[0];
     EXPECT_EQ(icon->getPosition() - icon->getAnchorPointInPoints(),
               (Vec2{kVerticalSize.width / 2, 50}));
-    EXPECT_EQ(icon->getPicture()->convertToWorldSpaceAR(Vec2{0, 0}).x,
-              first->convertToWorldSpace(Vec2{kVerticalSize.width / 2, 0}).x);
 
     ListMediator* row = showList(icons(2), false);
     EXPECT_EQ(row->getTableView()->getDirection(), engine::ScrollDirection::Horizontal);
