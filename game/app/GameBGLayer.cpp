@@ -1,29 +1,10 @@
 #include "game/app/GameBGLayer.h"
 
-#include "game/app/HouseType.h"
+#include "game/app/RoomTable.h"
 #include "game/mediators/GameReaderManager.h"
 
 int GameBGLayer::_houseIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
-
-namespace {
-const char* backdropFile(int house) {
-    switch (house) {
-        case HOUSE_DRESSUP:
-            return "bg_dressup.csb";
-        case HOUSE_SHOW:
-            return "bg_show_dressup.csb";
-        case HOUSE_SPA:
-            return "bg_mask.csb";
-        case HOUSE_MAKEUP:
-            return "bg_makeup.csb";
-        case HOUSE_PURSE:
-            return "bg_bag.csb";
-        default:
-            return nullptr;
-    }
-}
-}  // namespace
 
 GameBGLayer* GameBGLayer::create(int house) {
     _houseIndex = house;
@@ -36,7 +17,7 @@ GameBGLayer::~GameBGLayer() {
 
 bool GameBGLayer::init() {
     if (!Layer::init()) return false;
-    if (const char* file = backdropFile(_houseIndex)) {
+    if (const char* file = RoomTable::entry(_houseIndex).backdropFile) {
         if (engine::Node* scenery = GameReaderManager::getNodeReaderFile(file, "center", 1)) {
             addChild(scenery);
             scenery->setTag(1);

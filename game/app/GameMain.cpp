@@ -2,6 +2,7 @@
 
 #include "engine/director/Director.h"
 #include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 
@@ -15,8 +16,9 @@ GameMain::~GameMain() {
     if (gameMainInstance == this) gameMainInstance = nullptr;
 }
 
-Node* GameMain::addFromFile(const char* file, const char* child, int placement) {
-    Node* node = GameReaderManager::getNodeReaderFile(file, child, placement);
+Node* GameMain::addFromFile(const RoomUiFile& ui) {
+    if (!ui.file) return nullptr;
+    Node* node = GameReaderManager::getNodeReaderFile(ui.file, ui.child, ui.placement);
     if (node) addChild(node);
     return node;
 }
@@ -24,9 +26,9 @@ Node* GameMain::addFromFile(const char* file, const char* child, int placement) 
 bool GameMain::init() {
     if (!Layer::init()) return false;
     houseIndex = GameScene::_houseIndex;
-    switch (houseIndex) {
-        case HOUSE_DRESSUP:
-        case HOUSE_SHOW: {
+    const RoomEntry& room = RoomTable::entry(houseIndex);
+    switch (room.girl) {
+        case RoomGirl::EmptyNode: {
             // The room builds the girl inside this node.
             engine::Size win = engine::Director::getInstance().getWinSize();
             girlNode = Node::create();
@@ -36,21 +38,16 @@ bool GameMain::init() {
             addChild(girlNode);
             break;
         }
-        case HOUSE_SPA:
-            girlNode = addFromFile("mask.csb", "center", 1);
+        case RoomGirl::FromFile:
+            girlNode = addFromFile(room.girlFile);
             break;
-        case HOUSE_MAKEUP:
-            girlNode = addFromFile("makeup.csb", "center", 1);
+        case RoomGirl::None:
             break;
-        case HOUSE_PURSE:
-            girlNode = addFromFile("bag.csb", "center", 1);
-            uiNode1 = addFromFile("bag_seban.csb", "right_center", 0);
-            uiNode2 = addFromFile("bag_ui.csb", "bottom", 2);
-            uiNode3 = addFromFile("bag_ui2.csb", "left_center", 0);
-            break;
-        default:
-            break;  // the street: no girl
     }
+    // Panels the girl layer builds itself (the workshop's); other rooms store their own.
+    uiNode1 = addFromFile(room.panels[0]);
+    uiNode2 = addFromFile(room.panels[1]);
+    uiNode3 = addFromFile(room.panels[2]);
     gameMainInstance = this;
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include "engine/scene/Layer.h"
 
+struct RoomUiFile;
+
 class GameMain : public engine::Layer {
 public:
     // The girl layer built last.
@@ -25,5 +27,5 @@ public:
 
 private:
     void setEyesClosed(bool closed);
-    engine::Node* addFromFile(const char* file, const char* child, int placement);
+    engine::Node* addFromFile(const RoomUiFile& ui);
 };

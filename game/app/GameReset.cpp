@@ -6,7 +6,6 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
-#include "game/mediators/ButtonMediator.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/rooms/MakeBag.h"
@@ -37,7 +36,6 @@ void resetGameStatics() {
     DropMediator::_curListType = 0;
     MakeBag::makeBagMediatorInstance = nullptr;
     MakeBag::_node = nullptr;
-    ButtonMediator::roomTouchSteps = {};
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

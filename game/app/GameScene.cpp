@@ -15,16 +15,12 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
-#include "game/rooms/DressUpMediator.h"
-#include "game/rooms/MakeBag.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MaskMediator.h"
+#include "game/mediators/RoomHooks.h"
 #include "game/rooms/SavedBagStore.h"
-#include "game/rooms/ShowMediator.h"
 #include "game/street/ChahuaLayer.h"
-#include "game/street/SelectScene.h"
 
 using namespace engine;
 
@@ -33,66 +29,6 @@ houseType GameScene::_houseIndex = HOUSE_DRESSUP;
 int GameScene::selectHouseLastIndex = 0;
 bool GameScene::backIsEnterStreet = false;
 float GameScene::menuOffY = 0.f;
-
-namespace {
-struct RoomInfo {
-    const char* music;
-    int pageMaxNum;
-};
-
-RoomInfo roomInfo(houseType house) {
-    switch (house) {
-        case HOUSE_DRESSUP:
-            return {"dress.mp3", 1};
-        case HOUSE_SHOW:
-            return {"show.mp3", 1};
-        case HOUSE_STREET:
-            return {"select.mp3", 1};
-        case HOUSE_SPA:
-            return {"dress.mp3", 5};
-        case HOUSE_MAKEUP:
-            return {"dress.mp3", 10};
-        case HOUSE_PURSE:
-            return {"dress.mp3", 1};
-    }
-    return {"dress.mp3", 1};
-}
-
-// Every room takes its page count and the girl node the same way; the street takes the
-// (empty) girl node as its reader node instead.
-template <class Room>
-Node* makeRoom(int pageMaxNum, Node* girlNode) {
-    Room* room = Room::create();
-    if (!room) return nullptr;
-    room->setPageMaxNum(pageMaxNum);
-    room->setPlayerNode(girlNode);
-    return room;
-}
-
-Node* createRoom(houseType house, Node* girlNode) {
-    int pages = roomInfo(house).pageMaxNum;
-    switch (house) {
-        case HOUSE_DRESSUP:
-            return makeRoom<DressUpMediator>(pages, girlNode);
-        case HOUSE_SHOW:
-            return makeRoom<ShowMediator>(pages, girlNode);
-        case HOUSE_SPA:
-            return makeRoom<MaskMediator>(pages, girlNode);
-        case HOUSE_MAKEUP:
-            return makeRoom<MakeUpMediator>(pages, girlNode);
-        case HOUSE_PURSE:
-            return makeRoom<MakeBag>(pages, girlNode);
-        case HOUSE_STREET: {
-            SelectScene* street = SelectScene::create();
-            if (!street) return nullptr;
-            street->setPageMaxNum(pages);
-            street->setReaderUINode(girlNode);
-            return street;
-        }
-    }
-    return nullptr;
-}
-}  // namespace
 
 Scene* GameScene::createScene(houseType house) {
     _houseIndex = house;
@@ -134,8 +70,19 @@ void GameScene::onKeyReleased(int key) {
     setLoading(gameScene, HOUSE_STREET, 0.f);
 }
 
+RoomHost* RoomHost::current() { return GameScene::gameScene; }
+
+RoomHooks* GameScene::currentRoom() { return dynamic_cast<RoomHooks*>(getChildByTag(kTagRoom)); }
+
+int GameScene::offerTouchToMenu(MenuLayer* menu, Touch* touch, bool collapseOnly) {
+    if (!menu) menu = menuLayer;
+    if (!menu) return 0;
+    return menu->menuButton(touch, collapseOnly, menuFlag, menuHasBack);
+}
+
 void GameScene::initRoomContent() {
     const houseType house = _houseIndex;
+    const RoomEntry& entry = RoomTable::entry(house);
 
     bgLayer = GameBGLayer::create(house);
     if (bgLayer) addChild(bgLayer, 0, kTagBackdrop);
@@ -144,24 +91,29 @@ void GameScene::initRoomContent() {
     if (girlLayer) addChild(girlLayer, 1, kTagGirlLayer);
     Node* girlNode = girlLayer ? girlLayer->girlNode : nullptr;
 
-    GameSoundManager::getInstance()->playBgSound(roomInfo(house).music);
-    Node* room = createRoom(house, girlNode);
-    if (room) room->setTag(kTagRoom);
+    GameSoundManager::getInstance()->playBgSound(entry.music);
+    const RoomClass& roomClass = RoomTable::roomClass(house);
+    Node* room = roomClass.create ? roomClass.create(entry.pageMaxNum, girlNode) : nullptr;
+    if (room)
+        room->setTag(kTagRoom);
+    else
+        logWarning("GAME", "room %s could not be built; the room stays empty",
+                   roomClass.name.c_str());
 
-    runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([house] {
+    const bool amob = entry.amobInterstitial;
+    runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([amob] {
                                    ADManager::showBanner();
-                                   if (house == HOUSE_MAKEUP)
+                                   if (amob)
                                        ADManager::showAmobInterstial();
                                    else
                                        ADManager::showCBInterstial();
                                })));
 
-    if (house == HOUSE_STREET && GameOther::isplayChahua) {
+    if (entry.storyLayer && GameOther::isplayChahua) {
         if (ChahuaLayer* story = ChahuaLayer::create()) addChild(story, 20, kTagModal);
     }
 
-    const bool inRoom = house != HOUSE_STREET;
-    createMenuLayer(inRoom, inRoom);
+    createMenuLayer(entry.menuBack, entry.menuBack);
 
     GameEffectLayer::_s_instance = nullptr;
     addChild(GameEffectLayer::getInstance(), 11, kTagEffects);

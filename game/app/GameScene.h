@@ -10,6 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/app/HouseType.h"
+#include "game/mediators/RoomHost.h"
 
 namespace engine {
 class RenderTexture;
@@ -17,7 +18,7 @@ class RenderTexture;
 class GameBGLayer;
 class MenuLayer;
 
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public RoomHost {
 public:
     // The host that is currently built (set at the end of every room build).
     static GameScene* gameScene;
@@ -37,6 +38,11 @@ public:
     // Starts a room switch: the new room index is set at once, the loading picture shows
     // after `delay`, and the room is rebuilt 0.2 s later.
     static void setLoading(engine::Node* parent, houseType house, float delay);
+
+    // The room on tag 1111 as the interface every room implements; null when there is none
+    // (or it is not a room).
+    RoomHooks* currentRoom() override;
+    int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) override;
 
     void setMenuButtonVisiable(bool visible);
     void createMenuLayer(bool flag, bool hasBack);

@@ -12,11 +12,10 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/PrintScreen.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
-#include "game/rooms/DressUpMediator.h"
-#include "game/rooms/MakeBag.h"
-#include "game/rooms/MakeUpMediator.h"
+#include "game/mediators/RoomHooks.h"
 #include "game/state/GameData.h"
 
 using namespace engine;
@@ -41,60 +40,14 @@ void playButtonSound() { GameSoundManager::getInstance()->playEffect("buttonup.m
 
 bool hit(Sprite* button, const Vec2& p) { return button && GameOther::getIsClickNode(button, p); }
 
-// The workshop, dress-up and makeup rooms are reached through their live-instance statics.
-// A room still standing in has none: its step is skipped (logged once).
-void skipped(const char* step) {
-    logWarningOnce("MENU", step, "menu: the room for %s is not built; step skipped", step);
+// The room the menu works for (the host's tag-1111 child); null when there is none, and the
+// room's step is skipped then.
+RoomHooks* currentRoom() {
+    GameScene* host = GameScene::gameScene;
+    return host ? host->currentRoom() : nullptr;
 }
 
-template <class Room = MakeBag>
-void workshopMoveJiazi(bool out) {
-    if constexpr (requires(bool b) { Room::makeBagMediatorInstance->moveJiazi(b); }) {
-        if (Room::makeBagMediatorInstance) Room::makeBagMediatorInstance->moveJiazi(out);
-    } else {
-        skipped("MakeBag::moveJiazi");
-    }
-}
-
-template <class Room = MakeBag>
-void workshopSaveBagInfo() {
-    if constexpr (requires { Room::makeBagMediatorInstance->saveBagInfo(); }) {
-        if (Room::makeBagMediatorInstance) Room::makeBagMediatorInstance->saveBagInfo();
-    } else {
-        skipped("MakeBag::saveBagInfo");
-    }
-}
-
-template <class Room = DressUpMediator>
-void dressUpPanel(bool show) {
-    if constexpr (requires { Room::dressupMediatorInstance->funcButtonShow(); }) {
-        if (!Room::dressupMediatorInstance) return;
-        if (show)
-            Room::dressupMediatorInstance->funcButtonShow();
-        else
-            Room::dressupMediatorInstance->funcButtonHide();
-    } else {
-        skipped(show ? "DressUpMediator::funcButtonShow" : "DressUpMediator::funcButtonHide");
-    }
-}
-
-template <class Room = DressUpMediator>
-void dressUpCheckMession() {
-    if constexpr (requires { Room::dressupMediatorInstance->checkMession(); }) {
-        if (Room::dressupMediatorInstance) Room::dressupMediatorInstance->checkMession();
-    } else {
-        skipped("DressUpMediator::checkMession");
-    }
-}
-
-template <class Room = MakeUpMediator>
-void makeupStoreFace() {
-    if constexpr (requires { Room::makeupMediatorInstance->decodePrintScreenFace(); }) {
-        if (Room::makeupMediatorInstance) Room::makeupMediatorInstance->decodePrintScreenFace();
-    } else {
-        skipped("MakeUpMediator::decodePrintScreenFace");
-    }
-}
+const RoomEntry& currentEntry() { return RoomTable::entry(GameScene::_houseIndex); }
 
 void switchRoom(houseType house) { GameScene::setLoading(GameScene::gameScene, house, 0.f); }
 }  // namespace
@@ -198,8 +151,11 @@ void MenuLayer::buildButtons(bool hasBack) {
 
 void MenuLayer::expand() {
     playButtonSound();
-    if (GameScene::_houseIndex == HOUSE_PURSE) workshopMoveJiazi(true);
-    if (GameScene::_houseIndex == HOUSE_DRESSUP) dressUpPanel(false);
+    // The room's own panels make way (the workshop's buttons, the dress-up wardrobe).
+    if (RoomHooks* room = currentRoom()) {
+        room->moveJiazi(true);
+        room->funcButtonHide();
+    }
 
     XMenuSprite->setVisible(false);
     _XMenuSprite->setVisible(true);
@@ -222,8 +178,7 @@ void MenuLayer::expand() {
     homeMenuSprite = fanOut("anniu10.png", Vec2{menuSize.width * s + 10.f, 0.f});
     soundMenuSprite = fanOut(StartScene::isSound ? "anniu5.png" : "anniu6.png", Vec2{0.f, -h});
     refreshMenuSprite = fanOut("anniu7.png", Vec2{0.f, -2.f * h});
-    if (GameScene::_houseIndex != HOUSE_SHOW)
-        photoMenuSprite = fanOut("anniu8.png", Vec2{0.f, -3.f * h});
+    if (currentEntry().menuPhoto) photoMenuSprite = fanOut("anniu8.png", Vec2{0.f, -3.f * h});
 }
 
 void MenuLayer::collapse(bool withSound) {
@@ -245,8 +200,10 @@ void MenuLayer::collapse(bool withSound) {
         DelayTime::create(kCollapseTime), CallFunc::create([this] { removeOpenButtons(); })));
     removal->setTag(kCollapseTag);
 
-    if (GameScene::_houseIndex == HOUSE_PURSE) workshopMoveJiazi(false);
-    if (GameScene::_houseIndex == HOUSE_DRESSUP) dressUpPanel(true);
+    if (RoomHooks* room = currentRoom()) {
+        room->moveJiazi(false);
+        room->funcButtonShow();
+    }
 }
 
 void MenuLayer::removeOpenButtons() {
@@ -294,17 +251,17 @@ void MenuLayer::pressSound() {
 
 void MenuLayer::pressRefresh() {
     GameOther::clearEffect();
-    switch (GameScene::_houseIndex) {
-        case HOUSE_DRESSUP:
+    switch (currentEntry().refresh) {
+        case RoomRefresh::DressupData:
             GameData::getInstance()->initDressupData();
             break;
-        case HOUSE_MAKEUP:
+        case RoomRefresh::MakeupData:
             GameData::getInstance()->initMakeupData();
             break;
-        case HOUSE_STREET:
+        case RoomRefresh::StreetOffset:
             GameOther::jiejingPosx = -1.f;
             break;
-        default:
+        case RoomRefresh::RoomOnly:
             break;
     }
     GameSoundManager::getInstance()->stopAllEffect();
@@ -325,26 +282,27 @@ void MenuLayer::pressPhoto() {
 void MenuLayer::backMenuFunc(Node* button) {
     if (button) button->runAction(ScaleTo::create(0.2f, 0.9f * GameOther::getWindowSmallScale()));
     playButtonSound();
-    switch (GameScene::_houseIndex) {
-        case HOUSE_STREET:
+    RoomHooks* room = currentRoom();
+    switch (currentEntry().back) {
+        case RoomBack::Nothing:
             break;
-        case HOUSE_PURSE:
-            workshopSaveBagInfo();
+        case RoomBack::SaveBagAndReturn:
+            if (room) room->saveBagInfo();
             switchRoom(GameScene::backIsEnterStreet ? HOUSE_STREET : HOUSE_DRESSUP);
             break;
-        case HOUSE_MAKEUP:
-            makeupStoreFace();
+        case RoomBack::StoreFaceAndLeave:
+            if (room) room->decodePrintScreenFace();
             switchRoom(HOUSE_STREET);
             GameOther::islastMakeup = true;
             break;
-        case HOUSE_DRESSUP:
+        case RoomBack::CheckMessionOrStreet:
             if (GameOther::isMession) {
-                dressUpCheckMession();
+                if (room) room->checkMession();
                 break;
             }
             switchRoom(HOUSE_STREET);
             break;
-        default:
+        case RoomBack::ToStreet:
             switchRoom(HOUSE_STREET);
             break;
     }

@@ -12,6 +12,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/HostClasses.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 
 using namespace engine;
 
@@ -52,13 +53,10 @@ RenderTexture* PrintScreenManager::printScreen() {
 void PrintScreenManager::hideRoomPanels() {
     GameMain* girlLayer = GameMain::gameMainInstance;
     if (!girlLayer) return;
-    auto hide = [](Node* panel) {
-        if (panel) panel->setVisible(false);
-    };
-    hide(girlLayer->uiNode1);
-    if (GameScene::_houseIndex == HOUSE_DRESSUP || GameScene::_houseIndex == HOUSE_PURSE)
-        hide(girlLayer->uiNode2);
-    if (GameScene::_houseIndex == HOUSE_PURSE) hide(girlLayer->uiNode3);
+    Node* const panels[] = {girlLayer->uiNode1, girlLayer->uiNode2, girlLayer->uiNode3};
+    const int hidden = RoomTable::entry(GameScene::_houseIndex).photoHiddenPanels;
+    for (int i = 0; i < hidden && i < 3; ++i)
+        if (panels[i]) panels[i]->setVisible(false);
 }
 
 void PrintScreenManager::savePrintScreen() {

@@ -12,15 +12,12 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
-
-ButtonMediator::RoomTouchSteps ButtonMediator::roomTouchSteps;
 
 namespace {
 const char* const kHoldTimerKey = "decodeTouchTimer";
@@ -46,12 +43,15 @@ bool isTappedBottle(const std::string& name) {
 
 // The room host's menu, asked as the touch rules say; 0 when there is no menu.
 int askMenu(Touch* touch, bool collapseOnly) {
-    GameScene* host = GameScene::gameScene;
-    if (!host || !host->menuLayer) return 0;
-    return host->menuLayer->menuButton(touch, collapseOnly, host->menuFlag, host->menuHasBack);
+    RoomHost* host = RoomHost::current();
+    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
 }
 
-houseType currentHouse() { return GameScene::_houseIndex; }
+// The room the host shows, whose own touch steps run inside the base's; null when none.
+RoomHooks* currentRoom() {
+    RoomHost* host = RoomHost::current();
+    return host ? host->currentRoom() : nullptr;
+}
 }  // namespace
 
 ButtonMediator::~ButtonMediator() = default;
@@ -108,10 +108,9 @@ bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
     _pageScrollPos = location;
     _movedPos = location;
 
-    if (currentHouse() == HOUSE_MAKEUP && roomTouchSteps.makeupBegan)
-        roomTouchSteps.makeupBegan(touch);
-    if (currentHouse() == HOUSE_PURSE)
-        return roomTouchSteps.purseBegan ? roomTouchSteps.purseBegan(touch, event) : false;
+    if (RoomHooks* room = currentRoom()) {
+        if (std::optional<bool> answer = room->roomTouchBegan(touch, event)) return *answer;
+    }
 
     _canPlayJumpSound = true;
     Node* page = pageNode();
@@ -190,8 +189,7 @@ bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
             return true;
         }
     }
-    GameScene* host = GameScene::gameScene;
-    setMenuLayerTouch(host ? host->menuLayer : nullptr, touch);
+    setMenuLayerTouch(nullptr, touch);
     Node* desk = GameReaderManager::getNodeFromParent(getReaderUINode(), "zhuomian_mask");
     if (desk && GameOther::getIsClickNode(desk, p)) {
         setClickTargetNode(desk);
@@ -237,8 +235,7 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     const Vec2& location = touch->getLocation();
     // A move along one axis only does not count as moving off the press.
     if (location.x != _beganPos.x && location.y != _beganPos.y) _isTouchMoved = true;
-    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseMoved)
-        roomTouchSteps.purseMoved(touch, event);
+    if (RoomHooks* room = currentRoom()) room->roomTouchMoved(touch, event);
     if (getDropTargetNode()) {
         onDropMove(touch);
         return;
@@ -268,9 +265,7 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     if (containsAny(name, {"kazi1_mask", "kazi2_mask"})) return;
 
     if (getPageMaxNum() <= 1) return;
-    if (currentHouse() == HOUSE_SPA && roomTouchSteps.spaAllowsScroll &&
-        !roomTouchSteps.spaAllowsScroll())
-        return;
+    if (RoomHooks* room = currentRoom(); room && !room->allowsTrayScroll()) return;
     Node* page = pageNode();
     Node* root = getReaderUINode();
     if (!page || !root || root->getScale() == 0.f) return;
@@ -281,8 +276,7 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
 // --- Touch ended ----------------------------------------------------------------------
 
 void ButtonMediator::onTouchEnded(Touch* touch, Event* event) {
-    if (currentHouse() == HOUSE_PURSE && roomTouchSteps.purseEnded)
-        roomTouchSteps.purseEnded(touch, event);
+    if (RoomHooks* room = currentRoom()) room->roomTouchEnded(touch, event);
     touchEnd(touch);
 }
 

@@ -4,16 +4,17 @@
 // pull-out starts a drag, a tap makes the item hop, a sideways slide scrolls the tray.
 // Which items take part is decided by their names, in a fixed order (the content
 // contract). It also shows and hides each item's shadow ("_" + its name) and gives the
-// menu layer the first look at every touch.
+// menu layer the first look at every touch. Every room derives from it and so implements
+// RoomHooks, the interface through which the host, the menu and this base reach the room.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/input/Touch.h"
 #include "game/mediators/DropMediator.h"
+#include "game/mediators/RoomHooks.h"
 
-class ButtonMediator : public DropMediator {
+class ButtonMediator : public DropMediator, public RoomHooks {
 public:
     static ButtonMediator* create() { return engine::createAutoreleased<ButtonMediator>(); }
     ~ButtonMediator() override;
@@ -76,19 +77,6 @@ public:
     bool canPlayJumpSound() const { return _canPlayJumpSound; }
     engine::Node* getPageFlagLayer() const { return _pageFlagLayer; }
     bool isHoldTimerArmed() const;
-
-    // Steps that belong to particular rooms (the makeup room's side panel, the workshop's
-    // own handlers, the spa room's mud gate). Those rooms fill them in while they are in
-    // the scene; an empty step is skipped.
-    struct RoomTouchSteps {
-        std::function<void(engine::Touch*)> makeupBegan;
-        std::function<bool(engine::Touch*, engine::Event*)> purseBegan;
-        std::function<void(engine::Touch*, engine::Event*)> purseMoved;
-        std::function<void(engine::Touch*, engine::Event*)> purseEnded;
-        // Whether the spa room lets the tray scroll yet.
-        std::function<bool()> spaAllowsScroll;
-    };
-    static RoomTouchSteps roomTouchSteps;
 
     static constexpr float kPageWidth = 768.f;
     static constexpr float kHoldTime = 0.3f;

@@ -10,10 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
 #include "engine/particle/ParticleSystem.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
 
@@ -226,10 +225,8 @@ void DropMediator::adsorbDropIcon(Node* node, std::function<void()> callback, bo
 }
 
 void DropMediator::setMenuLayerTouch(MenuLayer* menuLayer, Touch* touch) {
-    GameScene* host = GameScene::gameScene;
-    if (!menuLayer && host) menuLayer = host->menuLayer;
-    if (!menuLayer || !touch) return;
-    menuLayer->menuButton(touch, true, host && host->menuFlag, host && host->menuHasBack);
+    if (!touch) return;
+    if (RoomHost* host = RoomHost::current()) host->offerTouchToMenu(menuLayer, touch, true);
 }
 
 void DropMediator::yanhuaParticleEffect(Node* parent, const Vec2& pos) {

@@ -3,4 +3,10 @@
 
 #include "game/rooms/RoomStandIn.h"
 
-MAKEOVER_ROOM_STAND_IN(DressUpMediator);
+class DressUpMediator : public RoomStandIn {
+public:
+    MAKEOVER_ROOM_STAND_IN_CREATE(DressUpMediator)
+    void funcButtonShow() override { skipped("DressUpMediator::funcButtonShow"); }
+    void funcButtonHide() override { skipped("DressUpMediator::funcButtonHide"); }
+    void checkMession() override { skipped("DressUpMediator::checkMession"); }
+};

@@ -66,7 +66,6 @@ void showPicture(Sprite* sprite, const std::string& name) {
 
 MakeBag::~MakeBag() {
     if (makeBagMediatorInstance == this) makeBagMediatorInstance = nullptr;
-    plugTouchSteps(false);
 }
 
 // --- Construction and layout ------------------------------------------------------------
@@ -74,27 +73,12 @@ MakeBag::~MakeBag() {
 void MakeBag::onEnter() {
     _isColorMoving = false;
     onRun();
-    plugTouchSteps(true);
     ButtonMediator::onEnter();
 }
 
 void MakeBag::onExit() {
     if (makeBagMediatorInstance == this) makeBagMediatorInstance = nullptr;
-    plugTouchSteps(false);
     ButtonMediator::onExit();
-}
-
-void MakeBag::plugTouchSteps(bool on) {
-    RoomTouchSteps& steps = ButtonMediator::roomTouchSteps;
-    if (on) {
-        steps.purseBegan = [this](Touch* touch, Event*) { return bagTouchBegan(touch); };
-        steps.purseMoved = [this](Touch* touch, Event*) { bagTouchMoved(touch); };
-        steps.purseEnded = [this](Touch* touch, Event*) { bagTouchEnded(touch); };
-    } else if (makeBagMediatorInstance == nullptr || makeBagMediatorInstance == this) {
-        steps.purseBegan = nullptr;
-        steps.purseMoved = nullptr;
-        steps.purseEnded = nullptr;
-    }
 }
 
 void MakeBag::onRun() {
@@ -152,7 +136,7 @@ Node* MakeBag::colourStrip() const {
 
 // --- The room's own touch steps -----------------------------------------------------------
 
-bool MakeBag::bagTouchBegan(Touch* touch) {
+std::optional<bool> MakeBag::roomTouchBegan(Touch* touch, Event*) {
     if (!touch) return false;
     const Vec2& p = touch->getLocation();
     if (_buttonPanel && _isButtonEnabled) {
@@ -178,7 +162,7 @@ bool MakeBag::bagTouchBegan(Touch* touch) {
     return false;
 }
 
-void MakeBag::bagTouchMoved(Touch* touch) {
+void MakeBag::roomTouchMoved(Touch* touch, Event*) {
     if (!_isColorMoving || !touch || !_colorArrow) return;
     Node* strip = colourStrip();
     if (!strip) return;
@@ -222,7 +206,7 @@ void MakeBag::recolour(const uint8_t* rgba) {
     engine::log("r: %f     g: %f      b: %f", double(rgba[0]), double(rgba[1]), double(rgba[2]));
 }
 
-void MakeBag::bagTouchEnded(Touch*) { _isColorMoving = false; }
+void MakeBag::roomTouchEnded(Touch*, Event*) { _isColorMoving = false; }
 
 // --- Lists ---------------------------------------------------------------------------------
 

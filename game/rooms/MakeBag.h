@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,14 @@ public:
     // The room's own touch steps, run by the tool-room base after the menu had its turn.
     // Began claims touches on the function buttons and the colour arrow only, so touches
     // on the list reach its table view below.
-    bool bagTouchBegan(engine::Touch* touch);
-    void bagTouchMoved(engine::Touch* touch);
-    void bagTouchEnded(engine::Touch* touch);
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void roomTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void roomTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
     // Used by the menu: renders the bag into a new saved picture (the left button), and
     // slides the button panel out of the way of the open menu and back.
-    void saveBagInfo();
-    void moveJiazi(bool out);
+    void saveBagInfo() override;
+    void moveJiazi(bool out) override;
     // The left button shows only once there is a shape to save.
     void setSaveShow();
 
@@ -123,7 +124,6 @@ private:
     bool isListTouched() const { return _isListTouched; }
     // Draws the holder of the chosen shape into a new picture of its first layer's size.
     engine::RenderTexture* renderBag(engine::Node* bag, engine::Sprite* firstLayer);
-    void plugTouchSteps(bool on);
 
     int _bagIndex = 0;
     int _guashiIndex = 0;

@@ -3,4 +3,8 @@
 
 #include "game/rooms/RoomStandIn.h"
 
-MAKEOVER_ROOM_STAND_IN(MakeUpMediator);
+class MakeUpMediator : public RoomStandIn {
+public:
+    MAKEOVER_ROOM_STAND_IN_CREATE(MakeUpMediator)
+    void decodePrintScreenFace() override { skipped("MakeUpMediator::decodePrintScreenFace"); }
+};

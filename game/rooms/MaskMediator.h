@@ -3,4 +3,7 @@
 
 #include "game/rooms/RoomStandIn.h"
 
-MAKEOVER_ROOM_STAND_IN(MaskMediator);
+class MaskMediator : public RoomStandIn {
+public:
+    MAKEOVER_ROOM_STAND_IN_CREATE(MaskMediator)
+};

@@ -1,10 +1,10 @@
 #include "game/rooms/RoomStandIn.h"
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
 
@@ -14,13 +14,16 @@ void RoomStandIn::onEnter() {
     Layer::onEnter();
     auto* touches = EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [](Touch* touch, Event*) {
-        GameScene* host = GameScene::gameScene;
-        if (!host || !host->menuLayer) return false;
-        if (host->menuLayer->menuButton(touch, false, host->menuFlag, host->menuHasBack))
-            return true;
-        host->menuLayer->menuButton(touch, true, host->menuFlag, host->menuHasBack);
+        RoomHost* host = RoomHost::current();
+        if (!host) return false;
+        if (host->offerTouchToMenu(nullptr, touch, false)) return true;
+        host->offerTouchToMenu(nullptr, touch, true);
         return false;
     };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                         this);
+}
+
+void RoomStandIn::skipped(const char* step) {
+    logWarningOnce("MENU", step, "menu: the room for %s is not built; step skipped", step);
 }

@@ -1,11 +1,13 @@
 // Stands in for a room that is not built yet: it takes what the room host hands a room,
 // shows nothing of its own (the backdrop and girl layer around it stay visible) and only
-// lets the menu look at touches.
+// lets the menu look at touches. The operations other parts ask of the real room are
+// skipped, each with one log line.
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/mediators/RoomHooks.h"
 
-class RoomStandIn : public engine::Layer {
+class RoomStandIn : public engine::Layer, public RoomHooks {
 public:
     bool init() override;
     void onEnter() override;
@@ -17,6 +19,10 @@ public:
     void setReaderUINode(engine::Node* node) { readerUINode_ = node; }
     engine::Node* getReaderUINode() const { return readerUINode_; }
 
+protected:
+    // Logs, once per step, that the room for `step` is not built.
+    static void skipped(const char* step);
+
 private:
     int pageMaxNum_ = 1;
     engine::Node* playerNode_ = nullptr;
@@ -24,8 +30,5 @@ private:
 };
 
 // One stand-in class per room name, so the room host creates rooms by their own classes.
-#define MAKEOVER_ROOM_STAND_IN(Name)                                         \
-    class Name : public RoomStandIn {                                        \
-    public:                                                                  \
-        static Name* create() { return engine::createAutoreleased<Name>(); } \
-    }
+#define MAKEOVER_ROOM_STAND_IN_CREATE(Name) \
+    static Name* create() { return engine::createAutoreleased<Name>(); }

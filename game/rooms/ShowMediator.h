@@ -3,4 +3,7 @@
 
 #include "game/rooms/RoomStandIn.h"
 
-MAKEOVER_ROOM_STAND_IN(ShowMediator);
+class ShowMediator : public RoomStandIn {
+public:
+    MAKEOVER_ROOM_STAND_IN_CREATE(ShowMediator)
+};

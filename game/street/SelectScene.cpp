@@ -19,6 +19,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/app/HouseType.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/state/GameData.h"
@@ -40,10 +41,6 @@ constexpr const char* kIdleKey = "idle";
 constexpr const char* kArrivalKey = "fairyArrival";
 constexpr int kModalZ = 20;
 constexpr float kFadeTime = 0.4f;
-
-// Tag of the house in the page -> the room behind it (slot = tag - 1).
-constexpr houseType kHouseRooms[5] = {HOUSE_SPA, HOUSE_MAKEUP, HOUSE_PURSE, HOUSE_DRESSUP,
-                                      HOUSE_SHOW};
 
 // The room host the street sits in (it may not be GameScene::gameScene yet while the host
 // builds its first room).
@@ -309,8 +306,9 @@ void SelectScene::enterHouse(float) {
     GameScene::backIsEnterStreet = true;
     streetTouchOn = true;
     GameOther::jiejingPosx = getScrollX();
-    if (slot < 0 || slot > 4) return;
-    GameScene::setLoading(GameScene::gameScene, kHouseRooms[slot], 0.f);
+    // The house with tag t is the street door t - 1 of the room table.
+    if (std::optional<houseType> room = RoomTable::roomOfStreetDoor(slot))
+        GameScene::setLoading(GameScene::gameScene, *room, 0.f);
 }
 
 void SelectScene::idleTimer(float) {

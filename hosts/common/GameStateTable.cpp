@@ -1,6 +1,7 @@
 #include "hosts/common/GameStateTable.h"
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/state/GameData.h"
@@ -138,7 +140,7 @@ const std::vector<Entry>& entries() {
                      [](const json& v) {
                          if (!v.is_number()) return false;
                          int house = v.get<int>();
-                         if (house < HOUSE_DRESSUP || house > HOUSE_PURSE) return false;
+                         if (!RoomTable::isHouse(house)) return false;
                          GameScene::_houseIndex = static_cast<houseType>(house);
                          return true;
                      },
@@ -222,17 +224,71 @@ bool splitIndex(const std::string& key, std::string* base, std::optional<size_t>
     return true;
 }
 
-const Entry* findEntry(const std::string& key) {
+// The keys the rooms add (RoomTable, with any test override), each once, in table order.
+std::vector<const RoomStateKey*> roomKeys() {
+    std::vector<const RoomStateKey*> keys;
+    std::set<std::string> seen;
+    for (int house = 0; house < RoomTable::kRoomCount; ++house)
+        for (const RoomStateKey& key : RoomTable::roomClass(house).stateKeys)
+            if (seen.insert(key.key).second) keys.push_back(&key);
+    return keys;
+}
+
+engine::Node* currentRoomNode() {
+    return GameScene::gameScene ? GameScene::gameScene->getChildByTag(kTagRoom) : nullptr;
+}
+
+json toJson(const RoomStateValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                return nullptr;
+            else
+                return json(v);
+        },
+        value);
+}
+
+std::optional<RoomStateValue> fromJson(const json& value) {
+    if (value.is_boolean()) return RoomStateValue{value.get<bool>()};
+    if (value.is_number_integer()) return RoomStateValue{value.get<int>()};
+    if (value.is_number()) return RoomStateValue{value.get<float>()};
+    if (value.is_string()) return RoomStateValue{value.get<std::string>()};
+    return std::nullopt;
+}
+
+// A room key as an entry of the table: read from, and set on, the current room.
+Entry roomEntry(const RoomStateKey& key) {
+    Entry entry{key.key, [&key] { return toJson(key.get(currentRoomNode())); }, nullptr, nullptr};
+    if (key.set) {
+        entry.set = [&key](const json& v) {
+            std::optional<RoomStateValue> value = fromJson(v);
+            return value && key.set(currentRoomNode(), *value);
+        };
+    }
+    return entry;
+}
+
+// The fixed entries, then the rooms' keys.
+std::vector<Entry> allEntries() {
+    std::vector<Entry> all = entries();
+    for (const RoomStateKey* key : roomKeys()) all.push_back(roomEntry(*key));
+    return all;
+}
+
+std::optional<Entry> findEntry(const std::string& key) {
     for (const Entry& entry : entries())
-        if (entry.key == key) return &entry;
-    return nullptr;
+        if (entry.key == key) return entry;
+    for (const RoomStateKey* roomKey : roomKeys())
+        if (roomKey->key == key) return roomEntry(*roomKey);
+    return std::nullopt;
 }
 
 }  // namespace
 
 json dump() {
     json out = json::object();
-    for (const Entry& entry : entries()) out[entry.key] = entry.get();
+    for (const Entry& entry : allEntries()) out[entry.key] = entry.get();
     return out;
 }
 
@@ -240,7 +296,7 @@ std::optional<json> read(const std::string& key) {
     std::string base;
     std::optional<size_t> index;
     if (!splitIndex(key, &base, &index)) return std::nullopt;
-    const Entry* entry = findEntry(base);
+    std::optional<Entry> entry = findEntry(base);
     if (!entry) return std::nullopt;
     json value = entry->get();
     if (!index) return value;
@@ -256,7 +312,7 @@ bool set(const std::string& key, const json& value, std::string* error) {
         return false;
     };
     if (!splitIndex(key, &base, &index)) return fail("malformed key " + key);
-    const Entry* entry = findEntry(base);
+    std::optional<Entry> entry = findEntry(base);
     if (!entry) return fail("unknown state key " + base);
     if (index) {
         if (!entry->setElement) return fail(base + " is not an array");

@@ -242,19 +242,34 @@ TEST_F(ButtonMediatorTest, FreeLayoutSearchFollowsItsNameRules) {
     EXPECT_EQ(item("naifen_dongwu")->getColor(), Color3B::gray());
 }
 
-TEST_F(ButtonMediatorTest, TheWorkshopHandlesItsOwnTouchBegan) {
-    openRoom();
-    int calls = 0;
-    ButtonMediator::roomTouchSteps.purseBegan = [&](engine::Touch*, engine::Event*) {
-        ++calls;
-        return true;
-    };
-    houseType saved = GameScene::_houseIndex;
-    GameScene::_houseIndex = HOUSE_PURSE;
+TEST_F(ButtonMediatorTest, ARoomThatAnswersItsOwnTouchBeganSkipsThePageSearch) {
+    ASSERT_NE(openRoomInHost(HOUSE_PURSE), nullptr);
+    room_->ownTouchBegan = true;
     EXPECT_TRUE(began(kBrush));
-    GameScene::_houseIndex = saved;
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(room_->roomSteps, 1);
     EXPECT_EQ(room_->getClickTargetNode(), nullptr) << "the page search never ran";
+
+    room_->ownTouchBegan.reset();
+    EXPECT_TRUE(began(kBrush)) << "no answer: the base goes on with its search";
+    EXPECT_EQ(room_->getClickTargetNode(), item("brush1"));
+}
+
+TEST_F(ButtonMediatorTest, TheRoomsStepsRunOnMoveAndEndAndItsGateHoldsTheTray) {
+    ASSERT_NE(openRoomInHost(HOUSE_SPA), nullptr);
+    room_->trayScrolls = false;
+    app().touchDown(1, kBrush);
+    app().touchMove(1, {210, 110});
+    EXPECT_FLOAT_EQ(page()->getPositionX(), 0.f) << "the room keeps its tray still";
+    app().touchUp(1, {210, 110});
+    EXPECT_EQ(room_->roomSteps, 3) << "began, moved, ended";
+}
+
+TEST_F(ButtonMediatorTest, ARoomOutsideTheHostIsNotAskedForItsSteps) {
+    openRoom();
+    room_->ownTouchBegan = true;
+    EXPECT_TRUE(began(kBrush));
+    EXPECT_EQ(room_->roomSteps, 0) << "the steps belong to the host's room, the street here";
+    EXPECT_EQ(room_->getClickTargetNode(), item("brush1"));
 }
 
 }  // namespace

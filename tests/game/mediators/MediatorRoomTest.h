@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/input/Touch.h"
+#include "game/app/GameScene.h"
+#include "game/app/RoomTable.h"
 #include "support/GameAppTest.h"
 #include "testroom/TrayTestRoom.h"
 
@@ -18,7 +20,7 @@ protected:
         launchToStreet();
     }
     void TearDown() override {
-        ButtonMediator::roomTouchSteps = {};
+        RoomTable::clearRoomClassOverrides();
         GameAppTest::TearDown();
     }
 
@@ -27,6 +29,15 @@ protected:
         room_ = TrayTestRoom::create(file, pages);
         app().scene()->addChild(room_, 1000);
         app().frame();
+        app().advance(3.1f);
+        return room_;
+    }
+    // The tray room built by the room host as the room of `house` (so it is the host's
+    // tag-1111 child, whose own touch steps the base runs), after its intro slide.
+    TrayTestRoom* openRoomInHost(houseType house) {
+        RoomTable::overrideRoomClass(house, TrayTestRoom::roomClass("tray_test_room.csb", 3));
+        switchTo(house);
+        room_ = dynamic_cast<TrayTestRoom*>(GameScene::gameScene->getChildByTag(kTagRoom));
         app().advance(3.1f);
         return room_;
     }

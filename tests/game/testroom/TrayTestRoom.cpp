@@ -1,5 +1,7 @@
 #include "testroom/TrayTestRoom.h"
 
+#include "engine/base/Log.h"
+#include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 
@@ -20,4 +22,44 @@ void TrayTestRoom::onVirtualEnd(engine::Touch*, const std::string& name) { taps.
 
 engine::Node* TrayTestRoom::item(const std::string& name) {
     return GameOther::seekNodeByName(getReaderUINode(), name);
+}
+
+namespace {
+RoomStateValue nameOrNull(const engine::Node* node) {
+    return node ? RoomStateValue{node->getName()} : RoomStateValue{};
+}
+}  // namespace
+
+RoomClass TrayTestRoom::roomClass(const std::string& file, int pages) {
+    using Key = RoomStateKey;
+    using R = TrayTestRoom;
+    std::vector<RoomStateKey> keys = {
+        Key::read<R>("TrayTestRoom.taps", [](R& r) { return static_cast<int>(r.taps.size()); }),
+        Key::read<R>("TrayTestRoom.tapped", [](R& r) { return r.taps; }),
+        Key::member("TrayTestRoom.dropBegins", &R::dropBegins),
+        Key::member("TrayTestRoom.dropMoves", &R::dropMoves),
+        Key::member("TrayTestRoom.dropEnds", &R::dropEnds),
+        Key::member("TrayTestRoom.pageChanges", &R::pageChanges),
+        Key::member("TrayTestRoom.endActions", &R::endActions),
+        Key::read<R>("TrayTestRoom.currentPage", [](R& r) { return r.getCurrentPage(); }),
+        Key::read<R>("TrayTestRoom.clickTarget",
+                     [](R& r) { return nameOrNull(r.getClickTargetNode()); }),
+        Key::read<R>("TrayTestRoom.dropTarget",
+                     [](R& r) { return nameOrNull(r.getDropTargetNode()); }),
+        Key::member("TrayTestRoom.autoDrop", &R::autoDrop),
+        Key::member("TrayTestRoom.allowDrop", &R::allowDrop),
+    };
+    return {"TrayTestRoom",
+            [file, pages](int, engine::Node* girlNode) -> engine::Node* {
+                TrayTestRoom* room = TrayTestRoom::create(file, pages);
+                if (!room) {
+                    engine::logWarning("TESTROOM", "cannot build the test room from %s",
+                                       file.c_str());
+                    return nullptr;
+                }
+                room->setPlayerNode(girlNode);
+                engine::log("test room built from %s", file.c_str());
+                return room;
+            },
+            std::move(keys)};
 }

@@ -1,14 +1,13 @@
-// The real game under the script driver, with the test room in place of every room the
-// room host builds: the street, the menu, the backdrop and the girl layer stay the game's
-// own, so a script reaches the test room the way a player reaches a room and its touches
-// meet the real menu. The state dump gains the test room's keys ("TrayTestRoom.*").
+// The real game under the script driver, with the room host building the test room wherever
+// it would build a room (every house but the street): the street, the menu, the backdrop and
+// the girl layer stay the game's own, so a script reaches the test room the way a player
+// reaches a room and its touches meet the real menu. The state dump gains the test room's
+// keys ("TrayTestRoom.*"), some of which can be set.
 #pragma once
 
 #include <string>
 
 #include "hosts/script/GameScriptGame.h"
-
-class TrayTestRoom;
 
 namespace script {
 
@@ -19,19 +18,8 @@ struct TestRoomOptions {
 
 class TestRoomScriptGame : public GameScriptGame {
 public:
-    TestRoomScriptGame(EventLog& events, ScriptHostCalls& host, TestRoomOptions options);
-
-    void tick(float dt) override;
-    nlohmann::json stateDump() const override;
-    bool set(const std::string& key, const nlohmann::json& value) override;
-
-private:
-    // The test room in the host, or null (on the street, or before the first room).
-    TrayTestRoom* room() const;
-    // Puts the test room where the host has just built another room.
-    void replaceBuiltRoom();
-
-    TestRoomOptions options_;
+    TestRoomScriptGame(EventLog& events, ScriptHostCalls& host, const TestRoomOptions& options);
+    ~TestRoomScriptGame() override;
 };
 
 }  // namespace script
