@@ -9,6 +9,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentResolver.h"
 
@@ -179,15 +180,12 @@ std::vector<uint8_t> Image::encodePng() const {
 bool Image::saveToFile(const std::string& path) const {
     std::vector<uint8_t> png = encodePng();
     if (png.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        logWarning("IMAGE", "cannot write '%s'", path.c_str());
+    std::string error;
+    if (!writeFileAtomically(path, png.data(), png.size(), &error)) {
+        logWarning("IMAGE", "cannot write '%s': %s", path.c_str(), error.c_str());
         return false;
     }
-    bool ok = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) logWarning("IMAGE", "cannot write '%s'", path.c_str());
-    return ok;
+    return true;
 }
 
 }  // namespace engine

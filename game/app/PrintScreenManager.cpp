@@ -23,6 +23,7 @@ PrintScreenManager* PrintScreenManager::getInstance() {
 
 RenderTexture* PrintScreenManager::printScreen() {
     isSaved = false;
+    photoFile = PhotoFile::kNone;
     const Size win = Director::getInstance().getWinSize();
     const int width = static_cast<int>(win.width);
     const int height = static_cast<int>(win.height);
@@ -75,8 +76,8 @@ void PrintScreenManager::beginSavePrintScreen() {
             hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;");
         if (!path)
             logWarning("PHOTO", "photo: the host gave no photo path; nothing is written");
-        else if (shotTexture)
-            shotTexture->saveToFile(*path);
+        else if (shotTexture && shotTexture->saveToFile(*path, onPhotoWritten))
+            photoFile = PhotoFile::kPending;
     }
     if (Scene* running = Director::getInstance().getRunningScene()) {
         running->runAction(Sequence::create(
@@ -86,7 +87,22 @@ void PrintScreenManager::beginSavePrintScreen() {
     isSaved = true;
 }
 
+void PrintScreenManager::onPhotoWritten(RenderTexture*, const std::string& file, bool ok) {
+    PrintScreenManager* self = getInstance();
+    self->photoFile = ok ? PhotoFile::kWritten : PhotoFile::kFailed;
+    // A photo that never reached its file is written again on the next press.
+    if (!ok) {
+        self->isSaved = false;
+        logWarning("PHOTO", "photo: cannot write %s", file.c_str());
+    }
+}
+
 void PrintScreenManager::savePrintScreening() {
     const char* method = shareMode == kShareEmail ? "sendEmailPrintScreen" : "savePrintScreen";
+    // The host would store or mail a broken picture: a failed write is not handed over.
+    if (photoFile == PhotoFile::kFailed) {
+        logWarning("PHOTO", "photo: the picture was not written; %s is not called", method);
+        return;
+    }
     HostBridge::getInstance().callVoid(hostclasses::kHelper, method, "()V");
 }

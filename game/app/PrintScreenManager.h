@@ -3,6 +3,8 @@
 // host app gives, then handed to the host to store in the album or send by e-mail.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Object.h"
 
 namespace engine {
@@ -31,13 +33,18 @@ public:
 
     engine::RenderTexture* getShotTexture() const { return shotTexture.get(); }
     bool getIsSaved() const { return isSaved; }
+    // Where the current screenshot's file stands: none asked for, queued, written, failed.
+    enum class PhotoFile { kNone, kPending, kWritten, kFailed };
+    PhotoFile getPhotoFile() const { return photoFile; }
     int getShareMode() const { return shareMode; }
 
 private:
     PrintScreenManager() = default;
     void hideRoomPanels();
+    static void onPhotoWritten(engine::RenderTexture*, const std::string& file, bool ok);
 
     engine::RefPtr<engine::RenderTexture> shotTexture;
     bool isSaved = false;
     int shareMode = kShareAlbum;
+    PhotoFile photoFile = PhotoFile::kNone;
 };

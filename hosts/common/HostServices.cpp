@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostBridge.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/Image.h"
 #include "game/app/HostClasses.h"
 
 namespace fs = std::filesystem;
@@ -50,12 +53,38 @@ bool ensureFolder(const std::string& folder) {
     return !error;
 }
 
+// The first free "<stem><n><extension>" in `folder`, or empty (logged) when the folder
+// cannot be read: an unreadable folder or a looping link must not look like a free name.
 std::string uniquePath(const std::string& folder, const std::string& stem,
                        const std::string& extension) {
-    for (int n = 1;; ++n) {
+    for (int n = 1; n < 1000000; ++n) {
         fs::path path = fs::path(folder) / (stem + std::to_string(n) + extension);
-        if (!fs::exists(path)) return path.string();
+        std::error_code error;
+        fs::file_status status = fs::symlink_status(path, error);
+        if (error && error != std::errc::no_such_file_or_directory) {
+            engine::logWarning("HOST", "cannot look into %s: %s", folder.c_str(),
+                               error.message().c_str());
+            return {};
+        }
+        if (!fs::exists(status)) return path.string();
     }
+    engine::logWarning("HOST", "no free file name left in %s", folder.c_str());
+    return {};
+}
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+// A photo is handed on only when it decodes whole: a truncated PNG is not a photo.
+bool isCompletePicture(const std::vector<unsigned char>& bytes) {
+    return !bytes.empty() && engine::Image::createWithEncoded(bytes.data(), bytes.size());
 }
 }  // namespace
 
@@ -89,8 +118,11 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
     });
     voidCall("savePrintScreen", [this] { savePhoto(); });
     voidCall("sendEmailPrintScreen", [this] { emailPhoto(); });
-    bridge.registerMethod(helper, "getSDPictures", "()Ljava/lang/String;",
-                          [this](const Args&) { return HostValue{nextPhotoPath()}; });
+    bridge.registerMethod(helper, "getSDPictures", "()Ljava/lang/String;", [this](const Args&) {
+        // No path is an answer the game handles: it writes nothing.
+        std::optional<std::string> path = nextPhotoPath();
+        return path ? HostValue{*path} : HostValue{};
+    });
 
     auto multiTouch = [](bool on) {
         return [on](const Args&) {
@@ -102,55 +134,85 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
     bridge.registerMethod(hostclasses::kActivity, "setPointSingle", "()V", multiTouch(false));
 }
 
-std::string HostServices::nextPhotoPath() {
-    ensureFolder(folders_.pictures);
+std::optional<std::string> HostServices::nextPhotoPath() {
+    if (!ensureFolder(folders_.pictures)) return std::nullopt;
     std::string path = uniquePath(folders_.pictures, "makeover-photo-", ".png");
+    if (path.empty()) return std::nullopt;
     photoPaths_.push_back(path);
     return path;
 }
 
+void HostServices::failed(const std::string& by, const std::string& reason) {
+    engine::logWarning("HOST", "%s: %s", by == "savePrintScreen" ? "save" : "e-mail",
+                       reason.c_str());
+    if (callbacks_.fileFailed) callbacks_.fileFailed(by, reason);
+}
+
+std::optional<std::vector<unsigned char>> HostServices::latestPhoto(const std::string& by) {
+    if (photoPaths_.empty()) {
+        failed(by, "no photo was taken");
+        return std::nullopt;
+    }
+    const std::string& path = photoPaths_.back();
+    std::optional<std::vector<unsigned char>> picture = readFile(path);
+    if (!picture) {
+        failed(by, "cannot read the photo " + path);
+        return std::nullopt;
+    }
+    if (!isCompletePicture(*picture)) {
+        failed(by, "the photo " + path + " is not a complete picture");
+        return std::nullopt;
+    }
+    return picture;
+}
+
 void HostServices::savePhoto() {
-    if (photoPaths_.empty() || !fs::exists(photoPaths_.back())) {
-        engine::logWarning("HOST", "save: no photo to save");
+    const char* by = "savePrintScreen";
+    std::optional<std::vector<unsigned char>> picture = latestPhoto(by);
+    if (!picture) return;
+    if (!ensureFolder(folders_.album)) {
+        failed(by, "cannot create the album folder " + folders_.album);
         return;
     }
-    if (!ensureFolder(folders_.album)) return;
     fs::path source = photoPaths_.back();
     std::string target = uniquePath(folders_.album, source.stem().string() + "-", ".png");
-    std::error_code error;
-    fs::copy_file(source, target, error);
-    if (error) {
-        engine::logWarning("HOST", "save: cannot copy %s: %s", source.c_str(),
-                           error.message().c_str());
+    if (target.empty()) {
+        failed(by, "cannot find a free name in " + folders_.album);
         return;
     }
-    filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "savePrintScreen");
+    std::string error;
+    if (!engine::writeFileAtomically(target, picture->data(), picture->size(), &error)) {
+        failed(by, error);
+        return;
+    }
+    written(target, by);
 }
 
 void HostServices::emailPhoto() {
-    if (photoPaths_.empty()) {
-        engine::logWarning("HOST", "e-mail: no photo to attach");
+    const char* by = "sendEmailPrintScreen";
+    std::optional<std::vector<unsigned char>> picture = latestPhoto(by);
+    if (!picture) return;
+    if (!ensureFolder(folders_.outbox)) {
+        failed(by, "cannot create the outbox folder " + folders_.outbox);
         return;
     }
-    std::ifstream in(photoPaths_.back(), std::ios::binary);
-    if (!in) {
-        engine::logWarning("HOST", "e-mail: cannot read %s", photoPaths_.back().c_str());
-        return;
-    }
-    std::vector<unsigned char> picture((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-    if (!ensureFolder(folders_.outbox)) return;
     std::string target = uniquePath(folders_.outbox, "makeover-mail-", ".eml");
-    std::ofstream out(target, std::ios::binary);
-    out << mimeDraft(fs::path(photoPaths_.back()).filename().string(), picture);
-    if (!out) {
-        engine::logWarning("HOST", "e-mail: cannot write %s", target.c_str());
+    if (target.empty()) {
+        failed(by, "cannot find a free name in " + folders_.outbox);
         return;
     }
-    out.close();
-    filesWritten_.push_back(target);
-    if (callbacks_.fileWritten) callbacks_.fileWritten(target, "sendEmailPrintScreen");
+    std::string error;
+    const std::string draft = mimeDraft(fs::path(photoPaths_.back()).filename().string(), *picture);
+    if (!engine::writeFileAtomically(target, draft, &error)) {
+        failed(by, error);
+        return;
+    }
+    written(target, by);
+}
+
+void HostServices::written(const std::string& path, const std::string& by) {
+    filesWritten_.push_back(path);
+    if (callbacks_.fileWritten) callbacks_.fileWritten(path, by);
 }
 
 std::string HostServices::mimeDraft(const std::string& pictureName,

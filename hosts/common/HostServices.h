@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct HostCallbacks {
     std::function<void(const std::string& kind)> interstitial;
     // A photo saved into the album or mailed into the outbox; `by` is the host method.
     std::function<void(const std::string& path, const std::string& by)> fileWritten;
+    // Saving or mailing failed: nothing was written; `reason` says why.
+    std::function<void(const std::string& by, const std::string& reason)> fileFailed;
 };
 
 class HostServices {
@@ -41,9 +44,13 @@ public:
                                  const std::vector<unsigned char>& picture);
 
 private:
-    std::string nextPhotoPath();
+    std::optional<std::string> nextPhotoPath();
+    // The latest photo's bytes when it is a complete picture; otherwise reports why not.
+    std::optional<std::vector<unsigned char>> latestPhoto(const std::string& by);
     void savePhoto();
     void emailPhoto();
+    void written(const std::string& path, const std::string& by);
+    void failed(const std::string& by, const std::string& reason);
 
     HostFolders folders_;
     HostCallbacks callbacks_;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/Image.h"
@@ -358,10 +359,18 @@ int Desktop::run() {
         }
     }
     nlohmann::json finalState = gamestate::dump();
-    if (recorder_) recorder_->finish(frame_, finalState);
-    if (!options_.dumpStateFile.empty()) {
-        std::ofstream out(options_.dumpStateFile);
-        out << finalState.dump(2) << "\n";
+    // Outputs are checked: a recording or state dump that did not reach its file is an error.
+    int exitCode = 0;
+    if (recorder_ && !recorder_->finish(frame_, finalState)) {
+        std::fprintf(stderr, "makeover: the recording %s is not written: %s\n",
+                     options_.recordFile.c_str(), recorder_->error().c_str());
+        exitCode = 1;
+    }
+    std::string error;
+    if (!options_.dumpStateFile.empty() &&
+        !engine::writeFileAtomically(options_.dumpStateFile, finalState.dump(2) + "\n", &error)) {
+        std::fprintf(stderr, "makeover: the state dump is not written: %s\n", error.c_str());
+        exitCode = 1;
     }
 
     session_.reset();
@@ -371,7 +380,7 @@ int Desktop::run() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
-    return 0;
+    return exitCode;
 }
 
 }  // namespace

@@ -1,18 +1,29 @@
 #include "hosts/desktop/InputRecorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
 
 InputRecorder::InputRecorder(const std::string& path, uint64_t seed, const engine::Size& window)
-    : out_(path, std::ios::trunc) {
-    if (!isOpen()) {
-        engine::logWarning("HOST", "cannot write the recording %s", path.c_str());
+    : out_(path) {
+    if (!out_.open()) {
+        engine::logWarning("HOST", "cannot write the recording %s: %s", path.c_str(),
+                           out_.error().c_str());
         return;
     }
-    out_ << "# Recorded by makeover; replay with makeover-script --size " << number(window.width)
-         << "x" << number(window.height) << "\n";
-    out_ << "seed " << seed << "\n";
+    out_.write("# Recorded by makeover; replay with makeover-script --size " +
+               number(window.width) + "x" + number(window.height) + "\n");
+    out_.write("seed " + std::to_string(seed) + "\n");
+}
+
+void InputRecorder::waitFrames(uint64_t frames) {
+    // The driver takes at most a day of frames a line: a longer pause becomes several.
+    while (frames > 0) {
+        const uint64_t step = std::min(frames, kMaxFramesPerLine);
+        out_.write("frames " + std::to_string(step) + "\n");
+        frames -= step;
+    }
 }
 
 std::string InputRecorder::number(float value) {
@@ -24,10 +35,11 @@ std::string InputRecorder::number(float value) {
 void InputRecorder::line(const std::string& text) {
     if (!isOpen() || finished_) return;
     if (frame_ > lastFrame_) {
-        out_ << "frames " << (frame_ - lastFrame_) << "\n";
+        waitFrames(frame_ - lastFrame_);
         lastFrame_ = frame_;
     }
-    out_ << text << "\n";
+    out_.write(text + "\n");
+    out_.flush();  // a crash keeps the inputs so far, under the temporary name
 }
 
 void InputRecorder::launch() { line("launch"); }
@@ -93,11 +105,11 @@ std::string InputRecorder::expectations(const nlohmann::json& state) {
     return out;
 }
 
-void InputRecorder::finish(uint64_t frame, const nlohmann::json& finalState) {
-    if (!isOpen() || finished_) return;
-    if (frame > lastFrame_) out_ << "frames " << (frame - lastFrame_) << "\n";
+bool InputRecorder::finish(uint64_t frame, const nlohmann::json& finalState) {
+    if (!isOpen() || finished_) return false;
+    if (frame > lastFrame_) waitFrames(frame - lastFrame_);
     if (!finalState.is_null())
-        out_ << "# The state the recording ended in.\n" << expectations(finalState);
+        out_.write("# The state the recording ended in.\n" + expectations(finalState));
     finished_ = true;
-    out_.close();
+    return out_.commit();
 }

@@ -5,18 +5,24 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Geometry.h"
 #include "engine/input/Touch.h"
 
 class InputRecorder {
 public:
-    // Nothing is written when the file cannot be opened (isOpen() is false, logged).
+    // Nothing is written when the file cannot be opened (isOpen() is false, logged). The
+    // script goes to a temporary file that takes the name only when finish() succeeds.
     InputRecorder(const std::string& path, uint64_t seed, const engine::Size& window);
-    bool isOpen() const { return out_.is_open() && out_.good(); }
+    bool isOpen() const { return out_.isOpen(); }
+    // Why writing failed, once it has.
+    const std::string& error() const { return out_.error(); }
+
+    // The script driver's limit for one `frames` line: a day of frames.
+    static constexpr uint64_t kMaxFramesPerLine = 86400ull * 60;
 
     // Frame about to be ticked; inputs recorded now are delivered at its start.
     void setFrame(uint64_t frame) { frame_ = frame; }
@@ -28,8 +34,8 @@ public:
     void banner();
     // Writes the frames since the last input and, when given, one `expect state` line per
     // plain value of the final state (array elements one by one), so the replay checks
-    // that it reached the same state; then closes.
-    void finish(uint64_t frame, const nlohmann::json& finalState = nullptr);
+    // that it reached the same state; then closes. False when the file is not complete.
+    bool finish(uint64_t frame, const nlohmann::json& finalState = nullptr);
 
     // "12.5" style coordinates that read back to the same float.
     static std::string number(float value);
@@ -38,8 +44,9 @@ public:
 
 private:
     void line(const std::string& text);
+    void waitFrames(uint64_t frames);
 
-    std::ofstream out_;
+    engine::AtomicFile out_;
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;
     bool finished_ = false;

@@ -1,6 +1,7 @@
 #include "hosts/desktop/SyntheticInput.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,11 +20,12 @@ SyntheticInput SyntheticInput::parse(const std::string& text, const std::string&
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
         SyntheticEvent event;
-        std::string verb;
-        if (!(words >> event.frame)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            return fail("expected a frame number");
-        }
+        std::string verb, frame;
+        if (!(words >> frame)) continue;  // blank or only a comment
+        // Digits only: a stream read would take "-1" as the largest frame there is.
+        if (frame.find_first_not_of("0123456789") != std::string::npos || frame.size() > 18)
+            return fail("expected a frame number, not \"" + frame + "\"");
+        event.frame = std::stoull(frame);
         if (!(words >> verb)) return fail("expected an event after the frame");
         if (verb == "press" || verb == "motion" || verb == "release") {
             if (!(words >> event.x >> event.y)) return fail(verb + " needs X Y");
@@ -66,6 +68,12 @@ SyntheticInput SyntheticInput::parse(const std::string& text, const std::string&
 }
 
 SyntheticInput SyntheticInput::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        SyntheticInput input;
+        input.error = path + ": is a folder, not an input file";
+        return input;
+    }
     std::ifstream in(path);
     if (!in) {
         SyntheticInput input;

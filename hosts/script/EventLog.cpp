@@ -2,19 +2,31 @@
 
 #include <cstring>
 
+#include "engine/base/AtomicFile.h"
 #include "hosts/script/Compare.h"
 
 namespace script {
 
 bool EventLog::open(const std::string& path) {
-    file_.open(path, std::ios::out | std::ios::trunc);
-    return file_.is_open();
+    file_ = std::make_unique<engine::AtomicFile>(path);
+    if (file_->open()) return true;
+    file_.reset();
+    return false;
+}
+
+bool EventLog::close(std::string* error) {
+    if (!file_) return true;
+    const bool ok = file_->commit();
+    if (!ok && error) *error = file_->error();
+    file_.reset();
+    return ok;
 }
 
 const char* EventLog::subjectField(const std::string& kind) {
     static const std::pair<const char*, const char*> kFields[] = {
-        {"host", "method"}, {"sound", "file"}, {"music", "file"}, {"log", "text"},
-        {"scene", "layer"}, {"file", "name"},  {"mark", "name"},  {"app", "event"},
+        {"host", "method"}, {"sound", "file"},  {"music", "file"},
+        {"log", "text"},    {"scene", "layer"}, {"file", "name"},
+        {"mark", "name"},   {"app", "event"},   {"failure", "by"},
     };
     for (const auto& [k, field] : kFields) {
         if (kind == k) return field;
@@ -40,10 +52,10 @@ void EventLog::record(const std::string& kind, const nlohmann::json& fields) {
         if (it != line.end())
             ++count.bySubject[it->is_string() ? it->get<std::string>() : it->dump()];
     }
-    if (file_.is_open()) {
+    if (file_) {
         // Invalid UTF-8 in a log line must not stop the run: replace it.
-        file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        file_.flush();  // a crash still leaves every line before it
+        file_->write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
+        file_->flush();  // a crash still leaves every line before it, under the temporary name
     }
 }
 

@@ -5,23 +5,27 @@
 //
 // The subject of an event is one of its fields, chosen by kind: "host" -> method,
 // "sound" and "music" -> file, "log" -> text, "scene" -> layer, "file" -> name,
-// "mark" -> name, "app" -> event. Other kinds have no subject.
+// "mark" -> name, "app" -> event, "failure" -> by. Other kinds have no subject.
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "engine/base/AtomicFile.h"
 
 namespace script {
 
 class EventLog {
 public:
-    // Opens (truncates) the file; false when it cannot be written. Without a file the log
-    // still counts events.
+    // Starts the file; false when it cannot be written. Without a file the log still counts
+    // events. Lines go to a temporary file beside it, which becomes `path` on close().
     bool open(const std::string& path);
+    // Puts the file in place; false (with `error`) when any line could not be written.
+    bool close(std::string* error = nullptr);
 
     // The frame being run; events get this frame and its time.
     void setFrame(uint64_t frame) { frame_ = frame; }
@@ -45,7 +49,7 @@ private:
         size_t total = 0;
         std::map<std::string, size_t> bySubject;
     };
-    std::ofstream file_;
+    std::unique_ptr<engine::AtomicFile> file_;
     uint64_t frame_ = 0;
     // Since the last mark only: memory stays bounded by the distinct subjects of a stretch.
     std::map<std::string, KindCount> counts_;

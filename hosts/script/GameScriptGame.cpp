@@ -33,6 +33,9 @@ GameScriptGame::GameScriptGame(EventLog& events, ScriptHostCalls& host) {
     options.callbacks.fileWritten = [&host](const std::string& path, const std::string& by) {
         host.fileWritten(path, by);
     };
+    options.callbacks.fileFailed = [&host](const std::string& by, const std::string& reason) {
+        host.fileFailed(by, reason);
+    };
     options.audioListener = [&events](const engine::AudioEvent& event) {
         events.record(event.kind, audioFields(event));
     };

@@ -69,6 +69,16 @@ bool isSafeOutputName(const std::string& name) {
     return true;
 }
 
+// The driver's own outputs and the host's folders under --out: a script's file must not
+// replace or shadow them. Returns who owns the name, or null.
+const char* reservedOutputOwner(const std::string& name) {
+    const std::string first = name.substr(0, name.find('/'));
+    if (name == "events.jsonl") return "the driver's event log";
+    for (const char* folder : {"Pictures", "Album", "Outbox"})
+        if (first == folder) return "the host's photo folder";
+    return nullptr;
+}
+
 // Parses one line's tokens into `command`; throws nothing, reports through `error`.
 class LineParser {
 public:
@@ -173,6 +183,9 @@ private:
         if (!isSafeOutputName(command_.file))
             return fail("file name \"" + command_.file +
                         "\" must be relative and stay inside the output folder");
+        if (const char* owner = reservedOutputOwner(command_.file))
+            return fail("file name \"" + command_.file + "\" is " + owner +
+                        "; choose another name");
         return true;
     }
     bool takeOp() {
@@ -296,7 +309,7 @@ const std::vector<std::string>& nodeProperties() {
 
 const std::vector<std::string>& eventKinds() {
     static const std::vector<std::string> kKinds = {"host",  "sound", "music", "log",
-                                                    "scene", "file",  "mark"};
+                                                    "scene", "file",  "mark",  "failure"};
     return kKinds;
 }
 

@@ -115,6 +115,11 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
     runner.getTreeDump().addExtra(addSkeletonFields);
     runner.run(script.script);
     out << runner.summary() << '\n';
+    std::string error;
+    if (!events.close(&error)) {
+        err << kProgram << ": the event log is incomplete: " << error << '\n';
+        return 1;
+    }
     return runner.getFailed() > 0 ? 1 : 0;
 }
 

@@ -31,16 +31,19 @@ void ScriptHostCalls::observe(const engine::HostCallEvent& call) {
         multiTouch_ = true;
     else if (m == "setPointSingle")
         multiTouch_ = false;
-    else if (m == "savePrintScreen")
-        ++photosSaved_;
-    else if (m == "sendEmailPrintScreen")
-        ++photosMailed_;
 }
 
 void ScriptHostCalls::fileWritten(const std::string& path, const std::string& by) {
     std::error_code ec;
     std::string name = std::filesystem::relative(path, outDir_, ec).generic_string();
     events_.record("file", {{"name", ec ? path : name}, {"path", path}, {"by", by}});
+    // Counted when the photo really is kept, not when the game asks.
+    if (by == "savePrintScreen") ++photosSaved_;
+    if (by == "sendEmailPrintScreen") ++photosMailed_;
+}
+
+void ScriptHostCalls::fileFailed(const std::string& by, const std::string& reason) {
+    events_.record("failure", {{"by", by}, {"error", reason}});
 }
 
 void ScriptHostCalls::addToStateDump(nlohmann::json& dump) const {

@@ -1,9 +1,9 @@
 // The driver's record of the host-app calls the game makes (ads, alert, multi-touch
 // switching, photo path, save, e-mail): every call the host bridge reports becomes a
-// "host" event, every photo the host keeps a "file" event, and the host's state goes into
-// the state dump. The answers themselves come from the hosts' shared HostServices; none
-// of them calls back into the game: the banner callback comes only from the script's
-// `banner` command.
+// "host" event, every photo the host keeps a "file" event, every one it could not keep a "failure"
+// event, and the host's state goes into the state dump. The answers themselves come from the hosts'
+// shared HostServices; none of them calls back into the game: the banner callback comes only from
+// the script's `banner` command.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -28,6 +28,8 @@ public:
     void observe(const engine::HostCallEvent& call);
     // A photo kept by the host (`by`: the host method that kept it).
     void fileWritten(const std::string& path, const std::string& by);
+    // Saving or mailing a photo failed; nothing was kept.
+    void fileFailed(const std::string& by, const std::string& reason);
 
     bool isBannerShown() const { return bannerShown_; }
     bool isMultiTouch() const { return multiTouch_; }

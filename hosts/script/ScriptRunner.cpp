@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/base/AtomicFile.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
@@ -296,12 +297,27 @@ void ScriptRunner::execute(const Command& command) {
 }
 
 std::optional<std::string> ScriptRunner::prepareOutput(const Command& command) {
-    std::filesystem::path path = std::filesystem::path(options_.outDir) / command.file;
+    namespace fs = std::filesystem;
+    fs::path path = fs::path(options_.outDir) / command.file;
     std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
+    fs::create_directories(path.parent_path(), ec);
     if (ec) {
         fail(command,
              "cannot make the folder " + path.parent_path().string() + ": " + ec.message());
+        return std::nullopt;
+    }
+    // The name was checked when the script was read; a link inside --out could still lead
+    // the file elsewhere, so the resolved place must stay inside the resolved --out.
+    const fs::path root = fs::canonical(options_.outDir, ec);
+    const fs::path resolved = ec ? fs::path() : fs::weakly_canonical(path, ec);
+    auto [rootEnd, at] = std::mismatch(root.begin(), root.end(), resolved.begin(), resolved.end());
+    if (ec || rootEnd != root.end() || at == resolved.end()) {
+        fail(command, "file name \"" + command.file + "\" leads outside the output folder " +
+                          (ec ? "(" + ec.message() + ")" : "through a link"));
+        return std::nullopt;
+    }
+    if (fs::is_directory(resolved, ec)) {
+        fail(command, "cannot write " + path.string() + ": it is a folder");
         return std::nullopt;
     }
     return path.string();
@@ -326,11 +342,9 @@ void ScriptRunner::shot(const Command& command) {
 void ScriptRunner::writeText(const Command& command, const std::string& text) {
     std::optional<std::string> path = prepareOutput(command);
     if (!path) return;
-    std::ofstream file(*path, std::ios::out | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        fail(command, "cannot write " + *path);
+    std::string error;
+    if (!engine::writeFileAtomically(*path, text, &error)) {
+        fail(command, error);
         return;
     }
     events_.record("file", {{"name", command.file}, {"path", *path}});

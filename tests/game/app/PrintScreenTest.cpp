@@ -142,6 +142,29 @@ TEST_F(PrintScreenTest, WithoutAPathFromTheHostNoFileIsWrittenButTheHostIsStillA
     EXPECT_TRUE(PrintScreenManager::getInstance()->getIsSaved());
 }
 
+// A picture that never reached its file is not handed to the host, and the next press
+// writes it again instead of repeating the call for a file that is not there.
+TEST_F(PrintScreenTest, AnUnwrittenPhotoIsNotHandedToTheHost) {
+    enter(HOUSE_SPA);
+    const std::string unwritable = "/nonexistent-folder/photo.png";
+    engine::HostBridge::getInstance().registerMethod(
+        hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;",
+        [&](const std::vector<engine::HostValue>&) { return engine::HostValue{unwritable}; });
+    PrintScreen* photo = takePhoto();
+    ASSERT_NE(photo, nullptr);
+    app().clearRecords();
+    app().tap(centre(photo->photosButton));
+    app().advance(0.2f);
+    EXPECT_EQ(PrintScreenManager::getInstance()->getPhotoFile(),
+              PrintScreenManager::PhotoFile::kFailed);
+    EXPECT_EQ(calls("savePrintScreen"), 0);
+    EXPECT_FALSE(PrintScreenManager::getInstance()->getIsSaved());
+    app().tap(centre(photo->photosButton));
+    app().advance(0.2f);
+    EXPECT_EQ(calls("getSDPictures"), 2) << "written again";
+    EXPECT_EQ(calls("savePrintScreen"), 0);
+}
+
 TEST_F(PrintScreenTest, ATapOutsideThePhotoButtonsReachesTheRoom) {
     enter(HOUSE_SPA);
     PrintScreen* photo = takePhoto();

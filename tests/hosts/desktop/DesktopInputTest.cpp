@@ -105,13 +105,36 @@ TEST(InputRecorderTest, WritesFrameGapsBeforeEachInputAndAtTheEnd) {
         recorder.touch(TouchPhase::Ended, 0, {101.f, 200.f});
         recorder.backKey();
         recorder.banner();
-        recorder.finish(120);
+        EXPECT_TRUE(recorder.finish(120));
     }
     EXPECT_EQ(
         readFile(path),
         "# Recorded by makeover; replay with makeover-script --size 768x1024\n"
         "seed 42\nlaunch\nframes 90\ndown 0 100.25 200\nmove 0 101 200\nframes 5\nup 0 101 200\n"
         "key back\nbanner\nframes 25\n");
+}
+
+// The driver takes at most a day of frames a line, so a longer pause is split.
+TEST(InputRecorderTest, APauseLongerThanADayReplays) {
+    std::string path = ::testing::TempDir() + "long-pause.txt";
+    {
+        InputRecorder recorder(path, 1, Size{768, 1024});
+        recorder.launch();
+        recorder.setFrame(InputRecorder::kMaxFramesPerLine * 2 + 5);
+        recorder.backKey();
+        EXPECT_TRUE(recorder.finish(InputRecorder::kMaxFramesPerLine * 2 + 5));
+    }
+    const std::string day = "frames " + std::to_string(InputRecorder::kMaxFramesPerLine) + "\n";
+    EXPECT_NE(readFile(path).find("launch\n" + day + day + "frames 5\nkey back\n"),
+              std::string::npos)
+        << readFile(path);
+}
+
+TEST(InputRecorderTest, ARecordingThatCannotBeWrittenIsReported) {
+    InputRecorder recorder("/dev/full", 1, Size{768, 1024});
+    recorder.launch();
+    EXPECT_FALSE(recorder.finish(10));
+    EXPECT_FALSE(recorder.error().empty());
 }
 
 TEST(InputRecorderTest, NumbersReadBackToTheSameFloat) {
@@ -127,13 +150,16 @@ TEST(SyntheticInputTest, ReadsEventsInFrameOrderAndRejectsBadLines) {
     EXPECT_EQ(input.events[0].kind, SyntheticEvent::Kind::Key);
     EXPECT_TRUE(input.events[1].modifier);
 
-    const char* bad[] = {"press 1 2\n",          "4 press 1\n",     "4 jump\n",    "4 key space\n",
-                         "4 release 1 2 ctrl\n", "4 focus maybe\n", "4 quit now\n"};
+    const char* bad[] = {
+        "press 1 2\n",     "4 press 1\n",  "4 jump\n",  "4 key space\n", "4 release 1 2 ctrl\n",
+        "4 focus maybe\n", "4 quit now\n", "-1 quit\n", "1e3 quit\n"};
     for (const char* text : bad) {
         SyntheticInput broken = SyntheticInput::parse(text, "in");
         EXPECT_EQ(broken.error.rfind("in:1: ", 0), 0u) << text << " -> " << broken.error;
         EXPECT_TRUE(broken.events.empty());
     }
+    SyntheticInput folder = SyntheticInput::load(::testing::TempDir());
+    EXPECT_NE(folder.error.find("is a folder"), std::string::npos) << folder.error;
 }
 
 }  // namespace

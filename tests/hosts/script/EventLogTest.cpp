@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,8 @@ TEST(EventLog, WritesOneObjectALineWithTimeFrameAndKindFirst) {
         log.setFrame(30);
         log.record("host", {{"method", "showAdmobJNI"}, {"kind", "forged"}, {"frame", 1}});
         log.record("log", {{"text", "bad \xff byte"}});
+        EXPECT_FALSE(std::filesystem::exists(path)) << "in place only once closed";
+        EXPECT_TRUE(log.close());
     }
     std::vector<std::string> got = lines(path);
     ASSERT_EQ(got.size(), 2u);
@@ -33,6 +37,32 @@ TEST(EventLog, WritesOneObjectALineWithTimeFrameAndKindFirst) {
     // Invalid UTF-8 is replaced, never thrown.
     EXPECT_EQ(nlohmann::json::parse(got[1])["kind"], "log");
     std::filesystem::remove(path);
+}
+
+// A log that could not be written whole is reported at close and leaves no file behind.
+TEST(EventLog, AFailedWriteIsReportedAtCloseAndLeavesNoLog) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "makeover-EventLog.FailedWrite";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "events.jsonl").string();
+    EventLog log;
+    ASSERT_TRUE(log.open(path));
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = 100;  // as if the disk filled up after the first line
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int i = 0; i < 10; ++i) log.record("log", {{"text", "a line of some length"}});
+    std::string error;
+    const bool closed = log.close(&error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(closed);
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(EventLog, CountsByKindAndSubjectSinceTheLastMark) {

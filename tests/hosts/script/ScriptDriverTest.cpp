@@ -95,5 +95,32 @@ TEST_F(ScriptDriverTest, AMissingContentFolderIsOneLineSayingWhereItLooked) {
     EXPECT_EQ(drive({"--out", (dir_ / "out").string(), script}, false), 0);
 }
 
+// A link inside --out must not carry a file elsewhere: the write is refused, the file
+// outside stays as it was, and the run fails.
+TEST_F(ScriptDriverTest, OutputsThroughALinkOutOfTheOutputFolderAreRefused) {
+    const auto outside = dir_ / "outside.txt";
+    std::ofstream(outside) << "keep me";
+    std::filesystem::create_directories(dir_ / "out");
+    std::filesystem::create_symlink(outside, dir_ / "out/link.json");
+    std::filesystem::create_directory_symlink(dir_, dir_ / "out/up");
+    for (const char* line : {"dump state link.json\n", "dump state up/outside.txt\n"}) {
+        std::string script = write(std::string("launch\nframes 1\n") + line);
+        EXPECT_EQ(drive({"--out", (dir_ / "out").string(), script}), 1) << line;
+        EXPECT_NE(err_.str().find("leads outside the output folder"), std::string::npos)
+            << err_.str();
+    }
+    std::ifstream in(outside);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep me");
+}
+
+// A run whose event log could not be written whole does not pass.
+TEST_F(ScriptDriverTest, AnUnwritableEventLogFailsTheRun) {
+    std::string script = write("launch\nframes 1\n");
+    std::filesystem::create_directories(dir_ / "out/events.jsonl");  // a folder in its place
+    EXPECT_EQ(drive({"--out", (dir_ / "out").string(), script}), 1);
+    EXPECT_NE(err_.str().find("events.jsonl"), std::string::npos) << err_.str();
+}
+
 }  // namespace
 }  // namespace script

@@ -32,7 +32,7 @@ TEST(ScriptHostCallsTest, EveryReportedCallIsAnEventAndAnsweredOnesChangeTheHost
 
     nlohmann::json dump;
     host.addToStateDump(dump);
-    EXPECT_EQ(dump["host.photosSaved"], 1);
+    EXPECT_EQ(dump["host.photosSaved"], 0) << "asked to save, but nothing was kept yet";
     EXPECT_EQ(dump["host.multiTouch"], false);
 }
 
@@ -50,6 +50,11 @@ TEST(ScriptHostCallsTest, KeptPhotosAreFileEventsNamedUnderTheOutputFolder) {
     ScriptHostCalls host(events, "/tmp/run");
     host.fileWritten("/tmp/run/Album/photo-1.png", "savePrintScreen");
     EXPECT_EQ(events.countSinceMark("file", "Album/photo-1.png"), 1u);
+    host.fileFailed("savePrintScreen", "cannot write /tmp/run/Album/photo-2.png");
+    EXPECT_EQ(events.countSinceMark("failure", "savePrintScreen"), 1u);
+    nlohmann::json dump;
+    host.addToStateDump(dump);
+    EXPECT_EQ(dump["host.photosSaved"], 1) << "saves that happened, not the failed one";
 }
 
 }  // namespace
