@@ -181,10 +181,8 @@ void MakeBag::roomTouchMoved(Touch* touch, Event*) {
     Node* parent = _colorArrow->getParent();
     Vec2 world = parent ? parent->convertToWorldSpace(_colorArrow->getPosition())
                         : _colorArrow->getPosition();
-    Vec2 local = strip->convertToNodeSpace(world);
-    const long x = static_cast<long>(local.x);
-    (void)x;  // the sample is always taken near the right edge, whatever the arrow's x
-    const long row = static_cast<long>(local.y);
+    // Only the arrow's height matters: the sample is always taken near the right edge.
+    const long row = static_cast<long>(strip->convertToNodeSpace(world).y);
     const long w = _colorImage->getWidth();
     const long h = _colorImage->getHeight();
     // The pixel kStripInset in from the right edge, on the row at the arrow's height (rows
