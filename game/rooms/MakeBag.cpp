@@ -77,7 +77,10 @@ void MakeBag::onEnter() {
 }
 
 void MakeBag::onExit() {
-    if (makeBagMediatorInstance == this) makeBagMediatorInstance = nullptr;
+    if (makeBagMediatorInstance == this) {
+        makeBagMediatorInstance = nullptr;
+        _node = nullptr;  // the panel goes with the room's girl layer
+    }
     ButtonMediator::onExit();
 }
 

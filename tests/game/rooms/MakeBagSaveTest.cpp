@@ -90,6 +90,7 @@ TEST_P(MakeBagLeaveTest, TheLeftButtonSavesShowsThePictureAndLeaves) {
     EXPECT_EQ(shown->getPosition(), place);
     app().advance(0.3f);
     EXPECT_EQ(room(), nullptr);
+    EXPECT_EQ(MakeBag::_node, nullptr);
     EXPECT_EQ(bags().size(), 1u);
 }
 
