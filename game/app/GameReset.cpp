@@ -12,20 +12,24 @@
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
+const std::vector<const GameStatic*>& gameStatics() {
+    static const std::vector<const GameStatic*> all = [] {
+        std::vector<const GameStatic*> list;
+        for (const auto* part : {&GameOther::progressStatics(), &GameScene::hostStatics(),
+                                 &StartScene::titleStatics()})
+            for (const GameStatic& value : *part) list.push_back(&value);
+        return list;
+    }();
+    return all;
+}
+
 void resetGameStatics() {
-    GameScene::gameScene = nullptr;
-    GameScene::_houseIndex = HOUSE_DRESSUP;
-    GameScene::selectHouseLastIndex = 0;
-    GameScene::backIsEnterStreet = false;
-    GameScene::menuOffY = 0.f;
-    StartScene::isSound = true;
-    StartScene::_isNoStart = false;
+    for (const GameStatic* value : gameStatics()) value->reset();
     GameBGLayer::_houseIndex = 0;
     GameBGLayer::gameBGLayer = nullptr;
     GameMain::gameMainInstance = nullptr;
     GameEffectLayer::_s_instance = nullptr;
 
-    GameOther::resetProgress();
     GameOther::arrowSprite = nullptr;
     GameOther::starVector.clear();
     GameOther::isLightCircleShow = false;

@@ -30,6 +30,32 @@ int GameScene::selectHouseLastIndex = 0;
 bool GameScene::backIsEnterStreet = false;
 float GameScene::menuOffY = 0.f;
 
+namespace {
+// Made before any code can touch the statics above (same file), so each entry keeps the
+// definition's value as its initial value.
+const houseType kInitialHouse = GameScene::_houseIndex;
+const std::vector<GameStatic> kHostStatics = {
+    GameStatic::custom(
+        "GameScene.gameScene", [] { return StateValue{GameScene::gameScene != nullptr}; }, nullptr,
+        [] { GameScene::gameScene = nullptr; }),
+    GameStatic::custom(
+        "GameScene._houseIndex",
+        [] { return StateValue{static_cast<int>(GameScene::_houseIndex)}; },
+        [](const StateValue& value) {
+            const int* house = std::get_if<int>(&value);
+            if (!house || !RoomTable::isHouse(*house)) return false;
+            GameScene::_houseIndex = static_cast<houseType>(*house);
+            return true;
+        },
+        [] { GameScene::_houseIndex = kInitialHouse; }),
+    GameStatic::value("GameScene.selectHouseLastIndex", GameScene::selectHouseLastIndex),
+    GameStatic::value("GameScene.backIsEnterStreet", GameScene::backIsEnterStreet),
+    GameStatic::value("GameScene.menuOffY", GameScene::menuOffY),
+};
+}  // namespace
+
+const std::vector<GameStatic>& GameScene::hostStatics() { return kHostStatics; }
+
 Scene* GameScene::createScene(houseType house) {
     _houseIndex = house;
     Scene* scene = Scene::create();

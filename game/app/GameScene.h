@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/app/HouseType.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 namespace engine {
 class RenderTexture;
@@ -28,6 +29,9 @@ public:
     static bool backIsEnterStreet;
     // Where the menu sits while the banner shows (written by the banner callback).
     static float menuOffY;
+
+    // The statics above with their state-dump keys and resets.
+    static const std::vector<GameStatic>& hostStatics();
 
     static engine::Scene* createScene(houseType house);
     static GameScene* create();

@@ -10,18 +10,17 @@
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <variant>
 #include <vector>
 
 #include "game/app/HouseType.h"
+#include "game/state/GameStatic.h"
 
 namespace engine {
 class Node;
 }
 
 // A value a room shows in the state dump (monostate: null, e.g. another room is current).
-using RoomStateValue =
-    std::variant<std::monostate, bool, int, float, std::string, std::vector<std::string>>;
+using RoomStateValue = StateValue;
 
 // One key a room adds to the state dump ("Class.member"). `room` is the host's tag-1111
 // child, which may be null or another room: the helpers answer null then.
@@ -139,17 +138,7 @@ RoomStateKey RoomStateKey::member(std::string key, T Room::*field) {
             },
             [field](engine::Node* node, const RoomStateValue& value) {
                 auto* room = dynamic_cast<Room*>(node);
-                if (!room) return false;
-                if (const bool* b = std::get_if<bool>(&value)) {
-                    room->*field = static_cast<T>(*b);
-                } else if (const int* i = std::get_if<int>(&value)) {
-                    room->*field = static_cast<T>(*i);
-                } else if (const float* f = std::get_if<float>(&value)) {
-                    room->*field = static_cast<T>(*f);
-                } else {
-                    return false;
-                }
-                return true;
+                return room && GameStatic::convert(value, &(room->*field));
             }};
 }
 

@@ -26,6 +26,16 @@ bool StartScene::isSound = true;
 bool StartScene::_isNoStart = false;
 
 namespace {
+// Made before any code can touch the statics above (same file): their initial values.
+const std::vector<GameStatic> kTitleStatics = {
+    GameStatic::value("StartScene.isSound", StartScene::isSound),
+    GameStatic::value("StartScene._isNoStart", StartScene::_isNoStart),
+};
+}  // namespace
+
+const std::vector<GameStatic>& StartScene::titleStatics() { return kTitleStatics; }
+
+namespace {
 // The opening plays as a ring of clips, one track each: when track t ends, the next clip
 // goes on the next track (8 wraps to 1).
 struct ClipStep {

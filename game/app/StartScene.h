@@ -3,6 +3,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/state/GameStatic.h"
 
 class SpineNode;
 namespace engine {
@@ -17,6 +18,9 @@ public:
     static bool isSound;
     // The title was opened from inside the game rather than at launch.
     static bool _isNoStart;
+
+    // The two statics above with their state-dump keys and resets.
+    static const std::vector<GameStatic>& titleStatics();
 
     static engine::Scene* createScene(bool noStart);
     static StartScene* create();

@@ -1,7 +1,7 @@
 // Static helpers every room uses (screen scale, hit tests, lookups, guides, effects,
-// clones) and the progress of the run (mission request, carriage parts, gifts, visit
-// flags). The progress statics are plain globals read and written by the rooms; their
-// initial values and tables are defined with the game state (game/state/GameProgress.cpp).
+// clones) and, through its base GameProgress (game/state/), the progress of the run
+// (mission request, carriage parts, gifts, visit flags), which the game reaches as
+// GameOther::messions and so on.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Node.h"
+#include "game/state/GameProgress.h"
 
 namespace engine {
 class Bone;
@@ -22,7 +23,7 @@ class SkeletonAnimation;
 struct RegionAttachment;
 }  // namespace engine
 
-class GameOther {
+class GameOther : public GameProgress {
 public:
     // Screen scale against the 768 x 1024 design screen ------------------------------
     static float getWindowBigScale();
@@ -107,31 +108,4 @@ public:
     static bool isLightCircleShow;
     // Keyed by the list picture; the frame it showed when pressed.
     static std::map<engine::Node*, engine::RefPtr<engine::SpriteFrame>> listSpriteFrameMap;
-
-    // Progress ---------------------------------------------------------------------
-    // Wanted hair, earring, necklace and dress; -1 before the first request.
-    static int messions[4];
-    // Level of each carriage part (order of macheStrs): 0 missing, 1 plain, 2 upgraded.
-    static int machedata[15];
-    // Each gift (order of giftStrs): 1 not yet given, 2 given.
-    static int giftdata[7];
-    // Carriage phase: 0 parts still coming, 1 all parts there (gifts now), 2 last gift given.
-    static int _isShowGirl;
-    static bool isMessionAllOver;
-    static bool hasMession;
-    static bool isMession;
-    static bool isMustShow;
-    static bool islastMakeup;
-    static bool isplayChahua;
-    // Street offset to restore when the street is built; -1 when there is none.
-    static float jiejingPosx;
-    // Pendant of the last saved bag: 1 + its picture number, 0 for none.
-    static int zhuangshiImageIndex;
-    static std::string macheStrs[15];
-    // Picture patterns with one %d for the level; empty for the balloons.
-    static std::string macheSpriteStrs[15];
-    static std::string giftStrs[7];
-
-    // Puts every progress value back to its initial value (a new run inside one process).
-    static void resetProgress();
 };

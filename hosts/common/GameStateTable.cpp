@@ -1,5 +1,6 @@
 #include "hosts/common/GameStateTable.h"
 
+#include <climits>
 #include <functional>
 #include <set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/director/Director.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
+#include "game/app/GameReset.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/RoomTable.h"
@@ -28,39 +30,46 @@ struct Entry {
     std::function<bool(size_t, const json&)> setElement;
 };
 
-template <class T>
-std::function<bool(const json&)> setter(T& target) {
-    return [&target](const json& v) {
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!v.is_boolean() && !v.is_number()) return false;
-            target = v.is_boolean() ? v.get<bool>() : v.get<double>() != 0;
-        } else {
-            if (!v.is_number()) return false;
-            target = static_cast<T>(v.get<double>());
-        }
-        return true;
-    };
+json toJson(const StateValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                return nullptr;
+            else
+                return json(v);
+        },
+        value);
 }
 
-template <class T, size_t N>
-Entry arrayEntry(const std::string& key, T (&array)[N]) {
-    return {key,
-            [&array] {
-                json out = json::array();
-                for (size_t i = 0; i < N; ++i) out.push_back(array[i]);
-                return out;
-            },
-            nullptr,
-            [&array](size_t i, const json& v) {
-                if (i >= N || !v.is_number()) return false;
-                array[i] = static_cast<T>(v.get<double>());
-                return true;
-            }};
+std::optional<StateValue> fromJson(const json& value) {
+    if (value.is_boolean()) return StateValue{value.get<bool>()};
+    if (value.is_number()) {
+        // Whole numbers that fit an int stay exact; any other number is a float.
+        const double number = value.get<double>();
+        if (value.is_number_integer() && number >= INT_MIN && number <= INT_MAX)
+            return StateValue{static_cast<int>(number)};
+        return StateValue{static_cast<float>(number)};
+    }
+    if (value.is_string()) return StateValue{value.get<std::string>()};
+    return std::nullopt;
 }
 
-template <class T>
-Entry valueEntry(const std::string& key, T& value) {
-    return {key, [&value] { return json(value); }, setter(value), nullptr};
+// A listed game static as an entry of the table.
+Entry staticEntry(const GameStatic& value) {
+    Entry entry{value.key, [&value] { return toJson(value.get()); }, nullptr, nullptr};
+    if (value.set) {
+        entry.set = [&value](const json& v) {
+            std::optional<StateValue> converted = fromJson(v);
+            return converted && value.set(*converted);
+        };
+    }
+    if (value.setElement) {
+        entry.setElement = [&value](size_t i, const json& v) {
+            std::optional<StateValue> converted = fromJson(v);
+            return converted && value.setElement(i, *converted);
+        };
+    }
+    return entry;
 }
 
 using IntGetter = int (GameData::*)() const;
@@ -122,34 +131,8 @@ const std::vector<Entry>& entries() {
         t.push_back(dataEntry("messionDressIndex", &GameData::getMessionDressIndex,
                               &GameData::setMessionDressIndex));
 
-        t.push_back(arrayEntry("GameOther.messions", GameOther::messions));
-        t.push_back(arrayEntry("GameOther.machedata", GameOther::machedata));
-        t.push_back(arrayEntry("GameOther.giftdata", GameOther::giftdata));
-        t.push_back(valueEntry("GameOther._isShowGirl", GameOther::_isShowGirl));
-        t.push_back(valueEntry("GameOther.isMessionAllOver", GameOther::isMessionAllOver));
-        t.push_back(valueEntry("GameOther.hasMession", GameOther::hasMession));
-        t.push_back(valueEntry("GameOther.isMession", GameOther::isMession));
-        t.push_back(valueEntry("GameOther.isMustShow", GameOther::isMustShow));
-        t.push_back(valueEntry("GameOther.islastMakeup", GameOther::islastMakeup));
-        t.push_back(valueEntry("GameOther.isplayChahua", GameOther::isplayChahua));
-        t.push_back(valueEntry("GameOther.jiejingPosx", GameOther::jiejingPosx));
-        t.push_back(valueEntry("GameOther.zhuangshiImageIndex", GameOther::zhuangshiImageIndex));
+        for (const GameStatic* value : gameStatics()) t.push_back(staticEntry(*value));
 
-        t.push_back({"GameScene._houseIndex",
-                     [] { return json(static_cast<int>(GameScene::_houseIndex)); },
-                     [](const json& v) {
-                         if (!v.is_number()) return false;
-                         int house = v.get<int>();
-                         if (!RoomTable::isHouse(house)) return false;
-                         GameScene::_houseIndex = static_cast<houseType>(house);
-                         return true;
-                     },
-                     nullptr});
-        t.push_back(valueEntry("GameScene.selectHouseLastIndex", GameScene::selectHouseLastIndex));
-        t.push_back(valueEntry("GameScene.backIsEnterStreet", GameScene::backIsEnterStreet));
-        t.push_back(valueEntry("GameScene.menuOffY", GameScene::menuOffY));
-        t.push_back({"GameScene.gameScene", [] { return json(GameScene::gameScene != nullptr); },
-                     nullptr, nullptr});
         t.push_back({"GameScene.streetHouseSlot", hostField(&GameScene::streetHouseSlot),
                      [](const json& v) {
                          if (!GameScene::gameScene || !v.is_number()) return false;
@@ -167,8 +150,6 @@ const std::vector<Entry>& entries() {
                      },
                      nullptr, nullptr});
 
-        t.push_back(valueEntry("StartScene.isSound", StartScene::isSound));
-        t.push_back(valueEntry("StartScene._isNoStart", StartScene::_isNoStart));
         t.push_back({"GameSoundManager.loops",
                      [] { return json(GameSoundManager::getInstance()->getLoopNames()); }, nullptr,
                      nullptr});
@@ -238,31 +219,12 @@ engine::Node* currentRoomNode() {
     return GameScene::gameScene ? GameScene::gameScene->getChildByTag(kTagRoom) : nullptr;
 }
 
-json toJson(const RoomStateValue& value) {
-    return std::visit(
-        [](const auto& v) -> json {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
-                return nullptr;
-            else
-                return json(v);
-        },
-        value);
-}
-
-std::optional<RoomStateValue> fromJson(const json& value) {
-    if (value.is_boolean()) return RoomStateValue{value.get<bool>()};
-    if (value.is_number_integer()) return RoomStateValue{value.get<int>()};
-    if (value.is_number()) return RoomStateValue{value.get<float>()};
-    if (value.is_string()) return RoomStateValue{value.get<std::string>()};
-    return std::nullopt;
-}
-
 // A room key as an entry of the table: read from, and set on, the current room.
 Entry roomEntry(const RoomStateKey& key) {
     Entry entry{key.key, [&key] { return toJson(key.get(currentRoomNode())); }, nullptr, nullptr};
     if (key.set) {
         entry.set = [&key](const json& v) {
-            std::optional<RoomStateValue> value = fromJson(v);
+            std::optional<StateValue> value = fromJson(v);
             return value && key.set(currentRoomNode(), *value);
         };
     }

@@ -1,6 +1,6 @@
-// Fixture for the workshop's tests: the game in the room host on the workshop, entered from
-// the street (or from the dress-up room), with helpers that open its lists, pick items
-// and read the stage.
+// Fixture for the workshop's tests: the room fixture on the workshop, entered from the
+// street (or as from the dress-up room), with helpers that open its lists, pick items and
+// read the stage.
 #pragma once
 
 #include <string>
@@ -12,25 +12,16 @@
 #include "game/mediators/ListIconMediator.h"
 #include "game/mediators/ListMediator.h"
 #include "game/rooms/MakeBag.h"
-#include "support/GameAppTest.h"
+#include "rooms/RoomFixture.h"
 
 namespace game::testing {
 
-class BagRoomTest : public GameAppTest {
+class BagRoomTest : public RoomFixture<MakeBag> {
 protected:
-    void enterWorkshop(bool fromStreet = true) {
-        launchToStreet();
-        GameScene::backIsEnterStreet = fromStreet;
-        switchTo(HOUSE_PURSE);
-        ASSERT_NE(room(), nullptr);
-    }
-    MakeBag* room() { return MakeBag::makeBagMediatorInstance; }
-    GameMain* girl() { return GameMain::gameMainInstance; }
+    void enterWorkshop(bool fromStreet = true) { ASSERT_NE(enterRoom(fromStreet), nullptr); }
+    GameMain* girl() { return girlLayer(); }
     engine::Node* stage() { return room()->stage(); }
     engine::Node* buttonPanel() { return girl()->uiNode3->getChildByName("weidianji"); }
-    static engine::Vec2 centre(engine::Node* node) {
-        return node->convertToWorldSpace(node->getAnchorPointInPoints());
-    }
 
     // Taps the function button that opens `list` (panel children: pendants, patterns,
     // shapes) and waits until the list takes touches.
