@@ -123,7 +123,12 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = true,
          .storyLayer = false},
         {.house = HOUSE_PURSE,
-         .room = RoomClass::toolRoom<MakeBag>("MakeBag"),
+         .room = RoomClass::toolRoom<MakeBag>(
+             "MakeBag",
+             {RoomStateKey::read<MakeBag>("MakeBag._bagIndex",
+                                          [](MakeBag& r) { return r.getBagIndex(); }),
+              RoomStateKey::read<MakeBag>("MakeBag._guashiIndex",
+                                          [](MakeBag& r) { return r.getGuashiIndex(); })}),
          .music = "dress.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_bag.csb",

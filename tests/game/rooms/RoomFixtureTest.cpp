@@ -3,6 +3,8 @@
 // fixture on a room the table does not name.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "RoomFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "game/rooms/DressUpMediator.h"
@@ -32,6 +34,12 @@ TYPED_TEST(EveryRoomTest, TheHostBuildsItFromTheTableAndBackLeadsToTheStreet) {
     ASSERT_NE(this->menu(), nullptr);
 
     this->app().advance(3.5f);
+    if constexpr (std::is_same_v<TypeParam, MakeBag>) {
+        // The workshop shows its back button once there is a shape to save.
+        room->initListContent(0);
+        room->onListClick(nullptr, 0);
+        this->app().advance(0.6f);
+    }
     this->pressBack();
     this->app().advance(0.3f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
