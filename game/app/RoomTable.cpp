@@ -59,7 +59,13 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = false,
          .storyLayer = false},
         {.house = HOUSE_SHOW,
-         .room = RoomClass::toolRoom<ShowMediator>("ShowMediator"),
+         .room = RoomClass::toolRoom<ShowMediator>(
+             "ShowMediator",
+             {RoomStateKey::read<ShowMediator>("ShowMediator._isBoyShow",
+                                               [](ShowMediator& r) { return r.isBoyShow(); }),
+              RoomStateKey::read<ShowMediator>(
+                  "ShowMediator._particleState",
+                  [](ShowMediator& r) { return r.getParticleState(); })}),
          .music = "show.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_show_dressup.csb",
