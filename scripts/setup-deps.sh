@@ -10,6 +10,7 @@ packages=(
     libfreetype-dev fonts-dejavu-core
     libsdl2-dev libsdl2-mixer-dev
     libpixman-1-dev
+    clang-format
 )
 
 missing=()

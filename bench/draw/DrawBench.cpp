@@ -1,13 +1,19 @@
 // One paint tick on a 512 x 512 canvas: a batch of 100 dabs of radius 30 along a fast stroke,
 // in each mode, alone and with the texture refresh, beside the plain version of the same rules.
-// Before timing, both versions paint fresh canvases and their hashes are compared.
+// Before timing, both versions paint fresh canvases and their hashes are compared. The pairs
+// "pair/tick/*" time both versions' ticks in turns; with --check-margins only they run, and
+// the program fails when the fast tick has lost its margin over the plain one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "bench/MarginCheck.h"
 #include "bench/draw/PlainDraw.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Sprite.h"
@@ -129,6 +135,41 @@ void plainBatch(benchmark::State& state, DRAWTYPE type, bool refresh) {
     }
 }
 
+// Both versions' ticks in turns within one benchmark, so a busy machine slows both alike; the
+// median of the turns' ratios (plain / fast) is what the margin check reads.
+void tickPair(benchmark::State& state, DRAWTYPE type) {
+    FastSetup fast(type);
+    PlainSetup plain(type);
+    fast.draw->applyBatch(scenario().dabs);
+    fast.draw->addSpriteTexture();
+    using Clock = std::chrono::steady_clock;
+    double fastSum = 0, plainSum = 0, fastBest = 1e9, plainBest = 1e9;
+    std::vector<double> turns;  // plain / fast of each turn
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        fast.draw->applyBatch(scenario().dabs);
+        fast.draw->addSpriteTexture();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        if (plain.draw.apply(scenario().dabs)) plain.sprite->setTexture(plain.draw.upload().get());
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        const double f = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double p = std::chrono::duration<double, std::milli>(t2 - t1).count();
+        fastSum += f;
+        plainSum += p;
+        fastBest = std::min(fastBest, f);
+        plainBest = std::min(plainBest, p);
+        turns.push_back(p / f);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fast_ms"] = fastSum / n;
+    state.counters["plain_ms"] = plainSum / n;
+    state.counters["ratio"] = plainSum / fastSum;
+    state.counters["ratio_best"] = plainBest / fastBest;
+    state.counters["ratio_median"] = benchmargin::median(turns);
+}
+
 const char* modeName(DRAWTYPE type) {
     return type == DRAW_COPY ? "copy" : type == DRAW_COVER ? "cover" : "clear";
 }
@@ -147,9 +188,10 @@ bool checkSamePixels() {
         const uint64_t a = hashPicture(*plain.canvas), b = hashPicture(*fast.canvas);
         const engine::RefPtr<engine::Texture> full = plain.draw.upload();
         const engine::Texture* shown = fast.sprite->getTexture();
-        const bool shownSame = shown && std::equal(full->getPremultipliedPixels(),
-                                                   full->getPremultipliedPixels() + kSide * kSide,
-                                                   shown->getPremultipliedPixels());
+        const bool shownSame = shown && shown->isOpaque() == full->isOpaque() &&
+                               std::equal(full->getPremultipliedPixels(),
+                                          full->getPremultipliedPixels() + kSide * kSide,
+                                          shown->getPremultipliedPixels());
         std::printf("%-5s canvas hash plain %016llx fast %016llx %s; texture %s\n", modeName(type),
                     static_cast<unsigned long long>(a), static_cast<unsigned long long>(b),
                     a == b ? "equal" : "DIFFERENT", shownSame ? "equal" : "DIFFERENT");
@@ -189,19 +231,40 @@ private:
 
 }  // namespace
 
+// The fast tick must stay well ahead of the plain one in every mode (it is 5 to 10 times
+// faster); a refresh that costs the whole picture again falls far below this.
+constexpr double kTickMargin = 2.0;
+
 int main(int argc, char** argv) {
+    const bool checkMargins = benchmargin::takeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     const bool same = checkSamePixels();
+    std::vector<benchmargin::Margin> margins;
     for (DRAWTYPE type : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR}) {
         const std::string mode = modeName(type);
-        benchmark::RegisterBenchmark(("plain/batch/" + mode).c_str(), plainBatch, type, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fast/batch/" + mode).c_str(), fastBatch, type, false)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("plain/tick/" + mode).c_str(), plainBatch, type, true)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("fast/tick/" + mode).c_str(), fastBatch, type, true)
-            ->Unit(benchmark::kMillisecond);
+        if (!checkMargins) {
+            benchmark::RegisterBenchmark(("plain/batch/" + mode).c_str(), plainBatch, type, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("fast/batch/" + mode).c_str(), fastBatch, type, false)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("plain/tick/" + mode).c_str(), plainBatch, type, true)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("fast/tick/" + mode).c_str(), fastBatch, type, true)
+                ->Unit(benchmark::kMillisecond);
+        }
+        auto* pair = benchmark::RegisterBenchmark(("pair/tick/" + mode).c_str(), tickPair, type)
+                         ->Unit(benchmark::kMillisecond);
+        if (checkMargins) pair->MinTime(benchmargin::kCheckMinTime);
+        margins.push_back({"pair/tick/" + mode, "ratio_median", kTickMargin, true,
+                           "tick/" + mode + " plain / fast"});
+    }
+    if (checkMargins) {
+        benchmargin::CounterReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        const bool held = reporter.check(margins);
+        benchmark::Shutdown();
+        engine::AutoreleasePool::current().drain();
+        return same && held ? 0 : 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -2,7 +2,8 @@
 // shapes with transparent corners; a third 1:1 on the pixel grid, a third scaled 0.5 to
 // 1.5, a third rotated; half of them at opacity 0.3 to 0.95), drawn by our renderer and by
 // pixman with the same filter, one thread. The run ends with the ratios ours / pixman and
-// clear / blit against memcpy of the frame.
+// clear / blit against memcpy of the frame. With --check-margins only the interleaved frame
+// pairs run, briefly, and the program fails when ours has fallen behind pixman.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MarginCheck.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -238,6 +240,7 @@ void BM_FrameRatio(benchmark::State& state) {
     const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
     using Clock = std::chrono::steady_clock;
     double oursSum = 0, pixmanSum = 0, oursMin = 1e9, pixmanMin = 1e9;
+    std::vector<double> turns;  // ours / pixman of each turn
     for (auto _ : state) {
         const auto t0 = Clock::now();
         drawOurs(r, f);
@@ -252,12 +255,14 @@ void BM_FrameRatio(benchmark::State& state) {
         pixmanSum += theirs;
         oursMin = std::min(oursMin, ours);
         pixmanMin = std::min(pixmanMin, theirs);
+        turns.push_back(ours / theirs);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["ours_ms"] = oursSum / n;
     state.counters["pixman_ms"] = pixmanSum / n;
     state.counters["ratio"] = oursSum / pixmanSum;
     state.counters["ratio_best"] = oursMin / pixmanMin;
+    state.counters["ratio_median"] = benchmargin::median(turns);
 }
 
 void BM_Clear(benchmark::State& state) {
@@ -352,9 +357,34 @@ void checkSamePicture() {
     }
 }
 
+// Our renderer must not fall behind pixman on the heavy frame (its best frames take about
+// 0.75 to 0.85 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
+// the pairs run longer than the paint ticks do, for enough turns to find the best ones.
+constexpr double kFrameMargin = 1.0;
+constexpr double kFrameCheckMinTime = 1.0;
+
 int main(int argc, char** argv) {
+    const bool checkMargins = benchmargin::takeFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     checkSamePicture();
+    if (checkMargins) {
+        std::vector<benchmargin::Margin> margins;
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            const std::string name = bilinear ? "margin/frame/bilinear" : "margin/frame/nearest";
+            benchmark::RegisterBenchmark(name.c_str(), BM_FrameRatio)
+                ->Arg(bilinear)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(kFrameCheckMinTime);
+            margins.push_back(
+                {name + "/" + std::to_string(bilinear), "ratio_median", kFrameMargin, false,
+                 std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
+        }
+        benchmargin::CounterReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter, "^margin/");
+        const bool held = reporter.check(margins);
+        benchmark::Shutdown();
+        return held ? 0 : 1;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 #include "engine/action/CompositeActions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Log.h"
 
@@ -252,13 +253,17 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     if (!target_) return;
     inner_->step(dt);
-    while (target_ && inner_->isDone()) {
+    for (int loops = 0; target_ && inner_->isDone(); ++loops) {
         // May be slightly negative when the loop ended within the end tolerance.
-        const double overflow = inner_->getElapsed() - inner_->getDuration();
+        double overflow = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target_);
         // A loop without duration runs once per frame, not endlessly within one.
-        if (inner_->getDuration() <= 0.f) return;
+        const double duration = inner_->getDuration();
+        if (duration <= 0.0 || !std::isfinite(overflow)) return;
+        // A huge step would take ages of loops that all end where one does: past a bound,
+        // the whole loops left are skipped and only the remainder is run.
+        if (loops >= kMaxLoopsPerStep) overflow = std::fmod(std::max(overflow, 0.0), duration);
         inner_->step(static_cast<float>(overflow));
     }
 }

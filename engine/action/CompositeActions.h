@@ -88,6 +88,8 @@ private:
 // the middle of a frame goes to the next loop, so loops do not drift.
 class RepeatForever : public Action {
 public:
+    // Loops run one by one within a step up to this many; past it the rest are skipped.
+    static constexpr int kMaxLoopsPerStep = 1000;
     // Null when the action is null.
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);

@@ -49,32 +49,6 @@ private:
     Vec2 position_;
 };
 
-// Mirrors a sprite's picture (its scale is left alone); on any other node it is skipped
-// with a warning.
-class FlipX : public ActionInstant {
-public:
-    static FlipX* create(bool flipped);
-    bool init(bool flipped);
-    FlipX* clone() const override;
-    FlipX* reverse() const override;
-    void update(float t) override;
-
-private:
-    bool flipped_ = false;
-};
-
-class FlipY : public ActionInstant {
-public:
-    static FlipY* create(bool flipped);
-    bool init(bool flipped);
-    FlipY* clone() const override;
-    FlipY* reverse() const override;
-    void update(float t) override;
-
-private:
-    bool flipped_ = false;
-};
-
 // Removes the target from its parent; with cleanup (the default) its actions and
 // callbacks stop, this one included.
 class RemoveSelf : public ActionInstant {

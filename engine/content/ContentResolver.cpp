@@ -1,5 +1,6 @@
 #include "engine/content/ContentResolver.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,19 +47,40 @@ bool ContentResolver::isSafeName(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// Whether `path` (an existing file) really lies under `root` once every link on the way
+// is followed: a safe name can still reach out through a link inside the root.
+bool staysInside(const fs::path& path, const fs::path& root) {
+    std::error_code ec;
+    fs::path real = fs::canonical(path, ec);
+    if (ec) return false;
+    fs::path realRoot = fs::canonical(root, ec);
+    if (ec) return false;
+    auto [rootEnd, pathEnd] =
+        std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
+    return rootEnd == realRoot.end() && pathEnd != real.end();
+}
+
+}  // namespace
+
 std::optional<std::string> ContentResolver::resolve(const std::string& name) const {
     if (!isSafeName(name)) {
         logWarning("CONTENT", "refused '%s': content names are relative and stay inside the root",
                    name.c_str());
         return std::nullopt;
     }
+    std::vector<fs::path> candidates;
+    for (const std::string& folder : searchPaths_)
+        candidates.push_back(fs::path(root_) / folder / name);
+    candidates.push_back(fs::path(root_) / name);
     std::error_code ec;
-    for (const std::string& folder : searchPaths_) {
-        fs::path p = fs::path(root_) / folder / name;
-        if (fs::is_regular_file(p, ec)) return p.string();
+    for (const fs::path& p : candidates) {
+        if (!fs::is_regular_file(p, ec)) continue;
+        if (staysInside(p, root_)) return p.string();
+        logWarningOnce("CONTENT", p.string(), "refused '%s': it leads out of the content root",
+                       p.string().c_str());
     }
-    fs::path p = fs::path(root_) / name;
-    if (fs::is_regular_file(p, ec)) return p.string();
     return std::nullopt;
 }
 

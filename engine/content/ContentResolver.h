@@ -2,8 +2,9 @@
 // under one content root. A name is looked up under each search path in the order they
 // were added, then at the root itself; the first existing file wins. Names are relative
 // and may contain subfolders, but never leave the root: absolute names, ".." steps,
-// backslashes, empty names and control characters are refused with a log line, so that
-// outside input cannot choose which file is opened.
+// backslashes, empty names and control characters are refused with a log line, and so is
+// a file that a link inside the root points out of it, so that outside input cannot
+// choose which file is opened. Search folders follow the same rules.
 #pragma once
 
 #include <cstdint>

@@ -55,7 +55,7 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::setTimeScale(float scale) { scheduler_->setTimeScale(scale); }
+bool Director::setTimeScale(float scale) { return scheduler_->setTimeScale(scale); }
 float Director::getTimeScale() const { return scheduler_->getTimeScale(); }
 
 void Director::replaceScene(Scene* scene) {

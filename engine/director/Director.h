@@ -68,7 +68,7 @@ public:
     bool isDisplayStats() const { return displayStats_; }
 
     // Global time scale: every scheduled step and action runs faster by this factor.
-    void setTimeScale(float scale);
+    bool setTimeScale(float scale);  // see Scheduler::setTimeScale
     float getTimeScale() const;
 
     // Both take effect at the start of the next tick; the old scene exits and is

@@ -109,6 +109,21 @@ bool RenderTexture::saveToFile(const std::string& path, SaveCallback callback) {
     return true;
 }
 
+void RenderTexture::onEnter() {
+    Node::onEnter();
+    if (sprite_ && !sprite_->isRunning()) sprite_->onEnter();
+}
+
+void RenderTexture::onExit() {
+    if (sprite_ && sprite_->isRunning()) sprite_->onExit();
+    Node::onExit();
+}
+
+void RenderTexture::cleanup() {
+    if (sprite_) sprite_->cleanup();
+    Node::cleanup();
+}
+
 void RenderTexture::visit(Renderer& renderer, const AffineTransform& parentToWorld,
                           float parentOpacity) {
     if (!isVisible()) return;

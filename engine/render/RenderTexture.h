@@ -3,7 +3,12 @@
 // if the node's parent space were the texture (origin bottom-left, one unit a pixel), with
 // the same renderer as the window, so rectangle and stencil clips work here too.
 // end() refreshes the texture that getSprite() shows. As a node, a render texture draws
-// its sprite.
+// its sprite, in its own node space, before its children.
+//
+// The sprite is not a child: getSprite() is the one way to reach it (to turn it, set its
+// anchor, or hang pictures on it). It enters and leaves the running scene with the render
+// texture, and is cleaned up with it, as a clipping node's stencil is, so actions on it and
+// on its children run exactly while the render texture is in the running scene.
 //
 // saveToFile() takes the picture as it is at the call and writes it as a PNG with alpha
 // during the next frame's scheduler step, then calls the completion callback; the render
@@ -64,6 +69,9 @@ public:
     // nothing could be queued (empty path, no picture).
     bool saveToFile(const std::string& path, SaveCallback callback = {});
 
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld,
                float parentOpacity) override;
 

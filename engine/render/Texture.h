@@ -27,7 +27,8 @@ public:
     // Replaces the pixels with the image's (sizes may differ). False for a null image.
     bool updateWithImage(const Image* image);
     // Refreshes only the rectangle (x, y from the top-left, in pixels) from an image of the
-    // texture's size.
+    // texture's size. Costs what the rectangle costs: opacity is kept up to date by counting,
+    // not by looking at the rest of the picture.
     bool updateRegionFromImage(const Image* image, int x, int y, int width, int height);
 
     // Cache key / file name, for dumps and script paths; empty for made textures.
@@ -50,13 +51,15 @@ public:
     uint64_t getVersion() const { return version_; }
 
 private:
-    void updateOpaque();
+    void countTranslucent();
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> premultiplied_;
     std::string name_;
     uint64_t version_ = 0;
+    // Texels whose alpha is below 255; the texture is opaque when there are none.
+    size_t translucent_ = 0;
     bool opaque_ = false;
     bool nearestSampling_ = false;
 };

@@ -1,6 +1,9 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -133,6 +136,15 @@ void Scheduler::compact() {
     compacting_ = false;
     deadUpdates.clear();
     deadTimers.clear();
+}
+
+bool Scheduler::setTimeScale(float scale) {
+    if (!std::isfinite(scale) || scale < 0.f || scale > kMaxTimeScale) {
+        logWarning("SCHEDULER", "time scale %g refused (0 to %g)", scale, kMaxTimeScale);
+        return false;
+    }
+    timeScale_ = scale;
+    return true;
 }
 
 void Scheduler::update(float rawDt) {

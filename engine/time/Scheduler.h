@@ -57,8 +57,11 @@ public:
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    // Scales every dt handed to update(); 1 is real time.
-    void setTimeScale(float scale) { timeScale_ = scale; }
+    // Scales every dt handed to update(); 1 is real time, 0 stops time. Scales that are not
+    // finite, negative or above kMaxTimeScale are refused (logged, false): one frame must
+    // never stand for ages of game time.
+    static constexpr float kMaxTimeScale = 100.f;
+    bool setTimeScale(float scale);
     float getTimeScale() const { return timeScale_; }
 
     void update(float dt);

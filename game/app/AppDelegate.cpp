@@ -26,6 +26,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     engine::HostBridge::getInstance().registerCallback(hostclasses::kBannerCallback,
                                                        [] { ADManager::bannerCallBack(); });
+    // One finger at a time, as after leaving the spa (the one room that asks for more), so
+    // no room behaves differently for whether the spa was visited.
+    engine::HostBridge::getInstance().callVoid(hostclasses::kActivity, "setPointSingle", "()V");
     // The UI files of the rooms hold particle systems.
     engine::registerParticleNodeType();
     director.setDisplayStats(false);

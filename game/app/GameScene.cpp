@@ -100,6 +100,8 @@ RoomHost* RoomHost::current() { return GameScene::gameScene; }
 
 RoomHooks* GameScene::currentRoom() { return dynamic_cast<RoomHooks*>(getChildByTag(kTagRoom)); }
 
+Node* GameScene::effectLayer() { return getChildByTag(kTagEffects); }
+
 int GameScene::offerTouchToMenu(MenuLayer* menu, Touch* touch, bool collapseOnly) {
     if (!menu) menu = menuLayer;
     if (!menu) return 0;

@@ -46,6 +46,7 @@ public:
     // The room on tag 1111 as the interface every room implements; null when there is none
     // (or it is not a room).
     RoomHooks* currentRoom() override;
+    engine::Node* effectLayer() override;
     int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) override;
 
     void setMenuButtonVisiable(bool visible);

@@ -13,6 +13,7 @@
 #include "game/app/HostClasses.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
+#include "game/draw/DrawImageManager.h"
 
 using namespace engine;
 
@@ -35,6 +36,8 @@ RenderTexture* PrintScreenManager::printScreen() {
         shotTexture = RenderTexture::create(width, height);
         if (!shotTexture) return nullptr;
     }
+    // The end of a stroke still queued belongs in the photo.
+    if (DrawImageManager* paint = DrawImageManager::peekInstance()) paint->flushDrawImage();
     // Cleared, so the transparent parts of one photo never show the one before.
     shotTexture->beginWithClear(0.f, 0.f, 0.f, 0.f);
     GameScene* host = GameScene::gameScene;

@@ -127,7 +127,14 @@ void StartScene::buildOpening() {
     }
     opening_->setPosition(0, 0);
     container_->addChild(opening_);
-    opening_->setAnimation(1, "kaichang", false);
+    // An opening that cannot play never ends, so the button must not wait for it.
+    if (!opening_->setAnimation(1, "kaichang", false)) {
+        logWarning("GAME",
+                   "opening animation kaichang missing in kaichang.json; start button "
+                   "shown at once");
+        showStartButton();
+        return;
+    }
     log("go kaichang animation");
     opening_->setStartListener([](int) { log("start kaichang animation"); });
     opening_->setTimeScale(1.5f);

@@ -84,6 +84,8 @@ void DrawImageManager::onExit() {
 void DrawImageManager::addDrawImage(engine::Sprite* sprite, const std::string& initName,
                                     const std::string& drawName, const std::string& rangeName,
                                     DRAWTYPE type, int radius, bool isAuto) {
+    // The previous stroke ends on its own surface: its pieces never paint on this one.
+    flushDrawImage();
     _drawSprite = sprite;
     setIsAuto(isAuto);
     setRadius(radius);
@@ -165,27 +167,38 @@ void DrawImageManager::drawBatch() {
     }
 }
 
-void DrawImageManager::update(float dt) {
+void DrawImageManager::applyNextBatch() {
+    const size_t limit = getDrawType() == DRAW_COVER ? kCoverPiecesPerTick : kPiecesPerTick;
+    const size_t k = std::min(_pendingRects.size(), limit);
+    _drawRects.assign(_pendingRects.begin(),
+                      _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
+    _pendingRects.erase(_pendingRects.begin(),
+                        _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
+    drawBatch();
+    _drawRects.clear();
+    addSpriteTexture();
+}
+
+void DrawImageManager::releaseStroke() {
+    _isTouchEnded = false;
+    // The registration's paint and mask die with their registries; forget them too so no
+    // later batch reads freed pictures.
+    setDrawImage(nullptr);
+    setRangeImage(nullptr);
+    _drawImageIcons.clear();
+    _rangeImageIcons.clear();
+    _drawSprite = nullptr;
+}
+
+void DrawImageManager::flushDrawImage() {
+    while (!_pendingRects.empty()) applyNextBatch();
+    if (_isTouchEnded) releaseStroke();
+}
+
+void DrawImageManager::update(float) {
     if (!_pendingRects.empty()) {
-        const size_t limit = getDrawType() == DRAW_COVER ? kCoverPiecesPerTick : kPiecesPerTick;
-        const size_t k = std::min(_pendingRects.size(), limit);
-        _drawRects.assign(_pendingRects.begin(),
-                          _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
-        _pendingRects.erase(_pendingRects.begin(),
-                            _pendingRects.begin() + static_cast<std::ptrdiff_t>(k));
-        drawBatch();
-        _drawRects.clear();
-        addSpriteTexture();
+        applyNextBatch();
         return;
     }
-    if (_isTouchEnded) {
-        _isTouchEnded = false;
-        // The registration's paint and mask die with their registries; forget them too so no
-        // later batch reads freed pictures.
-        setDrawImage(nullptr);
-        setRangeImage(nullptr);
-        _drawImageIcons.clear();
-        _rangeImageIcons.clear();
-        _drawSprite = nullptr;
-    }
+    if (_isTouchEnded) releaseStroke();
 }

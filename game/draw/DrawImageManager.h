@@ -34,7 +34,9 @@ public:
     void update(float dt) override;
 
     // Makes `sprite` the stroke target showing canvas `initName`, painted from `drawName`
-    // through the optional mask `rangeName` (no ".png" in it: paint everywhere).
+    // through the optional mask `rangeName` (no ".png" in it: paint everywhere). Pieces still
+    // queued belong to the stroke that made them: they are applied to its own canvas, with its
+    // own mode, before the new registration takes over (see flushDrawImage).
     void addDrawImage(engine::Sprite* sprite, const std::string& initName,
                       const std::string& drawName, const std::string& rangeName, DRAWTYPE type,
                       int radius, bool isAuto);
@@ -42,6 +44,10 @@ public:
     void onBeganTouch(const engine::Vec2& point);
     void onMovedTouch(const engine::Vec2& point, bool updateLast);
     void onEndTouch();
+    // Applies every queued piece now, in the tick's batch sizes, and refreshes the sprite; an
+    // ended stroke is then released as the tick would release it. Rooms call this before
+    // capturing a painted picture, so the capture holds the end of the last stroke.
+    void flushDrawImage();
 
     // Queue one round dab at `point`.
     void decodePointVector(const engine::Vec2& point);
@@ -55,6 +61,10 @@ public:
 protected:
     // Applies the pieces in _drawRects by the current mode (one tick's batch).
     void drawBatch();
+    // Takes one tick's batch off the front of the queue, applies it and refreshes the sprite.
+    void applyNextBatch();
+    // Forgets an ended stroke's paint, mask and sprite (the canvas stays registered).
+    void releaseStroke();
 
 private:
     engine::Vec2 _lastPoint;

@@ -49,6 +49,9 @@ void DrawManager::clearDrawImage(const std::string& name) {
         // Reloaded into the same picture, so the registration keeps pointing at it. A file
         // that has gone missing leaves the canvas as it is.
         if (!icon.image->initWithFile(name)) continue;
+        // Pieces still queued were made for the painting just wiped; applied now they would
+        // bring part of it back. (Queued pieces always belong to the current registration.)
+        if (icon.image.get() == getInitImage()) _pendingRects.clear();
         // The texture shown holds the old pixels everywhere: the next refresh is a full one.
         if (canvasTextureImage_.get() == icon.image.get()) {
             canvasTexture_ = nullptr;

@@ -39,7 +39,8 @@ public:
     virtual void setDrawType(DRAWTYPE type);
 
     // Reloads every canvas registered under `name` from its file, in place, so the sprite
-    // shows the fresh picture after the next batch that changes a pixel.
+    // shows the fresh picture after the next batch that changes a pixel. Pieces still queued
+    // for a reloaded canvas are dropped: they belong to the painting that was wiped.
     void clearDrawImage(const std::string& name);
     // The picture registered under `name` in the canvas / paint / mask registry, loaded and
     // registered on first use; null when the file is missing. A mask name that is empty or

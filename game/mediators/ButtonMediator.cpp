@@ -114,7 +114,12 @@ bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
 
     _canPlayJumpSound = true;
     Node* page = pageNode();
-    return page ? pageSearch(page, touch) : freeLayoutSearch(touch);
+    if (!page) return freeLayoutSearch(touch);
+    const bool claimed = pageSearch(page, touch);
+    // A press that may scroll the tray stops a snap still under way, so the finger takes the
+    // strip from where it is; its release snaps again. Other presses leave the snap running.
+    if (claimed && getClickTargetNode()) page->stopActionByTag(kPageSnapTag);
+    return claimed;
 }
 
 Node* ButtonMediator::pageNode() {
@@ -445,7 +450,9 @@ void ButtonMediator::decodePage(bool towardsRight) {
         }
         // The snap replaces any slide still running (the intro slide included).
         page->stopAllActions();
-        page->runAction(MoveTo::create(kSnapTime, Vec2{targetX, y}));
+        Action* snap = MoveTo::create(kSnapTime, Vec2{targetX, y});
+        snap->setTag(kPageSnapTag);
+        page->runAction(snap);
     }
     if (a == _curPage) {
         _isPageChanged = false;

@@ -80,6 +80,8 @@ public:
 
     static constexpr float kPageWidth = 768.f;
     static constexpr float kHoldTime = 0.3f;
+    // Action tag of the strip's snap to a whole page; a press that takes an item stops it.
+    static constexpr int kPageSnapTag = 31;
 
 protected:
     bool _isTouchMoved = false;

@@ -159,6 +159,29 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     }
 }
 
+Sprite* DropMediator::addDropIconSprite(Sprite* sprite, const Vec2& touchPos) {
+    if (!sprite) return nullptr;
+    if (Sprite* old = getDropIcon()) {
+        old->removeFromParent();
+        setDropIcon(nullptr);
+    }
+    Sprite* icon = GameOther::cloneSpriteFrame(sprite);
+    if (!icon) return nullptr;
+    Node* parent = this;
+    if (RoomHost* host = RoomHost::current())
+        if (Node* effects = host->effectLayer()) parent = effects;
+    if (parent == this)
+        logWarningOnce("MEDIATOR", "no-effect-layer",
+                       "no effect layer for the drop icon; it goes on the room");
+    parent->addChild(icon);
+    icon->setPosition(parent->convertToNodeSpace(touchPos));
+    icon->setScale(icon->getScale() * GameOther::getWindowBigScale());
+    setDropIcon(icon);
+    _isIconFollowing = true;
+    _dropOffset = Vec2{0.f, 0.f};
+    return icon;
+}
+
 void DropMediator::onDropMove(Touch* touch) {
     if (!touch || !getDropTargetNode() || !_isIconFollowing) return;
     Sprite* icon = getDropIcon();

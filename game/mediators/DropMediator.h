@@ -43,6 +43,11 @@ public:
     // Clear-down for a drop whose item the room used up: the item's visibility is kept.
     void onEndCallBackManural();
     void addDropIcon(engine::Node* node, const engine::Vec2& touchPos);
+    // Makes a sprite-frame copy of `sprite` (a picture the room made, not a tray item) the
+    // drop icon, replacing any previous one: on the room host's effect layer (this layer when
+    // there is none) at the touch point, its scale times the window's big scale. No grab
+    // offset, tilt or lift: the room moves it. Returns the icon (null for a null sprite).
+    engine::Sprite* addDropIconSprite(engine::Sprite* sprite, const engine::Vec2& touchPos);
     // Snaps the icon onto node, runs callback, then clears down.
     void adsorbDropIcon(engine::Node* node, std::function<void()> callback, bool moveOnly);
     void setMenuLayerTouch(MenuLayer* menuLayer, engine::Touch* touch);

@@ -96,6 +96,8 @@ void ListMediator::changeSeleteStyle() {}
 
 Node* ListMediator::getCallBackNode() { return callBackNode; }
 void ListMediator::setCallBackNode(Node* node) { callBackNode = node; }
+bool ListMediator::getIsTouched() { return _isTouched; }
+void ListMediator::setIsTouched(bool touched) { _isTouched = touched; }
 
 // Data source --------------------------------------------------------------------------------
 
@@ -149,6 +151,12 @@ void ListMediator::reportToIcon(TableViewCell* cell, Report report) {
     RefPtr<ListMediator> keep(this);  // the room may take the list down from its callback
     report(*icon);
     changeSeleteStyle();
+}
+
+void ListMediator::tableCellHighlight(TableView*, TableViewCell*) {
+    // A new press on a cell (heard even while cell reports are off): whatever the last drag
+    // left marked is over.
+    setIsTouched(false);
 }
 
 void ListMediator::tableCellTouchBegan(TableView*, TableViewCell* cell, Touch* touch) {

@@ -30,6 +30,7 @@ public:
     // Gives up the icons, then leaves as every layer does.
     void onExit() override;
 
+    void tableCellHighlight(engine::TableView* table, engine::TableViewCell* cell) override;
     void tableCellUnhighlight(engine::TableView* table, engine::TableViewCell* cell) override;
     void scrollOnTouchBegin(engine::TableView* table, engine::TableViewCell* cell,
                             engine::Touch* touch) override;
@@ -47,6 +48,11 @@ public:
                              engine::Touch* touch) override;
     virtual engine::Node* getCallBackNode();
     virtual void setCallBackNode(engine::Node* node);
+    // The touched mark: a room sets it when an item taken out of the list begins its drag,
+    // and reads it to tell a pick from the end of that drag. The list clears it whenever a
+    // new touch begins on one of its cells, so a mark left set can never swallow a later tap.
+    virtual bool getIsTouched();
+    virtual void setIsTouched(bool touched);
 
     // Builds the table view of `size` over these icons (the list takes over their
     // builder's references). `clickFlag` is stored in the table view and handed to every
@@ -81,4 +87,5 @@ private:
     engine::TableView* _tableView = nullptr;
     std::vector<ListIconMediator*> _listIcons;
     engine::Node* callBackNode = nullptr;
+    bool _isTouched = false;
 };

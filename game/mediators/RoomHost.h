@@ -21,6 +21,9 @@ public:
     virtual int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) = 0;
     // The room on the host's tag-1111 child as the interface rooms implement, or null.
     virtual RoomHooks* currentRoom() = 0;
+    // The particle effect layer above the room (tag 1114), where a drop icon made from a
+    // room's own picture floats; null while the host has none.
+    virtual engine::Node* effectLayer() = 0;
 
 protected:
     RoomHost() = default;

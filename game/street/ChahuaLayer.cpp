@@ -278,8 +278,12 @@ void ChahuaLayer::startFairy() {
 
 void ChahuaLayer::castSpell() {
     if (!fairy) return;
-    fairy->setAnimation(1, "shifa", false);
     spellEffect();
+    // The house grows when the spell's clip ends; without the clip it grows at once.
+    if (!fairy->setAnimation(1, "shifa", false)) {
+        logWarning("STORY", "fairy animation shifa missing; the house grows at once");
+        scheduleOnce([this](float) { growHouse(); }, 0.f, "growHouse");
+    }
 }
 
 void ChahuaLayer::spellEffect() {
@@ -316,7 +320,12 @@ void ChahuaLayer::growHouse() {
     house->setMix("shifa", "chixu", 2.4f);
     house->setPosition(place.position);
     townNode->addChild(house);
-    house->setAnimation(0, place.name, false);
+    if (!house->setAnimation(0, place.name, false)) {
+        logWarning("STORY", "house animation %s missing in %s.json; the page turns", place.name,
+                   place.name);
+        scheduleOnce([this](float) { playNext(); }, 0.f, "playNext");
+        return;
+    }
     log("go kaichang animation");
     house->setStartListener([](int) { log("start kaichang animation"); });
     house->setEndListener([this](int track) {

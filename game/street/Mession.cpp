@@ -15,6 +15,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SkeletonAnimation.h"
@@ -369,10 +370,12 @@ void Mession::updateHair(float) {
         return;
     }
     const Vec2 at = face->getWorldPosition();
+    // The captured face is the makeup room's render texture; its picture is the texture's
+    // sprite, which turns with the face.
     if (Node* captured = _girl->getChildByTag(5)) {
         captured->setPosition(at);
-        if (!captured->getChildren().empty())
-            captured->getChildren().front()->setRotation(_faceRotationBase - face->rotation);
+        if (auto* render = dynamic_cast<engine::RenderTexture*>(captured))
+            render->getSprite()->setRotation(_faceRotationBase - face->rotation);
     }
     if (_hairLayer) _hairLayer->setPosition(at + Vec2{1.f, 1.f});
 }

@@ -189,7 +189,9 @@ void SelectScene::motionStep(float) {
         driveCarriage(false, 1);
         waitInertiaEnd = false;
     }
-    if (streetBgNode) streetBgNode->setPositionX(getScrollX() * 0.5f + 204.f);
+    // Rounded to a whole pixel: half the scroll lands on half pixels every other frame, and a
+    // backdrop off the pixel grid is resampled instead of copied row by row.
+    if (streetBgNode) streetBgNode->setPositionX(std::round(getScrollX() * 0.5f + 204.f));
 }
 
 void SelectScene::updateMessionMove(float) {

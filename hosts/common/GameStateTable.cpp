@@ -166,9 +166,8 @@ const std::vector<Entry>& entries() {
         t.push_back({"director.timeScale",
                      [] { return json(engine::Director::getInstance().getTimeScale()); },
                      [](const json& v) {
-                         if (!v.is_number()) return false;
-                         engine::Director::getInstance().setTimeScale(v.get<float>());
-                         return true;
+                         return v.is_number() &&
+                                engine::Director::getInstance().setTimeScale(v.get<float>());
                      },
                      nullptr});
         t.push_back({"director.scene",
@@ -199,7 +198,9 @@ bool splitIndex(const std::string& key, std::string* base, std::optional<size_t>
     }
     if (key.back() != ']' || open + 2 > key.size() - 1) return false;
     std::string digits = key.substr(open + 1, key.size() - open - 2);
-    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    // Nine digits at most: every array is far shorter, and stoul must never overflow.
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9)
+        return false;
     *base = key.substr(0, open);
     *index = std::stoul(digits);
     return true;

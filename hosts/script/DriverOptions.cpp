@@ -25,13 +25,16 @@ bool parseSize(const std::string& s, engine::Size& out) {
 }  // namespace
 
 std::string driverUsage() {
-    return "usage: makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH] SCRIPT\n"
+    return "usage: makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH]\n"
+           "                       [--refresh-goldens] SCRIPT\n"
            "  Runs SCRIPT headless and writes events.jsonl, screenshots and dumps under --out.\n"
            "  --content DIR  content folder (default: the built-in greybox content)\n"
            "  --out DIR      output folder, made when missing (default: script-out)\n"
            "  --seed N       seed of both random generators, as the script's `seed N` (default:\n"
            "                 the time; the launch line of events.jsonl gives the seed used)\n"
            "  --size WxH     window size in pixels, 1 to 8192 each (default: 768x1024)\n"
+           "  --refresh-goldens  write every `expect shot` golden that is missing or no longer\n"
+           "                 matches from this run's screenshot, instead of failing\n"
            "  Exit codes: 0 all passed, 1 a failure or a malformed script, 2 bad usage.\n";
 }
 
@@ -46,6 +49,10 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             o.help = true;
+            continue;
+        }
+        if (arg == "--refresh-goldens") {
+            o.refreshGoldens = true;
             continue;
         }
         if (arg.starts_with("--")) {

@@ -1,5 +1,6 @@
 // The command line of makeover-script:
-//   makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH] SCRIPT
+//   makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH] [--refresh-goldens]
+//                   SCRIPT
 // Parsing never exits: a bad option gives an error text, and the caller prints it with
 // the usage and exits with code 2.
 #pragma once
@@ -19,6 +20,7 @@ struct DriverOptions {
     std::optional<uint64_t> seed;  // nothing: the time, unless the script seeds
     engine::Size size{768.f, 1024.f};
     std::string script;
+    bool refreshGoldens = false;  // `expect shot` rewrites goldens instead of failing
     bool help = false;
 };
 

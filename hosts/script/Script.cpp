@@ -1,7 +1,9 @@
 #include "hosts/script/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace script {
@@ -67,6 +69,22 @@ bool isSafeOutputName(const std::string& name) {
         if (part.empty() || part == "." || part == "..") return false;
     }
     return true;
+}
+
+constexpr const char* kKeyChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+// No value of the state is anywhere near this; larger ones are typing mistakes or attacks.
+constexpr double kMaxSetValue = 1e7;
+
+// Words a number parser would take, or almost: signs, digits, inf and nan.
+bool looksNumeric(const std::string& v) {
+    if (v.empty()) return false;
+    const char c = v[0] == '+' || v[0] == '-' ? (v.size() > 1 ? v[1] : 0) : v[0];
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return true;
+    std::string lower;
+    for (char ch : v.substr(v[0] == '+' || v[0] == '-'))
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower == "inf" || lower == "infinity" || lower == "nan";
 }
 
 // The driver's own outputs and the host's folders under --out: a script's file must not
@@ -188,6 +206,42 @@ private:
                         "; choose another name");
         return true;
     }
+    // A golden picture stays inside the script's folder, as an output stays inside --out.
+    bool takeGolden() {
+        if (!take("golden picture", command_.golden)) return false;
+        if (!isSafeOutputName(command_.golden))
+            return fail("golden \"" + command_.golden +
+                        "\" must be relative and stay inside the script's folder");
+        if (!command_.golden.ends_with(".png"))
+            return fail("golden \"" + command_.golden + "\" must be a .png picture");
+        return true;
+    }
+    // [TOLERANCE] [SHARE%]: a whole number 0..255 per channel, a percentage of pixels.
+    bool takeShotLimits() {
+        bool tolerance = false, share = false;
+        while (more()) {
+            const std::string s = tokens_[pos_++].text;
+            if (s.ends_with("%") && !share) {
+                std::optional<double> n = parseNumber(s.substr(0, s.size() - 1));
+                if (!n || *n < 0 || *n > 100)
+                    return fail("bad share \"" + s + "\" (a percentage from 0% to 100%)");
+                command_.share = *n / 100.0;
+                share = true;
+                continue;
+            }
+            int64_t n = 0;
+            if (!tolerance && !share && parseInteger(s, n)) {
+                if (n < 0 || n > 255)
+                    return fail("bad tolerance \"" + s + "\" (0 to 255 per channel)");
+                command_.tolerance = static_cast<int>(n);
+                tolerance = true;
+                continue;
+            }
+            return fail("unexpected \"" + s +
+                        "\" after the golden (a tolerance 0 to 255, then a share such as 0.5%)");
+        }
+        return true;
+    }
     bool takeOp() {
         std::string s;
         if (!take("operator", s)) return false;
@@ -250,7 +304,34 @@ private:
         return takeOutputName();
     }
     bool parseMark() { return take("mark name", command_.name); }
-    bool parseSet() { return take("key", command_.name) && takeValue(); }
+    // The key and value are checked here so that a bad one fails the script before it runs:
+    // a key of the state dump's shape, an index that fits every array, and a value that is
+    // a word, a string or a finite number of a sane size.
+    bool parseSet() {
+        if (!take("key", command_.name) || !takeValue()) return false;
+        const std::string& key = command_.name;
+        const size_t open = key.find('[');
+        const std::string base = key.substr(0, open);
+        const bool nameOk = !base.empty() &&
+                            (std::isalpha(static_cast<unsigned char>(base[0])) || base[0] == '_') &&
+                            base.find_first_not_of(kKeyChars) == std::string::npos;
+        if (!nameOk) return fail("bad state key \"" + key + "\"");
+        if (open != std::string::npos) {
+            const std::string index = key.substr(open + 1, key.size() - open - 2);
+            if (key.back() != ']' || index.empty() ||
+                index.find_first_not_of("0123456789") != std::string::npos)
+                return fail("bad index in \"" + key + "\"");
+            if (index.size() > 6) return fail("index in \"" + key + "\" is out of range");
+        }
+        if (command_.valueQuoted) return true;
+        const std::string& v = command_.value;
+        if (looksNumeric(v)) {
+            std::optional<double> n = parseNumber(v);
+            if (!n) return fail("value \"" + v + "\" is not a finite number");
+            if (std::fabs(*n) > kMaxSetValue) return fail("value \"" + v + "\" is out of range");
+        }
+        return true;
+    }
     bool parseExpect() {
         std::string what;
         if (!take("state, node or events", what)) return false;
@@ -284,7 +365,11 @@ private:
                 return fail("bad event count \"" + command_.value + "\" (a whole number >= 0)");
             return true;
         }
-        return fail("expect wants state, node or events, not \"" + what + "\"");
+        if (what == "shot") {
+            command_.kind = Command::Kind::ExpectShot;
+            return takeOutputName() && takeGolden() && takeShotLimits();
+        }
+        return fail("expect wants state, node, events or shot, not \"" + what + "\"");
     }
 
     const std::vector<Token>& tokens_;

@@ -11,6 +11,7 @@
 #include "engine/input/Touch.h"
 #include "hosts/script/Compare.h"
 #include "hosts/script/NodePath.h"
+#include "hosts/script/ShotComparison.h"
 
 namespace script {
 
@@ -46,6 +47,7 @@ struct Command {
         ExpectState,
         ExpectNode,
         ExpectEvents,
+        ExpectShot,
         Set,
     };
 
@@ -67,6 +69,11 @@ struct Command {
     CompareOp op = CompareOp::Equal;
     std::string value;  // expected value, set value (as written, unquoted)
     bool valueQuoted = false;
+    // expect shot: the golden picture, relative to the script's folder, and how far the
+    // shot may be from it.
+    std::string golden;
+    int tolerance = kDefaultShotTolerance;
+    double share = kDefaultShotShare;  // a fraction of the pixels, 0 to 1
 };
 
 struct Script {

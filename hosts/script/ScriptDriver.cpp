@@ -76,6 +76,30 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
         return 1;
     }
 
+    // Goldens are named relative to the script's folder; a missing one is a fault of the
+    // script, found before the run like any other, unless this run is to write it.
+    const std::filesystem::path scriptFolder =
+        std::filesystem::path(options.script).parent_path().empty()
+            ? std::filesystem::path(".")
+            : std::filesystem::path(options.script).parent_path();
+    if (!options.refreshGoldens) {
+        int missing = 0;
+        for (const Command& command : script.script.commands) {
+            std::error_code ec;
+            if (command.kind != Command::Kind::ExpectShot ||
+                std::filesystem::is_regular_file(scriptFolder / command.golden, ec))
+                continue;
+            err << options.script << ':' << command.line << ": no golden picture at "
+                << absolute((scriptFolder / command.golden).string())
+                << " (--refresh-goldens writes it)\n";
+            ++missing;
+        }
+        if (missing > 0) {
+            err << kProgram << ": " << missing << " error(s); the script was not run\n";
+            return 1;
+        }
+    }
+
     EngineSession session;
     EventLog events;
     ScriptHostCalls host(events, options.out);
@@ -107,6 +131,8 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
     RunnerOptions runnerOptions;
     runnerOptions.outDir = options.out;
     runnerOptions.winSize = options.size;
+    runnerOptions.goldenDir = scriptFolder.string();
+    runnerOptions.refreshGoldens = options.refreshGoldens;
     // Hosts read the clock for a default seed; the launch event records it for replays.
     runnerOptions.seed = options.seed.value_or(static_cast<uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffffffULL));

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "engine/base/AtomicFile.h"
@@ -13,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "hosts/script/ShotComparison.h"
 
 namespace script {
 namespace {
@@ -290,6 +293,9 @@ void ScriptRunner::execute(const Command& command) {
         case K::ExpectEvents:
             expectEvents(command);
             break;
+        case K::ExpectShot:
+            expectShot(command);
+            break;
         case K::Set:
             set(command);
             break;
@@ -323,31 +329,135 @@ std::optional<std::string> ScriptRunner::prepareOutput(const Command& command) {
     return path.string();
 }
 
-void ScriptRunner::shot(const Command& command) {
-    std::optional<std::string> path = prepareOutput(command);
-    if (!path) return;
+// Writes one output (FILE of the command, or a file beside it) and logs it as written.
+bool ScriptRunner::writeOutput(const Command& command, const std::string& name,
+                               std::string_view bytes) {
+    Command target = command;
+    target.file = name;
+    std::optional<std::string> path = prepareOutput(target);
+    if (!path) return false;
+    std::string error;
+    if (!engine::writeFileAtomically(*path, bytes, &error)) {
+        fail(command, error);
+        return false;
+    }
+    events_.record("file", {{"name", name}, {"path", *path}});
+    return true;
+}
+
+engine::RefPtr<engine::Image> ScriptRunner::renderShot() {
     int width = static_cast<int>(options_.winSize.width);
     int height = static_cast<int>(options_.winSize.height);
     if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(width, height);
     renderer_->clear(engine::Color4B{0, 0, 0, 255});
     if (engine::Node* root = game_.sceneRoot()) renderer_->drawTree(*root);
-    engine::RefPtr<engine::Image> image = renderer_->readPixels();
-    if (!image || !image->saveToFile(*path)) {
-        fail(command, "cannot write " + *path);
+    return engine::RefPtr<engine::Image>(renderer_->readPixels());
+}
+
+namespace {
+
+std::string_view asBytes(const std::vector<uint8_t>& png) {
+    return {reinterpret_cast<const char*>(png.data()), png.size()};
+}
+
+// "shots/street.png" -> "shots/street.diff.png"
+std::string besideName(const std::string& file, const std::string& suffix) {
+    std::filesystem::path path(file);
+    return (path.parent_path() / (path.stem().string() + suffix + path.extension().string()))
+        .string();
+}
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g%%", share * 100.0);
+    return text;
+}
+
+}  // namespace
+
+void ScriptRunner::shot(const Command& command) {
+    engine::RefPtr<engine::Image> image = renderShot();
+    std::vector<uint8_t> png = image ? image->encodePng() : std::vector<uint8_t>();
+    if (png.empty()) {
+        fail(command, "cannot encode the screenshot " + command.file);
         return;
     }
-    events_.record("file", {{"name", command.file}, {"path", *path}});
+    writeOutput(command, command.file, asBytes(png));
+}
+
+void ScriptRunner::expectShot(const Command& command) {
+    engine::RefPtr<engine::Image> actual = renderShot();
+    std::vector<uint8_t> png = actual ? actual->encodePng() : std::vector<uint8_t>();
+    if (png.empty()) {
+        fail(command, "cannot encode the screenshot " + command.file);
+        return;
+    }
+    // The actual picture is always written, as `shot` would, so a run can be looked at.
+    if (!writeOutput(command, command.file, asBytes(png))) return;
+
+    const std::filesystem::path goldenPath =
+        std::filesystem::path(options_.goldenDir) / command.golden;
+    std::ifstream in(goldenPath, std::ios::binary);
+    std::vector<uint8_t> goldenBytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    engine::RefPtr<engine::Image> golden(
+        in.bad() || goldenBytes.empty()
+            ? nullptr
+            : engine::Image::createWithEncoded(goldenBytes.data(), goldenBytes.size()));
+
+    std::string problem;
+    ShotDifference difference;
+    if (!golden) {
+        problem = "no readable golden picture at " + goldenPath.string();
+    } else {
+        difference = compareShots(*actual, *golden, command.tolerance);
+        if (!difference.sameSize) {
+            problem = "shot " + command.file + " is " + std::to_string(actual->getWidth()) + "x" +
+                      std::to_string(actual->getHeight()) + ", golden " + command.golden + " is " +
+                      std::to_string(golden->getWidth()) + "x" +
+                      std::to_string(golden->getHeight());
+        } else if (!difference.within(command.share)) {
+            problem = "shot " + command.file + " differs from golden " + command.golden + ": " +
+                      std::to_string(difference.differing) + " of " +
+                      std::to_string(difference.total) + " pixels (" + percent(difference.share()) +
+                      ") differ by more than " + std::to_string(command.tolerance) + ", allowed " +
+                      percent(command.share);
+        }
+    }
+    if (problem.empty()) {
+        ++passed_;
+        return;
+    }
+
+    if (options_.refreshGoldens) {
+        std::error_code ec;
+        std::filesystem::create_directories(goldenPath.parent_path(), ec);
+        std::string error;
+        if (ec || !engine::writeFileAtomically(goldenPath.string(), asBytes(png), &error)) {
+            fail(command,
+                 ec ? "cannot make the folder " + goldenPath.parent_path().string() : error);
+            return;
+        }
+        ++passed_;
+        diagnostics_ << script_->file << ':' << command.line << ": refreshed golden "
+                     << goldenPath.string() << " (" << problem << ")\n";
+        return;
+    }
+
+    std::string where = "; actual " + command.file;
+    if (golden) {
+        engine::RefPtr<engine::Image> diff = differencePicture(*actual, *golden, command.tolerance);
+        std::vector<uint8_t> diffPng = diff ? diff->encodePng() : std::vector<uint8_t>();
+        const std::string diffName = besideName(command.file, ".diff");
+        if (!diffPng.empty() && writeOutput(command, diffName, asBytes(diffPng)))
+            where += ", difference " + diffName;
+    }
+    fail(command, problem + where + " (under " + options_.outDir +
+                      "; --refresh-goldens rewrites the golden)");
 }
 
 void ScriptRunner::writeText(const Command& command, const std::string& text) {
-    std::optional<std::string> path = prepareOutput(command);
-    if (!path) return;
-    std::string error;
-    if (!engine::writeFileAtomically(*path, text, &error)) {
-        fail(command, error);
-        return;
-    }
-    events_.record("file", {{"name", command.file}, {"path", *path}});
+    writeOutput(command, command.file, text);
 }
 
 void ScriptRunner::expectNode(const Command& command) {

@@ -3,8 +3,8 @@
 // are queued and delivered at the start of the next frame; gestures (tap, hold, drag,
 // key) end with one frame that delivers their last event. Failed
 // expectations and run-time errors (a path that matches nothing where a point is needed,
-// an unknown `set` key, a file that cannot be written) print "FILE:LINE: ..." to the
-// diagnostics stream, count as failed, and the run goes on.
+// an unknown `set` key, a file that cannot be written, a shot unlike its golden) print "FILE:LINE:
+// ..." to the diagnostics stream, count as failed, and the run goes on.
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,18 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
 #include "hosts/script/EventLog.h"
 #include "hosts/script/Script.h"
 #include "hosts/script/ScriptGame.h"
 #include "hosts/script/TreeDump.h"
 
 namespace engine {
+class Image;
 class Node;
 class Renderer;
 class Scene;
@@ -34,6 +37,8 @@ struct RunnerOptions {
     std::string outDir = ".";  // must exist; shots and dumps go below it
     engine::Size winSize{768.f, 1024.f};
     uint64_t seed = 0;
+    std::string goldenDir = ".";  // `expect shot` goldens are named relative to it
+    bool refreshGoldens = false;  // rewrite goldens that are missing or no longer match
 };
 
 class ScriptRunner {
@@ -78,6 +83,9 @@ private:
     std::optional<engine::Vec2> resolvePoint(const Command& command, const ScriptPoint& point);
     void touch(engine::TouchPhase phase, int finger, const engine::Vec2& location);
     void shot(const Command& command);
+    void expectShot(const Command& command);
+    engine::RefPtr<engine::Image> renderShot();
+    bool writeOutput(const Command& command, const std::string& name, std::string_view bytes);
     void writeText(const Command& command, const std::string& text);
     std::optional<std::string> prepareOutput(const Command& command);
     void expectNode(const Command& command);

@@ -105,6 +105,28 @@ TEST_F(GreyboxToolTest, ContentFaultsExitWithOneAndAClearMessage) {
     EXPECT_FALSE(fs::exists(path("out")));
 }
 
+// Each room keeps its own manifest; with --source, messages tell same-named ones apart.
+TEST_F(GreyboxToolTest, ManifestsOfSeveralRoomsMeetInOneRoot) {
+    writeFile("content/rooms/spa/pictures/room.json",
+              R"({"pictures":[{"name":"mud.png","size":[4,4],"color":"#604020FF"}]})");
+    writeFile("content/rooms/bag/pictures/room.json",
+              R"({"pictures":[{"name":"bag1.png","size":[4,4],"color":"#C04080FF"}]})");
+    const std::string both = path("content/rooms/spa/pictures/room.json") + " " +
+                             path("content/rooms/bag/pictures/room.json");
+    ToolRun r = run("--out " + path("out") + " --source " + path("content") + " " + both);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(path("out/mud.png")));
+    EXPECT_TRUE(fs::exists(path("out/bag1.png")));
+
+    writeFile("content/rooms/bag/pictures/room.json",
+              R"({"pictures":[{"name":"mud.png","size":[4,4],"color":"#C04080FF"}]})");
+    ToolRun twins = run("--out " + path("out") + " --source " + path("content") + " " + both);
+    EXPECT_EQ(twins.status, 1);
+    EXPECT_EQ(twins.output,
+              "greybox: error: two sources for 'mud.png': rooms/spa/pictures/room.json: "
+              "pictures[0] and rooms/bag/pictures/room.json: pictures[0]\n");
+}
+
 TEST_F(GreyboxToolTest, UsageErrorsExitWithTwo) {
     for (const char* args : {"", "--out", "--bogus x", "m.json"}) {
         ToolRun r = run(args);

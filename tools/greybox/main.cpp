@@ -2,9 +2,12 @@
 // content root. Exit status: 0 done, 1 a fault in the content (message on stderr), 2 a
 // usage error.
 //
-//   greybox --out DIR [--font FILE] [--stamp FILE] [--copy FILE]... [--copy-list FILE]
-//           [--no-labels] MANIFEST...
+//   greybox --out DIR [--font FILE] [--stamp FILE] [--source DIR] [--copy FILE]...
+//           [--copy-list FILE] [--no-labels] MANIFEST...
+// Messages name a manifest by its path under --source (the content folder), or by its
+// file name without one, so two rooms' "pictures/bag.json" are told apart.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,8 +23,8 @@ namespace {
 int usage(const std::string& why) {
     std::fprintf(
         stderr,
-        "greybox: %s\nusage: greybox --out DIR [--font FILE] [--stamp FILE] [--copy FILE]... "
-        "[--copy-list FILE] [--no-labels] MANIFEST...\n",
+        "greybox: %s\nusage: greybox --out DIR [--font FILE] [--stamp FILE] [--source DIR] "
+        "[--copy FILE]... [--copy-list FILE] [--no-labels] MANIFEST...\n",
         why.c_str());
     return 2;
 }
@@ -38,15 +41,23 @@ bool readText(const std::string& path, std::string& text) {
     return true;
 }
 
-std::string fileName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// How messages name a manifest: its path under `source` when it lies there, else its
+// file name.
+std::string manifestLabel(const std::string& path, const std::string& source) {
+    namespace fs = std::filesystem;
+    if (!source.empty()) {
+        std::error_code ec;
+        fs::path relative =
+            fs::weakly_canonical(path, ec).lexically_relative(fs::weakly_canonical(source, ec));
+        if (!ec && !relative.empty() && *relative.begin() != "..") return relative.string();
+    }
+    return fs::path(path).filename().string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string outDir, stamp, font = greybox::LabelPainter::kDefaultFont;
+    std::string outDir, stamp, source, font = greybox::LabelPainter::kDefaultFont;
     std::vector<std::string> manifests, copies, copyLists;
     bool labels = true;
     for (int i = 1; i < argc; ++i) {
@@ -61,6 +72,8 @@ int main(int argc, char** argv) {
             if (!value(outDir)) return usage("--out needs a folder");
         } else if (arg == "--font") {
             if (!value(font)) return usage("--font needs a file");
+        } else if (arg == "--source") {
+            if (!value(source)) return usage("--source needs a folder");
         } else if (arg == "--stamp") {
             if (!value(stamp)) return usage("--stamp needs a file");
         } else if (arg == "--copy") {
@@ -85,7 +98,8 @@ int main(int argc, char** argv) {
     for (const std::string& path : manifests) {
         std::string text;
         if (!readText(path, text)) return fault("cannot read manifest " + path);
-        greybox::ManifestResult result = greybox::ManifestParser::parse(text, fileName(path));
+        greybox::ManifestResult result =
+            greybox::ManifestParser::parse(text, manifestLabel(path, source));
         for (const std::string& warning : result.warnings)
             std::fprintf(stderr, "greybox: warning: %s\n", warning.c_str());
         if (!result.ok()) return fault(result.error);

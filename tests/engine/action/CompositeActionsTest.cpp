@@ -139,6 +139,18 @@ TEST_F(CompositeActionsTest, RepeatForeverCarriesLeftoverTimeAcrossLoops) {
     EXPECT_FLOAT_EQ(node()->getPositionX(), 4.5f);
 }
 
+// One absurdly long step must end: the loops past the bound are skipped whole, and the
+// remainder still lands where plain stepping would (2.25 s into 0.5 s loops: half-way).
+TEST_F(CompositeActionsTest, RepeatForeverEndsAHugeStep) {
+    node()->setPositionX(0.f);
+    int loops = 0;
+    node()->runAction(RepeatForever::create(
+        Sequence::create(MoveBy::create(0.5f, {1.f, 0.f}), CallFunc::create([&] { ++loops; }))));
+    tick(1e30f);
+    EXPECT_EQ(loops, RepeatForever::kMaxLoopsPerStep + 1);
+    EXPECT_FALSE(idle());
+}
+
 TEST_F(CompositeActionsTest, ZeroLengthForeverLoopRunsOncePerFrame) {
     int calls = 0;
     node()->runAction(RepeatForever::create(Sequence::create(CallFunc::create([&] { ++calls; }))));

@@ -9,6 +9,7 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteActions.h"
 
 namespace engine {
 namespace {

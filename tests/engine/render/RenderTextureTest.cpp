@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderTestSupport.h"
+#include "engine/action/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SpriteCapture.h"
@@ -173,4 +174,42 @@ TEST_F(RenderTextureTest, CaptureSpriteImageHasItsContentSize) {
     EXPECT_EQ(image->pixelAt(2, 1)[1], 100);
     EXPECT_EQ(captureSpriteImage(nullptr), nullptr);
     EXPECT_EQ(captureSpriteImage(Sprite::create()), nullptr);
+}
+
+// The sprite a render texture shows lives in the scene with it: actions on the sprite and
+// on pictures hung on it run while the render texture is in the running scene, pause while
+// it is out, and stop for good when it is removed with cleanup.
+TEST_F(RenderTextureTest, ItsSpriteEntersAndLeavesTheSceneWithIt) {
+    RefPtr<RenderTexture> rt(RenderTexture::create(8, 8));
+    Sprite* sprite = rt->getSprite();
+    Sprite* overlay = solid(2, 2, Color4B{0, 0, 0, 255});
+    sprite->addChild(overlay);
+    sprite->runAction(RotateBy::create(1.f, 90.f));
+    overlay->runAction(MoveBy::create(1.f, Vec2{10.f, 0.f}));
+    tick(0.5f);
+    EXPECT_FALSE(sprite->isRunning());
+    EXPECT_FLOAT_EQ(overlay->getPositionX(), 0.f) << "outside the scene nothing runs";
+
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    holder->addChild(rt.get());
+    EXPECT_TRUE(sprite->isRunning());
+    EXPECT_TRUE(overlay->isRunning());
+    tick(0.5f);
+    EXPECT_NEAR(overlay->getPositionX(), 5.f, 1e-3f);
+    EXPECT_NEAR(sprite->getRotation(), 45.f, 1e-3f);
+
+    // Moved out of the scene without cleanup (a room keeps the picture): paused, kept.
+    rt->removeFromParentAndCleanup(false);
+    EXPECT_FALSE(overlay->isRunning());
+    tick(0.25f);
+    EXPECT_NEAR(overlay->getPositionX(), 5.f, 1e-3f);
+    holder->addChild(rt.get());
+    tick(0.25f);
+    EXPECT_NEAR(overlay->getPositionX(), 7.5f, 1e-3f);
+
+    // Removed with cleanup: the sprite's actions and its children's are gone.
+    rt->removeFromParent();
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(overlay->getNumberOfRunningActions(), 0u);
 }

@@ -56,5 +56,34 @@ TEST_F(TextureTest, RegionUpdateTouchesOnlyItsRectangleAndKeepsOpacityRight) {
     EXPECT_TRUE(texture->isOpaque());
 }
 
+// Opacity is counted region by region: after any sequence of region updates it is what a
+// look at every texel would say, with translucent texels inside and outside the regions.
+TEST_F(TextureTest, OpacityStaysRightOverManyRegionUpdates) {
+    constexpr int kSide = 16;
+    RefPtr<Image> image(Image::create(kSide, kSide));
+    for (size_t i = 0; i < image->getDataLen(); ++i) image->getData()[i] = 255;
+    RefPtr<Texture> texture(Texture::createWithImage(image.get()));
+    uint32_t state = 12345;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    for (int step = 0; step < 400; ++step) {
+        // Change a few texels anywhere, then upload one rectangle (which may miss them).
+        for (int k = 0; k < 3; ++k)
+            image->pixelAt(next(kSide), next(kSide))[3] = next(4) == 0 ? 128 : 255;
+        const int x = next(kSide), y = next(kSide);
+        ASSERT_TRUE(texture->updateRegionFromImage(image.get(), x - 2, y - 2, next(8), next(8)));
+        bool opaque = true;
+        for (int i = 0; i < kSide * kSide; ++i)
+            opaque = opaque && (texture->getPremultipliedPixels()[i] >> 24) == 255;
+        ASSERT_EQ(texture->isOpaque(), opaque) << "step " << step;
+    }
+    // A whole upload starts the count afresh.
+    for (size_t i = 3; i < image->getDataLen(); i += 4) image->getData()[i] = 255;
+    EXPECT_TRUE(texture->updateWithImage(image.get()));
+    EXPECT_TRUE(texture->isOpaque());
+}
+
 }  // namespace
 }  // namespace engine

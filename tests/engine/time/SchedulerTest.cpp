@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,17 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 int targetA, targetB;
+
+TEST(Scheduler, RefusesTimeScalesThatAreNotFiniteOrAbsurd) {
+    Scheduler s;
+    EXPECT_TRUE(s.setTimeScale(0.f));
+    EXPECT_TRUE(s.setTimeScale(Scheduler::kMaxTimeScale));
+    for (float bad : {-1.f, 3e38f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_FALSE(s.setTimeScale(bad)) << bad;
+        EXPECT_EQ(s.getTimeScale(), Scheduler::kMaxTimeScale) << "the last good one stays";
+    }
+}
 
 TEST(Scheduler, UpdatesRunByPriorityThenTimers) {
     Scheduler s;

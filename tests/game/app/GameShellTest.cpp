@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
@@ -44,6 +45,9 @@ TEST_F(GameShellTest, LaunchAsksForTheSurfaceAndRunsTheLogoThenTheTitle) {
     ASSERT_NE(sceneLayer<LogoMediator>(), nullptr);
     EXPECT_TRUE(app().wasCalled("hideAdmobJNI"));
     EXPECT_TRUE(app().logged("banner:37"));
+    // The game starts single-touch, as it is again after the spa.
+    EXPECT_TRUE(app().wasCalled("setPointSingle"));
+    EXPECT_FALSE(Director::getInstance().getEventDispatcher().isMultipleTouchEnabled());
 
     app().advance(1.45f);
     EXPECT_NE(sceneLayer<LogoMediator>(), nullptr) << "the logo stays for 1.5 s";

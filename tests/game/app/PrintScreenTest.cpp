@@ -18,6 +18,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/PrintScreen.h"
 #include "game/app/PrintScreenManager.h"
+#include "game/draw/DrawImageManager.h"
 #include "support/GameAppTest.h"
 
 using engine::Node;
@@ -60,6 +61,30 @@ protected:
         return panel;
     }
 };
+
+// The photo holds the end of a stroke still queued: the paint engine is flushed first.
+TEST_F(PrintScreenTest, APhotoHoldsTheEndOfAStrokeStillQueued) {
+    enter(HOUSE_SPA);
+    DrawImageManager* paint = DrawImageManager::getInstance();
+    ASSERT_NE(paint, nullptr);
+    engine::Sprite* face = engine::Sprite::create("anniu5.png");
+    face->setPosition(Vec2{400.f, 500.f});
+    GameScene::gameScene->addChild(face, 50);
+    paint->addDrawImage(face, "anniu5.png", "anniu6.png", "", DRAW_COPY, 6, true);
+    paint->onBeganTouch(Vec2{20.f, 22.f});  // below the label, inside the round button
+    paint->onMovedTouch(Vec2{60.f, 22.f}, true);
+    paint->onEndTouch();
+    ASSERT_FALSE(paint->getPendingRects().empty());
+    engine::RenderTexture* shot = PrintScreenManager::getInstance()->printScreen();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(paint->getPendingRects().empty());
+    // The stroke's far end shows the paint's grey, not the canvas's yellow.
+    engine::RefPtr<engine::Image> picture(shot->newImage());
+    const uint8_t* px = picture->pixelAt(400 - 40 + 60, 1024 - (500 - 40 + 22));
+    EXPECT_EQ(px[0], 0x9e);
+    EXPECT_EQ(px[1], 0x9e);
+    EXPECT_EQ(px[2], 0x9e);
+}
 
 TEST_F(PrintScreenTest, ThePhotoButtonShowsTheScreenshotWithTheRoomsPanelsHidden) {
     enter(HOUSE_SPA);

@@ -1,6 +1,9 @@
 // The singleton's life, stroke input into pieces, the per-tick queue and the texture refresh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "draw/DrawFixture.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
@@ -206,21 +209,100 @@ TEST_F(DrawImageManagerTest, QueueDrainsInBoundedBatchesAfterTheStrokeEnds) {
     }
 }
 
-TEST_F(DrawImageManagerTest, NewRegistrationMidStrokeTakesOverTheQueue) {
+// Queued pieces belong to the stroke that made them: a new registration, whatever its
+// canvas and mode, first finishes the old stroke on the old canvas and shows it there.
+TEST_F(DrawImageManagerTest, NewRegistrationFinishesTheQueuedStrokeOnItsOwnSurface) {
     saveSolid("other.png", 64, 64, kClear);
-    engine::Sprite* first = addSprite();
-    engine::Sprite* second = addSprite();
-    manager_->addDrawImage(first, "face.png", "red.png", "", DRAW_COPY, 5, false);
-    manager_->onBeganTouch(Vec2{30, 30});
-    manager_->addDrawImage(second, "other.png", "red.png", "", DRAW_COPY, 5, false);
-    paintTick();
-    EXPECT_EQ(manager_->getDrawSprite(), second);
-    EXPECT_EQ(first->getTexture(), nullptr);
-    ASSERT_NE(second->getTexture(), nullptr);
-    EXPECT_EQ(second->getPictureName(), "other.png");
-    ASSERT_EQ(manager_->getInitImageIcons().size(), 2u);
+    saveSolid("blue.png", 64, 64, {0, 0, 255, 255});
+    for (DRAWTYPE next : {DRAW_COPY, DRAW_COVER, DRAW_CLEAR}) {
+        SCOPED_TRACE(next);
+        manager_->clearDrawImage("face.png");
+        manager_->clearDrawImage("other.png");
+        engine::Sprite* first = addSprite();
+        engine::Sprite* second = addSprite();
+        manager_->addDrawImage(first, "face.png", "red.png", "", DRAW_COPY, 5, true);
+        manager_->onBeganTouch(Vec2{10, 30});
+        manager_->onMovedTouch(Vec2{50, 30}, true);
+        manager_->addDrawImage(second, "other.png", "blue.png", "", next, 5, false);
+        EXPECT_TRUE(manager_->getPendingRects().empty());
+        engine::Image* face = manager_->getInitImageIcons()[0].image.get();
+        EXPECT_EQ(at(face, 10, 30), kRed);
+        EXPECT_EQ(at(face, 50, 30), kRed);
+        ASSERT_NE(first->getTexture(), nullptr);  // the first sprite shows the whole stroke
+        EXPECT_EQ(first->getPictureName(), "face.png");
+
+        manager_->onBeganTouch(Vec2{30, 50});
+        manager_->onEndTouch();
+        paintTick();
+        paintTick();
+        engine::Image* other = manager_->getInitImageIcons()[1].image.get();
+        EXPECT_GT(countNot(other, kClear), 0);
+        EXPECT_EQ(at(other, 10, 30), kClear) << "the first stroke leaked onto the next canvas";
+        EXPECT_EQ(at(face, 30, 50), kClear) << "the next stroke leaked back";
+        EXPECT_EQ(manager_->getDrawSprite(), nullptr);
+    }
+}
+
+// Wiping a canvas drops what was still queued for it, so the wiped painting never returns;
+// pieces for another canvas are not touched by it.
+TEST_F(DrawImageManagerTest, ClearDrawImageDropsThePiecesQueuedForThatCanvas) {
+    saveSolid("other.png", 64, 64, kClear);
+    engine::Sprite* sprite = addSprite();
+    manager_->addDrawImage(sprite, "face.png", "red.png", "", DRAW_COVER, 4, true);
+    manager_->onBeganTouch(Vec2{5, 30});
+    manager_->onMovedTouch(Vec2{60, 30}, true);
+    manager_->onEndTouch();
+    paintTick();  // 50 of the 57 pieces are on the canvas, the rest still queued
+    ASSERT_FALSE(manager_->getPendingRects().empty());
+    manager_->clearDrawImage("face.png");
+    EXPECT_TRUE(manager_->getPendingRects().empty());
+    for (int i = 0; i < 5; ++i) paintTick();
     EXPECT_EQ(countNot(manager_->getInitImageIcons()[0].image.get(), kClear), 0);
-    EXPECT_EQ(at(manager_->getInitImageIcons()[1].image.get(), 30, 30), kRed);
+    EXPECT_EQ(manager_->getDrawSprite(), nullptr);  // the ended stroke was still released
+
+    manager_->addDrawImage(sprite, "face.png", "red.png", "", DRAW_COPY, 4, false);
+    manager_->onBeganTouch(Vec2{30, 30});
+    manager_->clearDrawImage("other.png");
+    EXPECT_EQ(manager_->getPendingRects().size(), 1u);
+}
+
+// The flush applies everything queued at once, as the ticks would have, and then releases an
+// ended stroke; a stroke still under the finger goes on.
+TEST_F(DrawImageManagerTest, FlushAppliesTheWholeQueueAsTheTicksWould) {
+    saveSolid("wide.png", 320, 16, kClear);
+    saveSolid("wide_red.png", 320, 16, kRed);
+    std::vector<uint8_t> byTicks;
+    for (bool flush : {false, true}) {
+        SCOPED_TRACE(flush ? "flush" : "ticks");
+        manager_->clearDrawImage("wide.png");
+        engine::Sprite* sprite = addSprite();
+        manager_->addDrawImage(sprite, "wide.png", "wide_red.png", "", DRAW_COVER, 3, true);
+        manager_->onBeganTouch(Vec2{5, 8});
+        manager_->onMovedTouch(Vec2{305, 9}, true);
+        if (flush) {
+            manager_->flushDrawImage();
+            EXPECT_TRUE(manager_->getPendingRects().empty());
+            EXPECT_EQ(manager_->getDrawSprite(), sprite);  // not ended: still registered
+            manager_->onEndTouch();
+            manager_->flushDrawImage();
+            EXPECT_EQ(manager_->getDrawSprite(), nullptr);
+            EXPECT_TRUE(manager_->getDrawImageIcons().empty());
+            engine::Image* canvas = manager_->getInitImageIcons()[0].image.get();
+            EXPECT_TRUE(std::equal(canvas->getData(), canvas->getData() + canvas->getDataLen(),
+                                   byTicks.begin(), byTicks.end()));
+            engine::Texture* shown = sprite->getTexture();
+            ASSERT_NE(shown, nullptr);
+            engine::Texture* full = engine::Texture::createWithImage(canvas);
+            EXPECT_TRUE(std::equal(full->getPremultipliedPixels(),
+                                   full->getPremultipliedPixels() + 320 * 16,
+                                   shown->getPremultipliedPixels()));
+        } else {
+            manager_->onEndTouch();
+            while (!manager_->getPendingRects().empty()) paintTick();
+            const engine::Image* canvas = manager_->getInitImageIcons()[0].image.get();
+            byTicks.assign(canvas->getData(), canvas->getData() + canvas->getDataLen());
+        }
+    }
 }
 
 TEST_F(DrawImageManagerTest, MissingPicturesPaintNothingAndSayWhich) {

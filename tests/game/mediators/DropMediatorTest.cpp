@@ -8,7 +8,10 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Color.h"
 #include "engine/particle/ParticleSystem.h"
+#include "game/app/GameScene.h"
+#include "game/app/HouseType.h"
 #include "game/mediators/DropMediator.h"
+#include "game/mediators/GameOther.h"
 
 using engine::Color3B;
 using engine::Node;
@@ -113,6 +116,36 @@ TEST_F(DropMediatorTest, AMoveDuringTheLiftPlacesTheIconUnderTheFingerAtOnce) {
     app().advance(0.25f);
     EXPECT_EQ(icon->getPosition(), (Vec2{250, 450})) << "the lift move does not come back";
     EXPECT_FLOAT_EQ(icon->getScale(), 1.2f) << "the enlargement still finishes";
+}
+
+// A picture the room made becomes the drop icon: a frame copy on the effect layer, at the
+// finger, at the big scale, in place of the icon there was; the manual clear-down takes it.
+TEST_F(DropMediatorTest, AddDropIconSpritePutsAFrameCopyOnTheEffectLayer) {
+    openRoom();
+    holdBrush();
+    engine::RefPtr<Sprite> old(room_->getDropIcon());
+    Sprite* picture = Sprite::create("tray_item.png");
+    picture->setRotation(30.f);  // a copy keeps its look, but not its scale
+    picture->setScale(0.5f);
+    engine::RefPtr<Sprite> icon(room_->addDropIconSprite(picture, Vec2{300, 400}));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(room_->getDropIcon(), icon.get());
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(icon->getParent(), GameScene::gameScene->getChildByTag(kTagEffects));
+    const Vec2 at = icon->convertToWorldSpaceAR(Vec2{0.f, 0.f});
+    EXPECT_NEAR(at.x, 300.f, 1e-3f);
+    EXPECT_NEAR(at.y, 400.f, 1e-3f);
+    EXPECT_FLOAT_EQ(icon->getScale(), GameOther::getWindowBigScale());
+    EXPECT_FLOAT_EQ(icon->getRotation(), 30.f);
+    EXPECT_EQ(icon->getUserString(), "frame");
+    EXPECT_EQ(icon->getPictureName(), "tray_item.png");
+    EXPECT_EQ(room_->getDropOffset(), (Vec2{0.f, 0.f}));
+
+    room_->onEndCallBackManural();
+    EXPECT_EQ(icon->getParent(), nullptr);
+    EXPECT_EQ(room_->getDropIcon(), nullptr);
+    EXPECT_EQ(room_->addDropIconSprite(nullptr, Vec2{0.f, 0.f}), nullptr);
+    app().touchUp(1, {150, 100});
 }
 
 TEST_F(DropMediatorTest, SnapIgnoresTheReleaseAndKeepsAUsedItemHidden) {

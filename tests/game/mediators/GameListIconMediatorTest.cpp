@@ -35,6 +35,7 @@ public:
     void onBeginTouch(Sprite* sprite, engine::Touch*, int index) override {
         add(sprite->isVisible() ? "begin(shown)" : "begin", index);
         sprite->runAction(engine::TintTo::create(5.f, 40, 40, 40));
+        if (onDragOut) onDragOut();
     }
     void onMoveTouch(engine::Touch*, Sprite*, int index) override { add("move", index); }
     void onEndTouch(engine::Touch*, Sprite*, int index) override { add("end", index); }
@@ -42,7 +43,8 @@ public:
         add("click", index);
         if (onPick) onPick();
     }
-    std::function<void()> onPick;  // what the room does on a pick, e.g. rebuild its list
+    std::function<void()> onPick;     // what the room does on a pick, e.g. rebuild its list
+    std::function<void()> onDragOut;  // what it does when an item is taken out
 
 private:
     void add(const char* what, int index) { record += what + std::to_string(index) + " "; }
@@ -189,6 +191,27 @@ TEST_F(GameListIconMediatorTest, TheRoomHearsATapAndADragWithTheIconsIndex) {
         list->removeFromParent();
         frames(30);
     }
+}
+
+// A drag that takes an item out ends as a drag even when the finger comes back and lifts on
+// the item's cell: begin, moves and end, never a pick. The touched mark the room set when the
+// drag began is cleared by the next press, so that press's tap is a pick, not swallowed.
+TEST_F(GameListIconMediatorTest, ADragOutAndBackIsNoPickAndTheNextTapIsOne) {
+    ListMediator* list = showList(roomIcons(3), true, true);
+    room_->onDragOut = [list] { list->setIsTouched(true); };
+    const Vec2 from = cellCentre(list, 1);
+    drag(from, from + Vec2{90, 0}, 3);
+    moveTo(from + Vec2{45, 0});
+    moveTo(from);
+    lift(from);
+    EXPECT_EQ(room_->record, "pressed1 begin1 move1 move1 move1 move1 move1 end1 ");
+    EXPECT_TRUE(list->getIsTouched());
+
+    room_->record.clear();
+    press(from);
+    EXPECT_FALSE(list->getIsTouched());
+    lift(from);
+    EXPECT_EQ(room_->record, "pressed1 click1 ");
 }
 
 // The pressed picture is tinted gray by the room; a drag out also starts a tint action.

@@ -6,6 +6,7 @@
 
 using engine::Color3B;
 using engine::Node;
+using engine::Vec2;
 
 namespace {
 
@@ -84,6 +85,46 @@ TEST_F(TrayPagesTest, SwipingTheTrayTurnsThePage) {
     app().advance(0.25f);
     EXPECT_FLOAT_EQ(page()->getPositionX(), -768.f);
     EXPECT_EQ(room_->getCurrentPage(), 1);
+}
+
+// A second swipe right after the first: the press stops the snap still under way and the
+// finger moves the strip from where the snap had brought it.
+TEST_F(TrayPagesTest, APressDuringTheSnapTakesTheStripOver) {
+    openRoom();
+    app().touchDown(1, {600, 100});
+    app().touchMove(1, {500, 105});
+    app().touchMove(1, {400, 110});
+    app().touchUp(1, {400, 110});  // snapping on to page 1 over 0.2 s
+    app().advance(0.05f);
+    const float x = page()->getPositionX();
+    ASSERT_LT(x, -210.f);
+    ASSERT_GT(x, -760.f);
+
+    const Vec2 p = centre(item("comb2"));
+    app().touchDown(2, p);
+    EXPECT_EQ(page()->getActionByTag(ButtonMediator::kPageSnapTag), nullptr);
+    for (int step = 1; step <= 3; ++step) {
+        app().touchMove(2, p + Vec2{100.f * step, 5.f * step});
+        app().frame();
+    }
+    EXPECT_NEAR(page()->getPositionX(), x + 300.f, 1e-3f);
+    app().touchUp(2, p + Vec2{300.f, 15.f});
+    app().advance(0.25f);
+    EXPECT_FLOAT_EQ(page()->getPositionX(), 0.f);
+    EXPECT_EQ(room_->getCurrentPage(), 0);
+}
+
+// A press that takes no item (here the flashing "pingzi") leaves the snap to finish, since
+// its release would not snap the strip again.
+TEST_F(TrayPagesTest, APressThatTakesNoItemLetsTheSnapFinish) {
+    openRoom();
+    page()->setPositionX(-300.f);
+    room_->decodePage(false);
+    app().frame();
+    ASSERT_TRUE(began(centre(item("pingzi"))));
+    EXPECT_NE(page()->getActionByTag(ButtonMediator::kPageSnapTag), nullptr);
+    app().advance(0.25f);
+    EXPECT_FLOAT_EQ(page()->getPositionX(), -768.f);
 }
 
 TEST_F(TrayPagesTest, ASinglePageRoomHasNoPaging) {

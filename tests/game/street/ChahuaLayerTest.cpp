@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/audio/RecordingAudioBackend.h"
@@ -105,6 +107,20 @@ TEST_F(ChahuaLayerTest, PlaysEveryPageByItselfAndWaitsOnTheLast) {
     EXPECT_EQ(effectsPlayed("girlsound4.mp3"), 0) << "page 4 is the fairy's";
     EXPECT_TRUE(app().logged("end kaichang animation"));
     EXPECT_TRUE(GameOther::isplayChahua) << "only the end of the story clears it";
+}
+
+// The dimming is the one-pixel picture the rule of scaling it by the window size expects: it
+// covers the window exactly, not a picture 768 times the window's size.
+TEST_F(ChahuaLayerTest, TheDimmingCoversExactlyTheWindow) {
+    Sprite* dim = story()->dimSprite;
+    ASSERT_NE(dim, nullptr);
+    EXPECT_EQ(dim->getContentSize(), (Size{1.f, 1.f}));
+    const Rect box = dim->getBoundingBox();
+    EXPECT_FLOAT_EQ(box.origin.x, 0.f);
+    EXPECT_FLOAT_EQ(box.origin.y, 0.f);
+    EXPECT_FLOAT_EQ(box.size.width, 768.f);
+    EXPECT_FLOAT_EQ(box.size.height, 1024.f);
+    EXPECT_GT(dim->getOpacity(), 0) << "it has faded in behind the book";
 }
 
 TEST_F(ChahuaLayerTest, PanoramaShowsThroughTheFirstPagesWindow) {
@@ -256,6 +272,8 @@ struct MissingCase {
     const char* file;
     int pageAtEnd;  // 0: the story is gone
     size_t housesAtEnd;
+    // When set, the file is there but this animation of it is not (renamed away).
+    const char* animation = nullptr;
 };
 
 class ChahuaMissingContentTest : public game::testing::GameAppTest,
@@ -263,12 +281,22 @@ class ChahuaMissingContentTest : public game::testing::GameAppTest,
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        root_ = fs::path(::testing::TempDir()) / (std::string("story-without-") + GetParam().file);
+        // One folder per case: ctest runs the cases in parallel processes.
+        root_ = fs::path(::testing::TempDir()) /
+                (std::string("story-without-") + GetParam().file +
+                 (GetParam().animation ? std::string("-") + GetParam().animation : ""));
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
             if (entry.path().filename() != GetParam().file)
                 fs::copy_file(entry.path(), root_ / entry.path().filename());
+        if (GetParam().animation) {
+            std::ifstream in(fs::path(MAKEOVER_CONTENT_DIR) / GetParam().file);
+            nlohmann::json skeleton = nlohmann::json::parse(in);
+            for (auto& clip : skeleton["animations"])
+                if (clip["name"] == GetParam().animation) clip["name"] = "renamed-away";
+            std::ofstream(root_ / GetParam().file) << skeleton.dump();
+        }
         // Skeletons are cached by file name for the process, whatever the content root.
         SkeletonData::purgeCache();
         Atlas::purgeCache();
@@ -308,9 +336,14 @@ TEST_P(ChahuaMissingContentTest, StoryGoesOnWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(Content, ChahuaMissingContentTest,
                          ::testing::Values(MissingCase{"chahua.csb", 0, 0},
                                            MissingCase{"xiaoxiannv.json", 5, 0},
-                                           MissingCase{"fangzi2.json", 5, 2}),
+                                           MissingCase{"fangzi2.json", 5, 2},
+                                           MissingCase{"fangzi2.json", 5, 3, "fangzi2"},
+                                           MissingCase{"xiaoxiannv.json", 5, 3, "shifa"},
+                                           MissingCase{"kaichang.json", 5, 3, "kaichang"}),
                          [](const auto& info) {
                              std::string name = info.param.file;
+                             if (info.param.animation)
+                                 name += std::string("_without_") + info.param.animation;
                              for (char& c : name)
                                  if (c == '.') c = '_';
                              return name;

@@ -8,6 +8,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/render/ClippingRectangleNode.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/skeleton/Bone.h"
 #include "engine/skeleton/Slot.h"
 #include "engine/time/Scheduler.h"
@@ -152,9 +153,9 @@ TEST_F(MessionTest, HairLayerAndCapturedFaceFollowTheFaceBone) {
     runUntilGoAppears();
     SpineNode* girl = mession_->getGirl();
     ASSERT_NE(girl, nullptr);
-    // A captured face as the makeup room attaches it: a holder with the face picture in it.
-    Node* face = Node::create();
-    face->addChild(Node::create());
+    // A captured face as the makeup room makes it: a render texture, whose sprite turns.
+    engine::RenderTexture* face = engine::RenderTexture::create(16, 16);
+    ASSERT_NE(face, nullptr);
     girl->addChild(face, 10, 5);
 
     engine::Bone* bone = girl->findBone("lian_guge");
@@ -168,7 +169,7 @@ TEST_F(MessionTest, HairLayerAndCapturedFaceFollowTheFaceBone) {
         EXPECT_NEAR(mession_->getHairLayer()->getPositionY(), at.y + 1.f, 1e-3f);
         EXPECT_NEAR(face->getPositionX(), at.x, 1e-3f);
         EXPECT_NEAR(face->getPositionY(), at.y, 1e-3f);
-        EXPECT_NEAR(face->getChildren().front()->getRotation(), 8.4f - bone->rotation, 1e-3f);
+        EXPECT_NEAR(face->getSprite()->getRotation(), 8.4f - bone->rotation, 1e-3f);
     }
     EXPECT_GT((bone->getWorldPosition() - first).length(), 0.1f) << "the face should have moved";
 }

@@ -142,11 +142,18 @@ TEST_F(SelectSceneTest, EveryHouseEntersItsRoomAndTheBackKeyReturnsToTheSameSpot
     }
 }
 
-TEST_F(SelectSceneTest, BackdropFollowsAtHalfTheScroll) {
+// Half the scroll, on whole pixels, so the backdrop is copied rather than resampled.
+TEST_F(SelectSceneTest, BackdropFollowsAtHalfTheScrollOnWholePixels) {
     toStreet();
-    street()->scrollView->setContentOffset(Vec2{-600.f, 0.f});
-    app().frame();
-    EXPECT_FLOAT_EQ(street()->streetBgNode->getPositionX(), -600.f * 0.5f + 204.f);
+    struct Case {
+        float scrollX, backdropX;
+    };
+    for (const Case& c : {Case{-600.f, -96.f}, Case{-601.f, -97.f}, Case{-603.4f, -98.f},
+                          Case{-599.8f, -96.f}, Case{0.f, 204.f}}) {
+        street()->scrollView->setContentOffset(Vec2{c.scrollX, 0.f});
+        app().frame();
+        EXPECT_FLOAT_EQ(street()->streetBgNode->getPositionX(), c.backdropX) << c.scrollX;
+    }
 }
 
 TEST_F(SelectSceneTest, IdleTimerDrivesAgainSevenSecondsAfterTheLastTouch) {

@@ -70,6 +70,24 @@ TEST_F(ScriptDriverTest, AMalformedScriptFailsBeforeAnythingRuns) {
     EXPECT_EQ(out_.str(), "");
 }
 
+TEST_F(ScriptDriverTest, AMissingGoldenFailsBeforeTheRunUnlessGoldensAreRefreshed) {
+    std::string script = write("launch\nframes 1\nexpect shot a.png goldens/a.png\n");
+    std::string out = (dir_ / "out").string();
+    EXPECT_EQ(drive({"--out", out, "--size", "16x16", script}), 1);
+    EXPECT_NE(err_.str().find("s.txt:3: no golden picture at " +
+                              (dir_ / "goldens/a.png").lexically_normal().string()),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("the script was not run"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    EXPECT_EQ(drive({"--out", out, "--size", "16x16", "--refresh-goldens", script}), 0)
+        << err_.str();
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "goldens/a.png"));
+    EXPECT_EQ(drive({"--out", out, "--size", "16x16", script}), 0) << err_.str();
+    EXPECT_EQ(out_.str(), "1 passed, 0 failed\n");
+}
+
 TEST_F(ScriptDriverTest, BadOptionsGiveUsageAndExitCode2) {
     std::string script = write("launch\n");
     for (std::vector<std::string> args : std::vector<std::vector<std::string>>{

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,17 +32,22 @@ protected:
         EngineTest::TearDown();
     }
     // Runs `text` (which must parse); diagnostics collect in diag_.
-    void run(const std::string& text) {
+    void run(const std::string& text, RunnerOptions options = {}) {
         ParseResult parsed = parseScript(text, "s.txt");
         ASSERT_TRUE(parsed.ok()) << parsed.errors[0];
         script_ = parsed.script;
         if (!runner_) {
-            RunnerOptions options;
             options.outDir = out_.string();
             options.seed = 5;
             runner_ = std::make_unique<ScriptRunner>(game_, events_, options, diag_);
         }
         runner_->run(script_);
+    }
+    engine::RefPtr<engine::Image> readPicture(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        return engine::RefPtr<engine::Image>(
+            bytes.empty() ? nullptr : engine::Image::createWithEncoded(bytes.data(), bytes.size()));
     }
     nlohmann::json readJson(const std::string& name) {
         std::ifstream in(out_ / name);
@@ -197,6 +204,70 @@ TEST_F(ScriptRunnerTest, TreeDumpAndShotAreWritten) {
     EXPECT_EQ(image->getHeight(), 1024);
     EXPECT_EQ(image->pixelAt(0, 0)[3], 255);  // opaque black behind the scene
     EXPECT_EQ(events_.countSinceMark("file"), 2u);
+}
+
+// The fake scene draws nothing, so its shot is opaque black; goldens are made to match or
+// to differ from that.
+TEST_F(ScriptRunnerTest, AShotIsComparedWithItsGoldenAndADifferenceIsPictured) {
+    RunnerOptions options;
+    options.winSize = {40, 20};
+    options.goldenDir = (out_ / "script").string();
+    std::filesystem::create_directories(out_ / "script/goldens");
+    engine::RefPtr<engine::Image> golden(engine::Image::create(40, 20));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) golden->pixelAt(x, y)[3] = 255;
+    golden->pixelAt(5, 5)[0] = 200;  // 1 of 800 pixels: within 0.2%, beyond 0.1%
+    ASSERT_TRUE(golden->saveToFile((out_ / "script/goldens/black.png").string()));
+
+    run("launch\nframes 1\n"
+        "expect shot shots/a.png goldens/black.png 8 0.2%\n"
+        "expect shot shots/b.png goldens/black.png\n"
+        "expect shot shots/c.png goldens/black.png 255\n",
+        options);
+    EXPECT_EQ(runner_->getPassed(), 2);
+    EXPECT_EQ(runner_->getFailed(), 1);
+    EXPECT_NE(diag_.str().find("s.txt:4: shot shots/b.png differs from golden goldens/black.png: "
+                               "1 of 800 pixels (0.125%) differ by more than 8, allowed 0.1%"),
+              std::string::npos)
+        << diag_.str();
+    EXPECT_TRUE(std::filesystem::exists(out_ / "shots/a.png"));  // the actual, always
+    ASSERT_TRUE(std::filesystem::exists(out_ / "shots/b.diff.png"));
+    EXPECT_FALSE(std::filesystem::exists(out_ / "shots/a.diff.png"));
+    EXPECT_EQ(readPicture(out_ / "shots/b.diff.png")->pixelAt(5, 5)[1], 0);  // magenta
+    EXPECT_EQ(events_.countSinceMark("file", "shots/b.diff.png"), 1u);
+}
+
+TEST_F(ScriptRunnerTest, RefreshingRewritesOnlyGoldensThatAreMissingOrNoLongerMatch) {
+    RunnerOptions options;
+    options.winSize = {8, 8};
+    options.goldenDir = (out_ / "script").string();
+    options.refreshGoldens = true;
+    std::filesystem::create_directories(out_ / "script");
+    engine::RefPtr<engine::Image> white(engine::Image::create(8, 8));
+    std::fill(white->getData(), white->getData() + white->getDataLen(), 255);
+    ASSERT_TRUE(white->saveToFile((out_ / "script/white.png").string()));
+
+    run("launch\nframes 1\nexpect shot a.png white.png\nexpect shot b.png new/black.png\n",
+        options);
+    EXPECT_EQ(runner_->getFailed(), 0) << diag_.str();
+    EXPECT_EQ(runner_->getPassed(), 2);
+    EXPECT_NE(diag_.str().find("s.txt:3: refreshed golden"), std::string::npos);
+    EXPECT_NE(diag_.str().find("s.txt:4: refreshed golden"), std::string::npos);
+    for (const char* name : {"white.png", "new/black.png"}) {
+        engine::RefPtr<engine::Image> refreshed = readPicture(out_ / "script" / name);
+        ASSERT_TRUE(refreshed) << name;
+        EXPECT_EQ(refreshed->pixelAt(3, 3)[0], 0);
+        EXPECT_EQ(refreshed->pixelAt(3, 3)[3], 255);
+    }
+
+    // A golden that still matches is left as it is, byte for byte.
+    std::filesystem::last_write_time(
+        out_ / "script/white.png",
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto before = std::filesystem::last_write_time(out_ / "script/white.png");
+    run("expect shot a.png white.png\n");
+    EXPECT_EQ(std::filesystem::last_write_time(out_ / "script/white.png"), before);
+    EXPECT_EQ(diag_.str().find("s.txt:1: refreshed"), std::string::npos);
 }
 
 TEST_F(ScriptRunnerTest, BackgroundStopsTheLoopUntilForeground) {

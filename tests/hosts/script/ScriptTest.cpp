@@ -43,7 +43,10 @@ TEST(ScriptParse, EveryCommandParses) {
         {"expect node @//a visible == true", K::ExpectNode},
         {"expect events log \"callback if\" >= 1", K::ExpectEvents},
         {"expect events host == 0", K::ExpectEvents},
+        {"expect shot a.png goldens/a.png", K::ExpectShot},
         {"set GameData.hairIndex 3", K::Set},
+        {"set GameOther.machedata[12] -4.5", K::Set},
+        {"set StartScene.isSound info", K::Set},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -76,6 +79,29 @@ TEST(ScriptParse, ArgumentsLandWhereTheyBelong) {
     Command raw = parseOne("down 3 -5 7.5");
     EXPECT_EQ(raw.finger, 3);
     EXPECT_EQ(raw.points[0].xy.x, -5.f);
+}
+
+TEST(ScriptParse, AShotExpectationTakesItsLimitsOrTheDefaults) {
+    struct Case {
+        const char* line;
+        int tolerance;
+        double share;
+    };
+    const Case cases[] = {
+        {"expect shot s/a.png goldens/a.png", kDefaultShotTolerance, kDefaultShotShare},
+        {"expect shot a.png g.png 16", 16, kDefaultShotShare},
+        {"expect shot a.png g.png 0 0.5%", 0, 0.005},
+        {"expect shot a.png g.png 2%", kDefaultShotTolerance, 0.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Command shot = parseOne(c.line);
+        EXPECT_EQ(shot.tolerance, c.tolerance);
+        EXPECT_DOUBLE_EQ(shot.share, c.share);
+    }
+    Command shot = parseOne("expect shot s/a.png goldens/a.png");
+    EXPECT_EQ(shot.file, "s/a.png");
+    EXPECT_EQ(shot.golden, "goldens/a.png");
 }
 
 TEST(ScriptParse, CommentsAndBlankLinesAreSkipped) {
@@ -119,9 +145,27 @@ TEST(ScriptParse, MalformedLinesReportFileAndLine) {
         {"expect events touch == 1", "unknown event kind"},
         {"expect events log == many", "bad event count"},
         {"expect state k ==", "missing value"},
-        {"expect nodes @//a x == 1", "expect wants state, node or events"},
+        {"expect nodes @//a x == 1", "expect wants state, node, events or shot"},
+        {"expect shot a.png", "missing golden picture"},
+        {"expect shot ../a.png g.png", "must be relative"},
+        {"expect shot a.png ../goldens/a.png", "stay inside the script's folder"},
+        {"expect shot a.png /g/a.png", "stay inside the script's folder"},
+        {"expect shot a.png g.jpg", "must be a .png picture"},
+        {"expect shot a.png g.png 256", "bad tolerance"},
+        {"expect shot a.png g.png 8 101%", "bad share"},
+        {"expect shot a.png g.png x%", "bad share"},
+        {"expect shot a.png g.png 1% 8", "unexpected \"8\" after the golden"},
+        {"expect shot a.png g.png 8 9", "unexpected \"9\" after the golden"},
         {"mark \"open", "unterminated quoted string"},
         {"set k", "missing value"},
+        {"set GameOther.machedata[99999999999999999999] 1", "out of range"},
+        {"set GameOther.machedata[-1] 1", "bad index"},
+        {"set GameOther.machedata[2 1", "bad index"},
+        {"set director.timeScale 3e38", "out of range"},
+        {"set director.timeScale inf", "not a finite number"},
+        {"set director.timeScale -NaN", "not a finite number"},
+        {"set director.timeScale 1e999", "not a finite number"},
+        {"set 9lives 1", "bad state key"},
         {"\"launch\"", "unknown command"},
         {"\"\"", "unknown command \"\""},
         {"@//a", "unknown command \"@//a\""},
