@@ -14,7 +14,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/TableView.h"
-#include "game/app/GameEffectLayer.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
@@ -311,7 +310,6 @@ void MakeBag::initListContent(int list) {
     // origin, however the area moved for the list before.
     view->setPositionY(0.f);
     area->addChild(view, 0, kListTag);
-    clearListTouched();
     listMoveIn();
 }
 
@@ -343,7 +341,7 @@ void MakeBag::onTouchListBegan(Sprite* sprite, Touch*, int) {
 void MakeBag::onListClick(Sprite* sprite, int item) {
     if (!_isListClickEnabled) return;
     if (isListTouched()) {
-        clearListTouched();
+        markListTouched(false);
         return;
     }
     switch (DropMediator::_curListType) {
@@ -376,7 +374,7 @@ void MakeBag::onBeginTouch(Sprite* sprite, Touch* touch, int item) {
         sprite->setColor(Color3B::gray());
         return;
     }
-    markListTouched();
+    markListTouched(true);
     // Nothing to drag for the clear item, and no front to stamp on before a shape: the
     // icon the list hid for the drag stays in the list.
     if (item == 0 || _bagIndex <= 0) {
@@ -385,7 +383,7 @@ void MakeBag::onBeginTouch(Sprite* sprite, Touch* touch, int item) {
     }
     Sprite* picture = Sprite::create(patternPicture(item));
     picture->setUserString("frame");
-    addPatternDropIcon(picture, touch);
+    if (touch) addDropIconSprite(picture, touch->getLocation());
     setDropTargetNode(sprite);
     sprite->setVisible(true);
     sprite->setColor(Color3B::gray());
@@ -402,7 +400,7 @@ void MakeBag::onMoveTouch(Touch* touch, Sprite*, int) {
 
 void MakeBag::onEndTouch(Touch*, Sprite*, int item) {
     // The mark is cleared on every list, so the first tap after a stamp is a pick again.
-    clearListTouched();
+    markListTouched(false);
     if (DropMediator::_curListType != kPatternList) {
         onEndCallBackManural();
         return;
@@ -413,20 +411,13 @@ void MakeBag::onEndTouch(Touch*, Sprite*, int item) {
     onEndCallBackManural();
 }
 
-void MakeBag::addPatternDropIcon(Sprite* picture, Touch* touch) {
-    if (!picture || !touch) return;
-    if (Sprite* old = getDropIcon()) old->removeFromParent();
-    Sprite* icon = GameOther::cloneSpriteFrame(picture);
-    icon->setScale(icon->getScale() * GameOther::getWindowBigScale());
-    Node* layer = GameEffectLayer::getInstance();
-    if (layer) {
-        icon->setPosition(layer->convertToNodeSpace(touch->getLocation()));
-        layer->addChild(icon);
-    } else {
-        icon->setPosition(touch->getLocation());
-        addChild(icon);
-    }
-    setDropIcon(icon);
+void MakeBag::markListTouched(bool touched) {
+    if (ListMediator* list = currentList()) list->setIsTouched(touched);
+}
+
+bool MakeBag::isListTouched() const {
+    ListMediator* list = currentList();
+    return list && list->getIsTouched();
 }
 
 // --- Hooks with nothing to do here ---------------------------------------------------------

@@ -116,12 +116,10 @@ private:
     static std::string patternPicture(int item);
     void recolour(const uint8_t* rgba);
     engine::Node* colourStrip() const;
-    // The floating copy of a motif dragged out of the list, in the effect layer.
-    void addPatternDropIcon(engine::Sprite* picture, engine::Touch* touch);
-    // A press on a pattern icon that began a drag; a click that follows one is not a pick.
-    void markListTouched() { _isListTouched = true; }
-    void clearListTouched() { _isListTouched = false; }
-    bool isListTouched() const { return _isListTouched; }
+    // The list's touched mark: a pattern icon began a drag, so a click that follows it is
+    // not a pick.
+    void markListTouched(bool touched);
+    bool isListTouched() const;
     // Draws the holder of the chosen shape into a new picture of its first layer's size.
     engine::RenderTexture* renderBag(engine::Node* bag, engine::Sprite* firstLayer);
 
@@ -141,7 +139,6 @@ private:
     bool _isButtonEnabled = true;
     engine::Vec2 _bagPosition{0.f, 0.f};
 
-    bool _isListTouched = false;
     std::vector<Flight> flights_;
     int nextFlightId_ = 0;
 };
