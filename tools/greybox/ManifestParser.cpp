@@ -7,8 +7,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kKnownKeys[] = {"name",  "range", "size",  "color", "colors", "shape",
-                                  "area",  "stops", "label", "parts", "comment"};
+const char* const kKnownKeys[] = {"name", "range", "size",  "color", "colors", "shape",
+                                  "area", "stops", "label", "parts", "comment"};
 
 std::optional<Shape> parseShape(const std::string& text) {
     if (text == "rect") return Shape::Rect;
@@ -180,7 +180,8 @@ std::string parseEntry(const json& entry, const std::string& where,
     if (std::string fault = parseColors(entry, colors); !fault.empty()) return fault;
     if (colors.empty()) {
         if (shape == Shape::Blank) {
-            colors.push_back(Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
+            colors.push_back(
+                Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
         } else if (!stops.empty()) {
             colors.push_back(stops.front());  // a gradient's colour is its first stop (label ink)
         } else {
