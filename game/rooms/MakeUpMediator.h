@@ -118,7 +118,7 @@ private:
     static int boxNumber(const std::string& name, const std::string& prefix);
     // Hops the sibling `name` of `box`, the way the base releases a brush from its pot.
     void releaseFromBox(engine::Node* box, const std::string& name);
-    // Applies the paint still queued, so nothing of a stroke is lost or spills over.
+    // Applies the paint still queued, so a capture or a reset holds the whole last stroke.
     static void flushPaint();
     // Feeds the paint engine the tip (world point) in the surface's node space.
     void paintAt(const std::string& surface, const engine::Vec2& tip);

@@ -81,9 +81,7 @@ std::string hexColor(const uint8_t* p) {
 // --- Painting -------------------------------------------------------------------------
 
 void MakeUpMediator::flushPaint() {
-    DrawImageManager* paint = DrawImageManager::peekInstance();
-    if (!paint) return;
-    while (!paint->getPendingRects().empty()) paint->update(0.f);
+    if (DrawImageManager* paint = DrawImageManager::peekInstance()) paint->flushDrawImage();
 }
 
 void MakeUpMediator::initMianmo(const std::string& spriteName, const std::string& initImage,
@@ -95,8 +93,7 @@ void MakeUpMediator::initMianmo(const std::string& spriteName, const std::string
                        spriteName.c_str());
         return;
     }
-    // What the last stroke still has queued belongs to its own surface.
-    flushPaint();
+    // (What the last stroke still has queued goes to its own surface first.)
     DrawImageManager* paint = DrawImageManager::getInstance();
     paint->addDrawImage(surface, initImage, drawImage, "", type, radius, isAuto);
     paint->onBeganTouch(surface->convertToNodeSpace(touch->getLocation()));
