@@ -312,6 +312,7 @@ int Desktop::run() {
     if (!options_.recordFile.empty()) {
         recorder_ =
             std::make_unique<InputRecorder>(options_.recordFile, options_.seed, options_.size);
+        recorder_->setStateSource([] { return gamestate::dump(); });
         if (!recorder_->isOpen()) {
             std::fprintf(stderr, "makeover: cannot write %s\n", options_.recordFile.c_str());
             SDL_Quit();
