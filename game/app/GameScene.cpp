@@ -93,6 +93,14 @@ void GameScene::onKeyReleased(int key) {
     }
     // A story layer left from the street keeps the player where they are.
     if (getChildByTag(kTagModal)) return;
+    // A mission is not left unchecked: the back key checks it as the menu's back button does.
+    if (RoomTable::entry(_houseIndex).back == RoomBack::CheckMessionOrStreet &&
+        GameOther::isMession) {
+        if (RoomHooks* room = currentRoom()) {
+            room->checkMession();
+            return;
+        }
+    }
     setLoading(gameScene, HOUSE_STREET, 0.f);
 }
 

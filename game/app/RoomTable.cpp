@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/mediators/DropMediator.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/MakeUpMediator.h"
@@ -24,13 +25,44 @@ RoomClass streetClass() {
             {}};
 }
 
+// The spa room's progress, read-only: the steps that gate its tools and the magnifier.
+std::vector<RoomStateKey> spaStateKeys() {
+    using Key = RoomStateKey;
+    return {
+        Key::read<MaskMediator>("MaskMediator._stepCount",
+                                [](MaskMediator& room) { return room.getStepCount(); }),
+        Key::read<MaskMediator>("MaskMediator._allMudWiped",
+                                [](MaskMediator& room) { return room.isAllMudWiped(); }),
+        Key::read<MaskMediator>("MaskMediator._isHolding",
+                                [](MaskMediator& room) { return room.isHolding(); }),
+        Key::read<MaskMediator>("MaskMediator._pinchReady",
+                                [](MaskMediator& room) { return room.isPinchReady(); }),
+        Key::read<MaskMediator>("MaskMediator._gloveSqueezeReady",
+                                [](MaskMediator& room) { return room.isGloveSqueezeReady(); }),
+        Key::read<MaskMediator>("MaskMediator._acneIndex",
+                                [](MaskMediator& room) { return room.getAcneIndex(); }),
+    };
+}
+
 constexpr RoomUiFile kNoFile{};
 constexpr std::array<RoomUiFile, 3> kNoPanels{};
 
 std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
     return {{
         {.house = HOUSE_DRESSUP,
-         .room = RoomClass::toolRoom<DressUpMediator>("DressUpMediator"),
+         .room = RoomClass::toolRoom<DressUpMediator>(
+             "DressUpMediator",
+             {RoomStateKey::read<DressUpMediator>("DressUpMediator._isJiaziIn",
+                                                  [](DressUpMediator& r) { return r.isJiaziIn(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._isShoesMode",
+                  [](DressUpMediator& r) { return r.isShoesMode(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._isTouchEnabled",
+                  [](DressUpMediator& r) { return r.isRoomTouchEnabled(); }),
+              RoomStateKey::read<DressUpMediator>(
+                  "DressUpMediator._curListType",
+                  [](DressUpMediator&) { return DropMediator::_curListType; })}),
          .music = "dress.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_dressup.csb",
@@ -78,7 +110,7 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = false,
          .storyLayer = true},
         {.house = HOUSE_SPA,
-         .room = RoomClass::toolRoom<MaskMediator>("MaskMediator"),
+         .room = RoomClass::toolRoom<MaskMediator>("MaskMediator", spaStateKeys()),
          .music = "dress.mp3",
          .pageMaxNum = 5,
          .backdropFile = "bg_mask.csb",

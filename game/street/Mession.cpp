@@ -17,7 +17,6 @@
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/Bone.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Scheduler.h"
 #include "game/app/GameScene.h"
@@ -25,6 +24,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
+#include "game/state/GameData.h"
 
 using namespace engine;
 
@@ -130,7 +130,16 @@ bool Mession::onTouchBegan(Touch* touch, Event*) {
         go->runAction(EaseElasticOut::create(ScaleTo::create(1.f, 1.f)));
         GameScene::backIsEnterStreet = false;
         GameOther::isMession = true;
+        // A new mission starts undressed, not in the last answer.
+        GameData* data = GameData::getInstance();
+        data->setMessionHairIndex(0);
+        data->setMessionEarringIndex(0);
+        data->setMessionNeckIndex(0);
+        data->setMessionDressIndex(0);
         GameScene::setLoading(GameScene::gameScene, HOUSE_DRESSUP, 0.f);
+        // The dress-up room takes this arrival for one from the street: it dresses the girl
+        // once and asks for the banner once.
+        GameScene::selectHouseLastIndex = -1;
     }
     // Holding a finger anywhere speeds the whole show up.
     setTimeScale(kFastForward);
@@ -253,63 +262,13 @@ void Mession::showGirl() {
         if (Node* node = findInFrame(name)) node->setLocalZOrder(2);
 
     drawRequest();
-    const int hair = GameOther::messions[0];
-    const int earring = GameOther::messions[1];
-    const int necklace = GameOther::messions[2];
-    const int dress = GameOther::messions[3];
-
-    if (Node* icon = findInFrame("earring_renwu")) {
-        if (Sprite* s = Sprite::create(numbered("earring%d_renwu.png", earring))) {
-            s->setPosition(icon->getAnchorPointInPoints());
-            icon->addChild(s);
-        }
-    }
-    if (Node* icon = findInFrame("necklace_renwu")) {
-        if (Sprite* s = Sprite::create(numbered("necklace%d_renwu.png", necklace))) {
-            s->setPosition(icon->getAnchorPointInPoints());
-            icon->addChild(s);
-        }
-    }
-
-    Node* holder = findInFrame("girl_dressup");
-    _girl = SpineNode::createWithFile("renwu.json", "renwu.atlas", 1.f);
-    if (_girl) {
-        _girl->update(0.f);
-        const Rect box = _girl->getBoundingBox();
-        _girl->setPosition({box.size.width - 30.f,
-                            box.size.height / 2 + 70.f * GameOther::getWindwoHeightScale()});
-        _girl->setSkin("pifu1");
-        _girl->replacementParts(numbered("pifu%d", hair), "_hair_dressup");
-        _girl->replacementParts(numbered("pifu%d", necklace + 1), "necklace_dressup");
-        _girl->replacementParts(numbered("pifu%d", dress), "dress_dressup");
-        _girl->replacementParts(numbered("pifu%d", dress), "dress7_1_kongbai_dressup");
-        _girl->setAnimation(0, "animation", true);
-        if (holder) holder->addChild(_girl);
-    }
-
-    if (holder && _portraitClip) {
-        Vec2 at = _portraitClip->convertToWorldSpaceAR(holder->getPosition());
-        at.y = at.y * 0.5f - 30.f;
-        at.x = at.x / GameOther::getWindowSmallScale();
-        RefPtr<Node> keep(holder);
-        // Without cleanup: the girl keeps her animation step.
-        holder->removeFromParentAndCleanup(false);
-        holder->setPosition(at);
-        _portraitClip->addChild(holder);
-    }
-
-    if (_girl) {
-        _hairLayer = SpineNode::createWithFile("toufashangceng.json", "toufashangceng.atlas", 1.f);
-        if (_hairLayer) {
-            _hairLayer->update(0.f);
-            _hairLayer->setSkin("pifu1");
-            _hairLayer->setAnimation(0, "animation", true);
-            _hairLayer->setName("hair");
-            _girl->addChild(_hairLayer, 50);
-            _hairLayer->replacementParts(numbered("pifu%d", hair), "hair_dressup");
-            _hairLayer->replacementParts(numbered("pifu%d", earring + 1), "erhuan2");
-        }
-    }
+    _portrait =
+        MessionPortrait::showGirl(GameReaderManager::getNodeFromParent(_panel, "renwukuang"),
+                                  _portraitClip, GameOther::messions);
+    _girl = _portrait.girl;
+    _hairLayer = _portrait.hairLayer;
+    Node* holder = _portrait.holder;
+    _portrait.updateHair(_faceRotationBase);
 
     // The girl, then the four icons and the caption, 0.6 s each; then the go button pops in.
     std::vector<FiniteTimeAction*> steps;
@@ -361,24 +320,7 @@ void Mession::updateBiyan(float) {
     if (Node* eyes = findInFrame("biyan_renwu")) eyes->runAction(Blink::create(0.3f, 1));
 }
 
-void Mession::updateHair(float) {
-    if (!_girl) return;
-    Bone* face = _girl->findBone("lian_guge");
-    if (!face) {
-        logWarningOnce("MISSION", "lian_guge",
-                       "renwu has no bone lian_guge; the hair layer stays put");
-        return;
-    }
-    const Vec2 at = face->getWorldPosition();
-    // The captured face is the makeup room's render texture; its picture is the texture's
-    // sprite, which turns with the face.
-    if (Node* captured = _girl->getChildByTag(5)) {
-        captured->setPosition(at);
-        if (auto* render = dynamic_cast<engine::RenderTexture*>(captured))
-            render->getSprite()->setRotation(_faceRotationBase - face->rotation);
-    }
-    if (_hairLayer) _hairLayer->setPosition(at + Vec2{1.f, 1.f});
-}
+void Mession::updateHair(float) { _portrait.updateHair(_faceRotationBase); }
 
 Node* Mession::findInFrame(const char* name) const {
     return GameReaderManager::getNodeFromParent(

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "game/street/MessionPortrait.h"
 
 namespace engine {
 class ClippingRectangleNode;
@@ -67,4 +68,5 @@ private:
     float _faceRotationBase = 8.4f;
     engine::ClippingRectangleNode* _portraitClip = nullptr;
     engine::EventListener* _touchListener = nullptr;
+    MessionPortrait _portrait;
 };

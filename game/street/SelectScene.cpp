@@ -22,7 +22,9 @@
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/rooms/MessionFinish.h"
 #include "game/state/GameData.h"
+#include "game/state/MessionAnswer.h"
 #include "game/street/MacheLayer.h"
 #include "game/street/Mession.h"
 #include "game/street/StreetFacades.h"
@@ -127,13 +129,9 @@ void SelectScene::evaluatePrincessVisit() {
 void SelectScene::checkMessionResult() {
     if (!GameOther::isMession) return;
     GameOther::isMession = false;
-    GameData* data = GameData::getInstance();
-    const bool matches = GameOther::messions[0] == data->getMessionHairIndex() + 1 &&
-                         GameOther::messions[1] == data->getMessionEarringIndex() &&
-                         GameOther::messions[2] == data->getMessionNeckIndex() &&
-                         GameOther::messions[3] == data->getMessionDressIndex() + 1;
-    // The reward card is not part of the game yet: a fulfilled request is only logged.
-    if (matches) logWarning("STREET", "street: the request was fulfilled; no reward card to show");
+    if (!judgeMessionAnswer(GameOther::messions, *GameData::getInstance()).allRight()) return;
+    if (MenuLayer* menu = menuOf(this)) menu->setButtonShow(false);
+    if (MessionFinish* reward = MessionFinish::create()) addChild(reward, kModalZ, kTagModal);
 }
 
 void SelectScene::startMarkers() {

@@ -40,7 +40,12 @@ TYPED_TEST(EveryRoomTest, TheHostBuildsItFromTheTableAndBackLeadsToTheStreet) {
         room->onListClick(nullptr, 0);
         this->app().advance(0.6f);
     }
-    this->pressBack();
+    // The dress-up room entered from the street mends a shoe first, with the back button
+    // hidden until it is done; the back key is its way back.
+    if constexpr (std::is_same_v<TypeParam, DressUpMediator>)
+        this->app().backKey();
+    else
+        this->pressBack();
     this->app().advance(0.3f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
     EXPECT_EQ(this->room(), nullptr);

@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MessionFinish.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 #include "game/street/Mession.h"
@@ -244,7 +245,7 @@ TEST_F(SelectSceneTest, AWaitingRequestIsShownAtOnceAndNoFairyComes) {
     EXPECT_TRUE(GameOther::isMustShow) << "no visit was drawn";
 }
 
-TEST_F(SelectSceneTest, BackFromAMissionClearsItAndLogsOnlyAFulfilledRequest) {
+TEST_F(SelectSceneTest, BackFromAMissionClearsItAndRewardsOnlyAFulfilledRequest) {
     for (bool matches : {true, false}) {
         SCOPED_TRACE(matches ? "matching outfit" : "mismatch");
         launchToTitle();
@@ -263,8 +264,8 @@ TEST_F(SelectSceneTest, BackFromAMissionClearsItAndLogsOnlyAFulfilledRequest) {
         app().advance(0.7f);
         ASSERT_NE(street(), nullptr);
         EXPECT_FALSE(GameOther::isMession);
-        EXPECT_EQ(app().logged("STREET: street: the request was fulfilled; no reward card to show"),
-                  matches);
+        EXPECT_EQ(dynamic_cast<MessionFinish*>(street()->getChildByTag(200)) != nullptr, matches);
+        EXPECT_EQ(MenuLayer::XMenuSprite->isVisible(), !matches) << "the card hides the menu";
         app_.reset();
         SetUp();
     }
