@@ -22,7 +22,9 @@ RoomClass streetClass() {
                 street->setReaderUINode(girlNode);
                 return street;
             },
-            {}};
+            // Where the street stands, so a replay is checked against every drag along it.
+            {RoomStateKey::read<SelectScene>(
+                "SelectScene.scrollX", [](SelectScene& street) { return street.getScrollX(); })}};
 }
 
 // The spa room's progress, read-only: the steps that gate its tools and the magnifier.
