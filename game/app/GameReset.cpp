@@ -9,6 +9,7 @@
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/rooms/MakeBag.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
@@ -40,6 +41,9 @@ void resetGameStatics() {
     DropMediator::_curListType = 0;
     MakeBag::makeBagMediatorInstance = nullptr;
     MakeBag::_node = nullptr;
+    MakeUpMediator::makeupMediatorInstance = nullptr;
+    MakeUpMediator::_node = nullptr;
+    MakeUpMediator::lastFaceProbes.clear();
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

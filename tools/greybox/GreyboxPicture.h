@@ -20,6 +20,14 @@ struct Area {
     bool operator==(const Area&) const = default;
 };
 
+// A shape drawn over the picture's own one, in the box (x, y, width, height) counted
+// from the picture's top-left corner.
+struct GreyboxPart {
+    Shape shape = Shape::Rect;
+    int x = 0, y = 0, width = 0, height = 0;
+    Rgba color;
+};
+
 struct GreyboxPicture {
     std::string name;  // the file name written, e.g. "brow3.png"
     int width = 0;
@@ -31,7 +39,8 @@ struct GreyboxPicture {
     // Colours of a gradient from the top of the area to its bottom, evenly spaced.
     std::vector<Rgba> stops;
     bool label = true;
-    std::string source;  // where it was declared, e.g. "face.json: pictures[2]"
+    std::vector<GreyboxPart> parts;  // drawn in order over the shape, source-over
+    std::string source;              // where it was declared, e.g. "face.json: pictures[2]"
 };
 
 }  // namespace greybox

@@ -10,6 +10,7 @@
 //   gradient  rows blended through the picture's colour stops, top to bottom (a colour
 //             strip); without stops it is a plain rect of the colour
 // A picture with an area draws its shape in that rectangle only; the rest stays clear.
+// Parts add further shapes inside boxes of the picture (a face's eyes, a pair of cheeks).
 #pragma once
 
 #include <vector>
@@ -29,6 +30,8 @@ public:
     static void paint(engine::Image& image, const GreyboxPicture& picture);
     // Rows blended through two or more stops, top to bottom.
     static void paintGradient(engine::Image& image, const std::vector<Rgba>& stops);
+    // Draws each part in its box over what the image shows (source-over, straight alpha).
+    static void paintParts(engine::Image& image, const std::vector<GreyboxPart>& parts);
     // Width of a frame's outline for a picture of this size.
     static int frameWidth(int width, int height);
 };
