@@ -1,9 +1,13 @@
 # Test registration helpers: every test runs with the same sanitizer settings, and a
 # scenario script is registered in one line.
 
-# What every test process gets: leaks are reported, and undefined behaviour prints the
-# stack that led to it (the test build already makes it fatal).
-set(MAKEOVER_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1")
+# What every test process gets: leaks are reported, undefined behaviour prints the stack
+# that led to it (the test build already makes it fatal), and scratch files go to this build
+# tree's own temporary folder, so test runs of two checkouts at once never share one.
+set(MAKEOVER_TEST_TMPDIR ${PROJECT_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${MAKEOVER_TEST_TMPDIR})
+set(MAKEOVER_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1"
+    "TMPDIR=${MAKEOVER_TEST_TMPDIR}" "TEST_TMPDIR=${MAKEOVER_TEST_TMPDIR}")
 
 # makeover_test_environment(TEST... [EXTRA VAR=VALUE...]): the sanitizer environment, plus
 # any extra variables, on tests registered with add_test().

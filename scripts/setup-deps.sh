@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libjpeg62-turbo-dev nlohmann-json3-dev libpugixml-dev
     libfreetype-dev fonts-dejavu-core
-    libsdl2-dev libsdl2-mixer-dev
+    libsdl2-dev libsdl2-mixer-dev libmp3lame-dev
     libpixman-1-dev
     clang-format
 )

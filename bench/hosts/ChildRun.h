@@ -20,6 +20,14 @@ struct ChildResult {
 // `cpu` >= 0 pins the child to that core before exec.
 ChildResult runChild(const std::vector<std::string>& argv, const std::string& logPath, int cpu);
 
+// A long-running program's CPU use over a stretch of wall time: `argv` runs with `env`
+// added to the environment; after `settleSeconds` its CPU time is read, again
+// `measureSeconds` later, then it is asked to stop (SIGTERM) and reaped. The result's
+// cpuSeconds and wallSeconds are those of the measured stretch only.
+ChildResult sampleChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                        const std::string& logPath, int cpu, double settleSeconds,
+                        double measureSeconds);
+
 // The core this process runs on now, or -1 when that cannot be read.
 int currentCpu();
 

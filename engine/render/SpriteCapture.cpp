@@ -9,13 +9,16 @@ namespace engine {
 
 Image* captureSpriteImage(Sprite* sprite) {
     if (!sprite) return nullptr;
-    const int width = static_cast<int>(sprite->getContentSize().width);
-    const int height = static_cast<int>(sprite->getContentSize().height);
-    if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide) {
-        logWarning("RENDER", "cannot capture sprite '%s' of %d x %d",
-                   sprite->getPictureName().c_str(), width, height);
+    // Checked as floats: converting a huge or non-finite size to int is undefined.
+    const Size size = sprite->getContentSize();
+    const auto fits = [](float side) { return side >= 1.f && side <= Image::kMaxSide; };
+    if (!fits(size.width) || !fits(size.height)) {
+        logWarning("RENDER", "cannot capture sprite '%s' of %g x %g",
+                   sprite->getPictureName().c_str(), size.width, size.height);
         return nullptr;
     }
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
     Renderer renderer(width, height);
     // Content space is the target's space: the frame lands at (0, 0).
     sprite->draw(renderer, AffineTransform::identity(), sprite->getOpacity());

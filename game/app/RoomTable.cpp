@@ -22,7 +22,28 @@ RoomClass streetClass() {
                 street->setReaderUINode(girlNode);
                 return street;
             },
-            {}};
+            // Where the street stands, so a replay is checked against every drag along it.
+            {RoomStateKey::read<SelectScene>(
+                "SelectScene.scrollX", [](SelectScene& street) { return street.getScrollX(); })}};
+}
+
+// The spa room's progress, read-only: the steps that gate its tools and the magnifier.
+std::vector<RoomStateKey> spaStateKeys() {
+    using Key = RoomStateKey;
+    return {
+        Key::read<MaskMediator>("MaskMediator._stepCount",
+                                [](MaskMediator& room) { return room.getStepCount(); }),
+        Key::read<MaskMediator>("MaskMediator._allMudWiped",
+                                [](MaskMediator& room) { return room.isAllMudWiped(); }),
+        Key::read<MaskMediator>("MaskMediator._isHolding",
+                                [](MaskMediator& room) { return room.isHolding(); }),
+        Key::read<MaskMediator>("MaskMediator._pinchReady",
+                                [](MaskMediator& room) { return room.isPinchReady(); }),
+        Key::read<MaskMediator>("MaskMediator._gloveSqueezeReady",
+                                [](MaskMediator& room) { return room.isGloveSqueezeReady(); }),
+        Key::read<MaskMediator>("MaskMediator._acneIndex",
+                                [](MaskMediator& room) { return room.getAcneIndex(); }),
+    };
 }
 
 constexpr RoomUiFile kNoFile{};
@@ -91,7 +112,7 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = false,
          .storyLayer = true},
         {.house = HOUSE_SPA,
-         .room = RoomClass::toolRoom<MaskMediator>("MaskMediator"),
+         .room = RoomClass::toolRoom<MaskMediator>("MaskMediator", spaStateKeys()),
          .music = "dress.mp3",
          .pageMaxNum = 5,
          .backdropFile = "bg_mask.csb",

@@ -192,7 +192,7 @@ bool DressUpMediator::onTouchBegan(Touch* touch, Event* event) {
     _event = event;
     if (getClickTargetNode() || getDropTargetNode()) return false;
 
-    if (_isShoesMode && shoesTouchBegan(touch)) return true;
+    if (_isShoesMode) return shoesTouchBegan(touch);
 
     GameScene* host = GameScene::gameScene;
     MenuLayer* menu = hostMenu();
@@ -220,16 +220,19 @@ bool DressUpMediator::onTouchBegan(Touch* touch, Event* event) {
 // Moves and ends matter only while a shoe tool or a list icon is held.
 void DressUpMediator::onTouchMoved(Touch* touch, Event* event) {
     if (!getClickTargetNode() && !getDropTargetNode()) return;
+    if (shoesTouchMoved(touch)) return;
     ButtonMediator::onTouchMoved(touch, event);
 }
 
 void DressUpMediator::onTouchEnded(Touch* touch, Event* event) {
     if (!getClickTargetNode() && !getDropTargetNode()) return;
+    if (shoesTouchEnded(touch, event)) return;
     ButtonMediator::onTouchEnded(touch, event);
 }
 
 void DressUpMediator::onTouchCancelled(Touch* touch, Event* event) {
     if (!getClickTargetNode() && !getDropTargetNode()) return;
+    if (shoesTouchEnded(touch, nullptr)) return;
     ButtonMediator::onTouchCancelled(touch, event);
 }
 

@@ -38,6 +38,9 @@ public:
     static constexpr int kJiaziActionTag = 99;
     static constexpr int kHintActionTag = 30;
     static constexpr int kModalTag = 200;
+    // The shoe mode's check mark (a child of the room) and its guide arrows (on the shoe).
+    static constexpr int kCheckMarkTag = 123;
+    static constexpr int kArrowTags[2] = {998, 999};
 
     static DressUpMediator* create() { return engine::createAutoreleased<DressUpMediator>(); }
     DressUpMediator();
@@ -84,6 +87,7 @@ public:
     engine::Node* getLeftUINode() const { return _leftUINode; }
     engine::Node* getJiaziNode() const { return _jiaziNode; }
     engine::Node* getQuyuNode() const { return _quyuNode; }
+    engine::Node* getShoesNode() const { return _shoesNode; }
     const std::vector<engine::RefPtr<engine::Sprite>>& getBagSprites() const { return _bagSprites; }
 
 private:
@@ -106,13 +110,26 @@ private:
     engine::Node* buttonPanel(const char* name) const;
     engine::Node* listArea() const;
 
-    // Shoe mode (DressUpMediatorShoes.cpp): its set-up, its list area and its first look
-    // at a touch (true when it took the touch).
+    // Shoe mode (DressUpMediatorShoes.cpp): its set-up, its list area and its touch
+    // handling (began: the whole answer; moved and ended: true when a shoe tool took it).
     void initShoesMode();
     engine::Node* shoesListArea() const;
     bool shoesTouchBegan(engine::Touch* touch);
+    bool shoesTouchMoved(engine::Touch* touch);
+    bool shoesTouchEnded(engine::Touch* touch, engine::Event* event);
     // A pick in the heel or toe list.
     void onShoesListClick(engine::Sprite* sprite, int index);
+    void updateShoes(float dt);
+    void toolsFuncTumo(engine::Touch* touch);
+    void cachu(engine::Node* node, const engine::Vec2& point);
+    void showMofabang();
+    void dressFlyUp(engine::Sprite* icon, const char* pattern, int number, bool playSound);
+    // The steps that follow the last dirt spot and the last crack, and the done button.
+    void endOfWiping();
+    void endOfHealing();
+    void shoesDone();
+    engine::Node* shoesChild(const char* name) const;
+    bool isShoeTool(engine::Node* node) const;
     // The end of shoe mode (and the start of every other visit): the girl on stage, the
     // function buttons in, dressed from GameData, and the mission button during a mission.
     void turnIntoWardrobe();

@@ -119,12 +119,13 @@ void SelectScene::evaluatePrincessVisit() {
         startFairyArrival();
         return;
     }
-    const float r = randomUnit();
-    if (static_cast<int>(std::floor(5.f * r)) <= 1) {
+    if (fairyComes(randomUnit())) {
         GameOther::isMustShow = false;
         startFairyArrival();
     }
 }
+
+bool SelectScene::fairyComes(float r) { return static_cast<int>(std::floor(5.f * r)) <= 1; }
 
 void SelectScene::checkMessionResult() {
     if (!GameOther::isMession) return;

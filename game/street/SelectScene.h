@@ -28,6 +28,8 @@ public:
     static constexpr float kIdleDelay = 7.f;
 
     static SelectScene* create() { return engine::createAutoreleased<SelectScene>(); }
+    // Whether a draw r in [0, 1) brings the princess's fairy: two draws in five do.
+    static bool fairyComes(float r);
     ~SelectScene() override;
 
     // Builds the street, then enters as every tool room does.

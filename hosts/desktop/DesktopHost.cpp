@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/AtomicFile.h"
@@ -18,7 +18,10 @@
 #include "hosts/common/GameSession.h"
 #include "hosts/common/GameStateTable.h"
 #include "hosts/desktop/InputRecorder.h"
+#include "hosts/desktop/LeaveAlert.h"
 #include "hosts/desktop/MouseFingers.h"
+#include "hosts/desktop/OverlayPainter.h"
+#include "hosts/desktop/PhotoToast.h"
 #include "hosts/desktop/SyntheticInput.h"
 #include "hosts/desktop/TextPicture.h"
 #include "hosts/desktop/WindowFit.h"
@@ -28,38 +31,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kAlertFrames = 150;
-
-struct Overlay {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
-};
-
-Overlay makeOverlay(SDL_Renderer* renderer, const std::string& text, int pixelHeight) {
-    TextPicture picture = TextPicture::render(text, pixelHeight);
-    Overlay overlay;
-    if (picture.width == 0) return overlay;
-    overlay.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                        SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
-    if (!overlay.texture) return overlay;
-    SDL_UpdateTexture(overlay.texture, nullptr, picture.rgba.data(), picture.width * 4);
-    SDL_SetTextureBlendMode(overlay.texture, SDL_BLENDMODE_BLEND);
-    overlay.width = picture.width;
-    overlay.height = picture.height;
-    return overlay;
-}
-
-void drawStrip(SDL_Renderer* renderer, const SDL_Rect& strip, SDL_Color color,
-               const Overlay& text) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer, &strip);
-    if (!text.texture) return;
-    SDL_Rect at{strip.x + (strip.w - text.width) / 2, strip.y + (strip.h - text.height) / 2,
-                text.width, text.height};
-    SDL_RenderCopy(renderer, text.texture, nullptr, &at);
-}
-
 class Desktop {
 public:
     explicit Desktop(const DesktopOptions& options) : options_(options) {}
@@ -68,10 +39,22 @@ public:
 private:
     bool openWindow();
     void handle(const SDL_Event& event);
+    void handleAlert(const SDL_Event& event);
     void pushSynthetic();
+    bool syntheticPending() const { return nextSynthetic_ < synthetic_.events.size(); }
+    void pace(uint64_t& nextFrameAt, uint64_t ticksPerFrame) const;
     void draw();
-    void screenshot();
+    void paintOverlays(uint8_t* pixels);
+    void screenshot(const uint8_t* pixels);
     void emitTouch(engine::TouchPhase phase, int finger, const Vec2& point);
+    // A window point (mouse coordinates, in window points) as a game point, y up, and as a
+    // pixel of the game's picture, y down.
+    Vec2 toGame(int windowX, int windowY) const;
+    void toPicture(int windowX, int windowY, int* x, int* y) const;
+    void photoKept(const std::string& path, const std::string& by);
+    void photoFailed(const std::string& by, const std::string& why);
+    int pictureWidth() const { return static_cast<int>(options_.size.width); }
+    int pictureHeight() const { return static_cast<int>(options_.size.height); }
 
     DesktopOptions options_;
     std::unique_ptr<GameSession> session_;
@@ -84,15 +67,20 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frameTexture_ = nullptr;
-    Overlay alertText_, bannerText_;
     WindowFit fit_;
     uint64_t frame_ = 0;
     bool quit_ = false;
+    bool background_ = false;  // the game's loop is stopped: nothing to tick or draw
     bool screenshotAsked_ = false;
-    int alertFramesLeft_ = 0;
     bool bannerVisible_ = false;
     bool bannerCallbackDue_ = false;
     int screenshots_ = 0;
+    // The host's overlays, and the picture they are painted into when the window's texture
+    // cannot be written directly (the game's, copied).
+    LeaveAlert alert_;
+    PhotoToast toast_;
+    TextPicture bannerText_;
+    std::vector<uint8_t> composed_;
 };
 
 void Desktop::emitTouch(engine::TouchPhase phase, int finger, const Vec2& point) {
@@ -129,20 +117,54 @@ bool Desktop::openWindow() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     fit_ = WindowFit::fit(options_.size, outW, outH);
-    alertText_ = makeOverlay(renderer_, "Leave the game? (the host app's alert)", 22);
-    bannerText_ = makeOverlay(renderer_, "banner", 20);
+    bannerText_ = TextPicture::render("banner", 20);
     return frameTexture_ != nullptr;
 }
 
+// The picture is placed in output pixels, which differ from window points on high-DPI
+// screens.
+Vec2 Desktop::toGame(int windowX, int windowY) const {
+    int winW = 1, winH = 1, outW = 1, outH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return fit_.toGame(windowX * static_cast<float>(outW) / winW,
+                       windowY * static_cast<float>(outH) / winH);
+}
+
+void Desktop::toPicture(int windowX, int windowY, int* x, int* y) const {
+    Vec2 game = toGame(windowX, windowY);
+    *x = static_cast<int>(game.x);
+    *y = static_cast<int>(options_.size.height - game.y);
+}
+
+// While the alert is open it answers the mouse and the keys; the game gets neither.
+void Desktop::handleAlert(const SDL_Event& event) {
+    int x = 0, y = 0;
+    LeaveAlert::Answer answer = LeaveAlert::Answer::None;
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+        toPicture(event.button.x, event.button.y, &x, &y);
+        alert_.press(x, y);
+    } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
+        toPicture(event.button.x, event.button.y, &x, &y);
+        answer = alert_.release(x, y);
+    } else if (event.type == SDL_KEYUP) {
+        SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_RETURN || key == SDLK_KP_ENTER) answer = LeaveAlert::Answer::Leave;
+        if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
+            answer = LeaveAlert::Answer::Stay;
+    }
+    if (answer == LeaveAlert::Answer::Leave) {
+        std::fprintf(stderr, "makeover: leaving the game\n");
+        quit_ = true;
+    }
+    if (answer != LeaveAlert::Answer::None) alert_.close();
+}
+
 void Desktop::handle(const SDL_Event& event) {
-    // Mouse coordinates are in window points; the picture is placed in output pixels.
-    auto toGame = [this](int x, int y) {
-        int winW = 1, winH = 1, outW = 1, outH = 1;
-        SDL_GetWindowSize(window_, &winW, &winH);
-        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-        return fit_.toGame(x * static_cast<float>(outW) / winW,
-                           y * static_cast<float>(outH) / winH);
-    };
+    if (alert_.isOpen() && event.type != SDL_QUIT && event.type != SDL_WINDOWEVENT) {
+        handleAlert(event);
+        return;
+    }
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -170,11 +192,19 @@ void Desktop::handle(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // Losing the focus or being minimised sends the app to the background; getting
+            // the focus back or being restored brings it to the foreground.
+            if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 event.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
+                !background_) {
                 fingers_.cancel();
+                background_ = true;
                 session_->enterBackground();
                 if (recorder_) recorder_->background();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            } else if ((event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                        event.window.event == SDL_WINDOWEVENT_RESTORED) &&
+                       background_) {
+                background_ = false;
                 session_->enterForeground();
                 if (recorder_) recorder_->foreground();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -215,6 +245,7 @@ void Desktop::pushSynthetic() {
                 event.type = SDL_KEYUP;
                 event.key.keysym.sym = e.key == "escape"      ? SDLK_ESCAPE
                                        : e.key == "backspace" ? SDLK_BACKSPACE
+                                       : e.key == "enter"     ? SDLK_RETURN
                                                               : SDLK_F12;
                 break;
             case SyntheticEvent::Kind::FocusLost:
@@ -235,40 +266,99 @@ void Desktop::pushSynthetic() {
 void Desktop::draw() {
     picture_->clear(engine::Color4B{0, 0, 0, 255});
     if (engine::Scene* scene = session_->scene()) picture_->drawTree(*scene);
-    if (screenshotAsked_) screenshot();
+    // The picture is opaque, so its premultiplied pixels are straight RGBA as they are. It
+    // is copied once, into the window's texture when that is laid out like the picture,
+    // and the overlays are painted on the copy.
+    const int rowBytes = picture_->getWidth() * 4;
+    const size_t bytes = static_cast<size_t>(rowBytes) * picture_->getHeight();
+    void* locked = nullptr;
+    int pitch = 0;
+    bool direct = SDL_LockTexture(frameTexture_, nullptr, &locked, &pitch) == 0;
+    if (direct && pitch != rowBytes) {
+        SDL_UnlockTexture(frameTexture_);
+        direct = false;
+    }
+    uint8_t* composed = static_cast<uint8_t*>(locked);
+    if (!direct) {
+        composed_.resize(bytes);
+        composed = composed_.data();
+    }
+    std::memcpy(composed, picture_->getPixels(), bytes);
+    paintOverlays(composed);
+    toast_.tick();
+    if (screenshotAsked_) screenshot(composed);
+    if (direct)
+        SDL_UnlockTexture(frameTexture_);
+    else
+        SDL_UpdateTexture(frameTexture_, nullptr, composed, rowBytes);
 
-    SDL_UpdateTexture(frameTexture_, nullptr, picture_->getPixels(), picture_->getWidth() * 4);
     SDL_SetRenderDrawColor(renderer_, 24, 24, 24, 255);
     SDL_RenderClear(renderer_);
     SDL_Rect at{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderCopy(renderer_, frameTexture_, nullptr, &at);
-
-    float toWindow = static_cast<float>(fit_.height) / options_.size.height;
-    if (bannerVisible_) {
-        SDL_Rect strip{fit_.x, fit_.y, fit_.width,
-                       static_cast<int>(120 * options_.size.height / 1024 * toWindow)};
-        drawStrip(renderer_, strip, SDL_Color{60, 60, 60, 230}, bannerText_);
-    }
-    if (alertFramesLeft_ > 0) {
-        --alertFramesLeft_;
-        SDL_Rect strip{fit_.x, fit_.y + fit_.height / 2 - 40, fit_.width, 80};
-        drawStrip(renderer_, strip, SDL_Color{20, 20, 20, 220}, alertText_);
-    }
     SDL_RenderPresent(renderer_);
 }
 
-void Desktop::screenshot() {
+void Desktop::paintOverlays(uint8_t* pixels) {
+    OverlayPainter painter(pixels, pictureWidth(), pictureHeight());
+    if (bannerVisible_) {
+        OverlayRect strip{0, 0, pictureWidth(), pictureHeight() * 120 / 1024};
+        painter.fill(strip, {60, 60, 60, 230});
+        painter.text(bannerText_, strip, {255, 255, 255, 255});
+    }
+    toast_.paint(painter);
+    alert_.paint(painter);
+}
+
+void Desktop::screenshot(const uint8_t* pixels) {
     screenshotAsked_ = false;
     fs::path folder = fs::path(options_.dataDir) / "Screenshots";
     std::error_code error;
     fs::create_directories(folder, error);
     std::string path =
         (folder / ("screenshot-" + std::to_string(++screenshots_) + ".png")).string();
-    engine::Image* image = picture_->readPixels();
-    if (image && image->saveToFile(path))
+    engine::Image* image = engine::Image::create(pictureWidth(), pictureHeight());
+    std::string why = "cannot encode the picture";
+    if (image) {
+        std::memcpy(image->getData(), pixels, image->getDataLen());
+        std::vector<uint8_t> png = image->encodePng();
+        if (!png.empty() && engine::writeFileAtomically(path, png.data(), png.size(), &why))
+            why.clear();
+    }
+    if (why.empty())
         std::fprintf(stderr, "makeover: screenshot %s\n", path.c_str());
     else
-        std::fprintf(stderr, "makeover: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "makeover: screenshot not saved: %s\n", why.c_str());
+}
+
+void Desktop::photoKept(const std::string& path, const std::string& by) {
+    bool mail = by == "sendEmailPrintScreen";
+    const char* headline = mail ? "E-mail draft written to the outbox" : "Photo saved to the album";
+    toast_.show(headline, path, false, pictureWidth());
+    std::fprintf(stderr, "makeover: %s: %s\n", mail ? "e-mail draft written" : "photo saved",
+                 path.c_str());
+}
+
+// The console line is the host's own warning; the toast says it in the window.
+void Desktop::photoFailed(const std::string& by, const std::string& why) {
+    bool mail = by == "sendEmailPrintScreen";
+    toast_.show(mail ? "The e-mail was not written" : "The photo was not saved", why, true,
+                pictureWidth());
+}
+
+// Sleeps until the next frame is due; a long stall (debugger, suspend) is not caught up.
+void Desktop::pace(uint64_t& nextFrameAt, uint64_t ticksPerFrame) const {
+    if (!options_.paced) return;
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    nextFrameAt += ticksPerFrame;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now < nextFrameAt) {
+        // Whole milliseconds, rounded up: waking early would only run the frame early.
+        uint64_t ms = ((nextFrameAt - now) * 1000 + frequency - 1) / frequency;
+        SDL_Delay(static_cast<uint32_t>(ms));
+    } else if (now - nextFrameAt > ticksPerFrame * 10) {
+        nextFrameAt = now;
+    }
 }
 
 int Desktop::run() {
@@ -289,11 +379,29 @@ int Desktop::run() {
     session.outDir = options_.dataDir;
     session.window = options_.size;
     session.seed = options_.seed;
-    session.logToStderr = true;
+    // The console gets warnings; the game's info lines only when asked for.
+    session.logToStderr = false;
     session.keepRecords = false;
+    struct ConsoleLog {
+        int sink;
+        ~ConsoleLog() { engine::removeLogSink(sink); }
+    } console{engine::addLogSink(
+        [verbose = options_.verbose](engine::LogLevel level, const std::string& line) {
+            if (verbose || level == engine::LogLevel::Warning)
+                std::fprintf(stderr, "%s\n", line.c_str());
+        })};
     auto audio = std::make_unique<engine::SdlAudioBackend>();
     if (audio->open()) session.audio = std::move(audio);
-    session.callbacks.showAlert = [this] { alertFramesLeft_ = kAlertFrames; };
+    session.callbacks.showAlert = [this] {
+        fingers_.cancel();
+        alert_.open(pictureWidth(), pictureHeight());
+    };
+    session.callbacks.fileWritten = [this](const std::string& path, const std::string& by) {
+        photoKept(path, by);
+    };
+    session.callbacks.fileFailed = [this](const std::string& by, const std::string& why) {
+        photoFailed(by, why);
+    };
     session.callbacks.bannerVisible = [this](bool visible) {
         // The banner manager reports the banner once it has been shown on screen.
         if (visible && !bannerVisible_) bannerCallbackDue_ = true;
@@ -312,6 +420,7 @@ int Desktop::run() {
     if (!options_.recordFile.empty()) {
         recorder_ =
             std::make_unique<InputRecorder>(options_.recordFile, options_.seed, options_.size);
+        recorder_->setStateSource([] { return gamestate::dump(); });
         if (!recorder_->isOpen()) {
             std::fprintf(stderr, "makeover: cannot write %s\n", options_.recordFile.c_str());
             SDL_Quit();
@@ -340,23 +449,23 @@ int Desktop::run() {
         }
         pushSynthetic();
         SDL_Event event;
+        // In the background the game's loop is stopped: nothing changes until an event
+        // comes, so the host sleeps in the event queue. Synthetic input still counts
+        // frames, since its events are due at frame numbers.
+        if (background_ && !syntheticPending() && !quit_) {
+            if (SDL_WaitEvent(&event)) handle(event);
+            nextFrameAt = SDL_GetPerformanceCounter();
+        }
         while (SDL_PollEvent(&event)) handle(event);
         if (quit_) break;
 
-        session_->frame();
-        ++frame_;
-        draw();
-        if (options_.frameLimit && frame_ >= options_.frameLimit) break;
-
-        if (options_.paced) {
-            nextFrameAt += ticksPerFrame;
-            uint64_t now = SDL_GetPerformanceCounter();
-            if (now < nextFrameAt)
-                SDL_Delay(static_cast<uint32_t>((nextFrameAt - now) * 1000 /
-                                                SDL_GetPerformanceFrequency()));
-            else if (now - nextFrameAt > ticksPerFrame * 10)
-                nextFrameAt = now;  // a long stall (debugger, suspend) is not caught up
+        if (!background_) {
+            session_->frame();
+            draw();
         }
+        ++frame_;
+        if (options_.frameLimit && frame_ >= options_.frameLimit) break;
+        pace(nextFrameAt, ticksPerFrame);
     }
     nlohmann::json finalState = gamestate::dump();
     // Outputs are checked: a recording or state dump that did not reach its file is an error.
@@ -375,8 +484,6 @@ int Desktop::run() {
 
     session_.reset();
     if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-    for (Overlay* overlay : {&alertText_, &bannerText_})
-        if (overlay->texture) SDL_DestroyTexture(overlay->texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();

@@ -1,8 +1,11 @@
 // The game in a desktop window (SDL2): the picture scaled to fit with the game's aspect
 // kept, the mouse as one finger (Ctrl adds a mirrored second one), Escape or Backspace as
 // the back key, F12 for a screenshot, focus loss and return as background and
-// foreground, a steady 60 frames a second. The host's overlays are drawn over the game:
-// the alert as a message strip, the banner as a placeholder strip at the top.
+// foreground, a steady 60 frames a second that sleeps between frames and blocks on
+// events while in the background. The host's overlays are painted into the game's
+// picture (so screenshots show them): the alert as a question, toasts for photos, the
+// banner as a placeholder strip at the top. The console gets warnings and the host's own
+// messages; the game's info lines only when verbose.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +24,9 @@ struct DesktopOptions {
     engine::Size size{768.f, 1024.f};
     int windowWidth = 0, windowHeight = 0;  // 0: as large as fits the screen
     bool paced = true;                      // hold 60 frames a second (off: as fast as possible)
+    bool verbose = false;                   // the game's info lines on the console too
 };
 
-// Runs until the window closes, the frame limit or a synthetic quit; the exit code.
+// Runs until the window closes, the player leaves through the alert, the frame limit or a
+// synthetic quit; the exit code.
 int runDesktopHost(const DesktopOptions& options);

@@ -37,6 +37,7 @@ void InputRecorder::line(const std::string& text) {
     if (frame_ > lastFrame_) {
         waitFrames(frame_ - lastFrame_);
         lastFrame_ = frame_;
+        checkpoint();
     }
     out_.write(text + "\n");
     out_.flush();  // a crash keeps the inputs so far, under the temporary name
@@ -97,6 +98,22 @@ void expectLine(std::string& out, const std::string& key, const nlohmann::json& 
     out += "expect state " + key + " == " + plainValue(v) + "\n";
 }
 }  // namespace
+
+void InputRecorder::setFrame(uint64_t frame) {
+    frame_ = frame;
+    if (stateSource_ && !finished_) frameState_ = stateSource_();
+}
+
+void InputRecorder::checkpoint() {
+    if (!frameState_.is_object()) return;
+    nlohmann::json state = std::move(frameState_);
+    frameState_ = nullptr;
+    nlohmann::json changed = nlohmann::json::object();
+    for (const auto& [key, value] : state.items())
+        if (!lastState_.contains(key) || lastState_[key] != value) changed[key] = value;
+    out_.write(expectations(changed));
+    lastState_ = std::move(state);
+}
 
 std::string InputRecorder::expectations(const nlohmann::json& state) {
     std::string out;

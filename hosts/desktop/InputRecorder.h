@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -24,8 +25,16 @@ public:
     // The script driver's limit for one `frames` line: a day of frames.
     static constexpr uint64_t kMaxFramesPerLine = 86400ull * 60;
 
-    // Frame about to be ticked; inputs recorded now are delivered at its start.
-    void setFrame(uint64_t frame) { frame_ = frame; }
+    // Frame about to be ticked, before any of its input is handled; inputs recorded now are
+    // delivered at its start.
+    void setFrame(uint64_t frame);
+    // The game's state, read at the start of every frame: before the first input of a frame,
+    // the values that changed since the last input become `expect state` lines, so a replay
+    // is checked along the way (an input at the wrong frame or place shows where it
+    // happens), not only at the end.
+    void setStateSource(std::function<nlohmann::json()> source) {
+        stateSource_ = std::move(source);
+    }
     void launch();
     void touch(engine::TouchPhase phase, int finger, const engine::Vec2& point);
     void backKey();
@@ -45,9 +54,13 @@ public:
 private:
     void line(const std::string& text);
     void waitFrames(uint64_t frames);
+    void checkpoint();
 
     engine::AtomicFile out_;
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;
     bool finished_ = false;
+    std::function<nlohmann::json()> stateSource_;
+    nlohmann::json frameState_;  // at the start of the current frame
+    nlohmann::json lastState_ = nlohmann::json::object();
 };

@@ -39,9 +39,9 @@ SyntheticInput SyntheticInput::parse(const std::string& text, const std::string&
                 event.modifier = true;
             }
         } else if (verb == "key") {
-            if (!(words >> event.key) ||
-                (event.key != "escape" && event.key != "backspace" && event.key != "f12"))
-                return fail("key needs escape, backspace or f12");
+            if (!(words >> event.key) || (event.key != "escape" && event.key != "backspace" &&
+                                          event.key != "enter" && event.key != "f12"))
+                return fail("key needs escape, backspace, enter or f12");
             event.kind = SyntheticEvent::Kind::Key;
         } else if (verb == "focus") {
             std::string what;

@@ -1,7 +1,7 @@
 // Window-level input read from a file and fed to the desktop host as if the player made
 // it, so the host's whole input path (mouse as fingers, keys, focus, the recorder) runs
 // without a person or a display. One event a line: FRAME followed by
-//   press X Y [ctrl] | motion X Y | release X Y | key escape|backspace|f12 |
+//   press X Y [ctrl] | motion X Y | release X Y | key escape|backspace|enter|f12 |
 //   focus lost|gained | quit
 // with X Y in window pixels (top-left origin); `#` starts a comment.
 #pragma once

@@ -23,9 +23,10 @@ engine::Vec2 WindowFit::toGame(float windowX, float windowY) const {
 
 void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width,
                        int* height) {
-    // Leave room for the desktop's panels and the window frame.
+    // Leave room for the desktop's panels and the window frame; smaller or larger than
+    // the game, the window takes what fits.
     float usableW = screenWidth * 0.9f, usableH = screenHeight * 0.9f;
-    float shown = std::min({usableW / game.width, usableH / game.height, 1.f});
+    float shown = std::min(usableW / game.width, usableH / game.height);
     *width = std::max(1, static_cast<int>(game.width * shown));
     *height = std::max(1, static_cast<int>(game.height * shown));
 }

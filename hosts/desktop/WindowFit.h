@@ -16,6 +16,7 @@ struct WindowFit {
     engine::Vec2 toGame(float windowX, float windowY) const;
 };
 
-// The largest window with the game's aspect that fits in the usable screen area.
+// The largest window with the game's aspect that fits in 90 % of the screen's width and
+// height (so on a landscape screen, about 90 % of its height).
 void fitWindowToScreen(const engine::Size& game, int screenWidth, int screenHeight, int* width,
                        int* height);

@@ -15,12 +15,16 @@ const char* kUsage =
     "  --out DIR          photos, album, outbox and screenshots (default: the user's data folder)\n"
     "  --seed N           seed of both random generators (default: the time)\n"
     "  --size WxH         game size in pixels (default 768x1024)\n"
-    "  --window WxH       window size (default: as large as fits the screen)\n"
+    "  --window WxH       window size (default: about 90% of the screen's height,\n"
+    "                     keeping the game's aspect; the picture always fits the window)\n"
     "  --record FILE      write what the player did as a script for makeover-script\n"
     "  --input FILE       feed synthetic window input from FILE (runs unpaced)\n"
+    "  --realtime         with --input, keep 60 frames a second\n"
     "  --frames N         stop after N frames\n"
     "  --dump-state FILE  write the game state as JSON on exit\n"
-    "Mouse: one finger (Ctrl adds a mirrored second finger). Escape/Backspace: back.\n"
+    "  --verbose          print the game's info lines too (default: warnings only)\n"
+    "Mouse: one finger (Ctrl adds a mirrored second finger). Escape/Backspace: back\n"
+    "(on the title it asks \"Leave the game?\": Enter leaves, Escape stays).\n"
     "F12: screenshot. Focus loss: the app goes to the background.\n";
 
 int usage(const std::string& problem) {
@@ -63,11 +67,20 @@ int main(int argc, char** argv) {
     options.contentRoot = MAKEOVER_CONTENT_DIR;
     options.dataDir = userDataFolder();
     options.seed = static_cast<uint64_t>(std::time(nullptr));
+    bool realtime = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        }
+        if (arg == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
+        if (arg == "--realtime") {
+            realtime = true;
+            continue;
         }
         if (i + 1 >= argc) return usage(arg + " needs a value");
         std::string value = argv[++i];
@@ -99,5 +112,6 @@ int main(int argc, char** argv) {
             return usage("unknown option " + arg);
         }
     }
+    if (realtime) options.paced = true;
     return runDesktopHost(options);
 }

@@ -61,13 +61,14 @@ engine::Node* findDescendant(const engine::Node& parent, const PathStep& step) {
 }  // namespace
 
 std::optional<NodePath> NodePath::parse(const std::string& text, std::string& error) {
-    if (text.empty() || text[0] != '@') {
-        error = "a node path starts with @";
+    if (text.empty()) {
+        error = "empty node path";
         return std::nullopt;
     }
     NodePath path;
     path.text = text;
-    std::string body = text.substr(1);
+    // Without "@" a path starts anywhere below the running scene: "%a.png" is "@//%a.png".
+    std::string body = text[0] == '@' ? text.substr(1) : "//" + text;
     splitOffset(body, path.offset);
 
     size_t i = 0;

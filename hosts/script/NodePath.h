@@ -1,7 +1,9 @@
 // Node paths of the script language: "@" is the running scene, then steps "/STEP" (a
 // direct child) or "//STEP" (the first descendant, depth-first, in draw order), where
 // STEP is a name, "#N" (tag N) or "%FILE" (a node showing the picture FILE). A trailing
-// "+DX,DY" adds an offset in window pixels to the point the path stands for.
+// "+DX,DY" adds an offset in window pixels to the point the path stands for. A path that
+// does not start with "@" starts with a step looked for anywhere below the running scene:
+// "%FILE", "#N/x" and "NAME" mean "@//%FILE", "@//#N/x" and "@//NAME".
 #pragma once
 
 #include <optional>
@@ -29,7 +31,7 @@ struct NodePath {
     std::vector<PathStep> steps;
     engine::Vec2 offset;
 
-    // Parses `text` (which starts with "@"); nothing and a reason in `error` when malformed.
+    // Parses `text`; nothing and a reason in `error` when malformed.
     static std::optional<NodePath> parse(const std::string& text, std::string& error);
 
     // The node the path names under `root` (the running scene), or null.

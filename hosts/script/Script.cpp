@@ -17,14 +17,20 @@ struct Token {
     bool quoted = false;
 };
 
+bool startsTagPath(const std::string& line, size_t i) {
+    size_t digit = i + 1 < line.size() && line[i + 1] == '-' ? i + 2 : i + 1;
+    return digit < line.size() && line[digit] >= '0' && line[digit] <= '9';
+}
+
 // Splits one line into tokens. Double quotes group (with \" and \\ inside); a token that
-// starts with an unquoted '#' begins a comment, so "@//#12" stays one token.
+// starts with an unquoted '#' begins a comment, so "@//#12" stays one token, unless a
+// number follows it at once: "#12" is a node path (the node with tag 12).
 bool tokenize(const std::string& line, std::vector<Token>& tokens, std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         if (i >= line.size()) break;
-        if (line[i] == '#') break;
+        if (line[i] == '#' && !startsTagPath(line, i)) break;
         Token token;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
             if (line[i] != '"') {
@@ -179,11 +185,11 @@ private:
         out = NodePath::parse(s, why);
         return out ? true : fail(why);
     }
-    // "X Y" or one node path.
+    // "X Y" or one node path: anything that is not a number is a path.
     bool takePoint() {
         ScriptPoint point;
         if (!more()) return fail("missing X Y or node path");
-        if (tokens_[pos_].text.starts_with("@")) {
+        if (tokens_[pos_].quoted || !parseNumber(tokens_[pos_].text)) {
             if (!takePath(point.path)) return false;
         } else {
             std::string xs, ys;

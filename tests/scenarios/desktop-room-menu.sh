@@ -16,6 +16,8 @@ album=("$out"/desktop/Album/*.png)
 [ ${#album[@]} -eq 1 ] || fail "expected one photo in the album, found ${#album[@]}"
 [ "$(head -c 8 "${album[0]}" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
     fail "${album[0]} is not a PNG"
+# The host says where the photo went, on the console (and in a toast in the window).
+grep -Fq "makeover: photo saved: ${album[0]}" "$out/log.txt" || fail "the console does not name ${album[0]}"
 expect() {
     grep -Eq "\"$1\": *$2,?$" "$out/state.json" || fail "state $1 is not $2: $(grep "\"$1\"" "$out/state.json")"
 }

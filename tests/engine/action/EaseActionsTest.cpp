@@ -67,6 +67,27 @@ TEST(Easing, EndpointsAreExactAndMidpointsMatchTheCurve) {
     }
 }
 
+// Every symmetric curve is 0.5 at the midpoint, so in-out curves are pinned at the quarters
+// too, where the first half's own curve shows (back's in-out overshoot is 1.70158 x 1.525).
+TEST(Easing, InOutCurvesAtTheQuarters) {
+    const struct {
+        const char* name;
+        std::function<float(float)> f;
+        float quarter;  // value at t = 0.25; at 0.75 it is 1 minus this
+    } cases[] = {
+        {"rateInOut 3", [](float t) { return e::rateInOut(t, 3.f); }, 0.0625f},
+        {"sineInOut", e::sineInOut, 0.14644661f},
+        {"exponentialInOut", e::exponentialInOut, 0.015625f},
+        {"backInOut", e::backInOut, -0.09968184f},
+        {"bounceInOut", e::bounceInOut, 0.1171875f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.f(0.25f), c.quarter, 1e-5f);
+        EXPECT_NEAR(c.f(0.75f), 1.f - c.quarter, 1e-5f);
+    }
+}
+
 // In and out curves are mirror images in time: out(t) = 1 - in(1 - t).
 TEST(Easing, OutIsTheTimeMirrorOfIn) {
     const std::pair<std::function<float(float)>, std::function<float(float)>> pairs[] = {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "RenderTestSupport.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/ClippingNode.h"
@@ -174,6 +176,13 @@ TEST_F(RenderTextureTest, CaptureSpriteImageHasItsContentSize) {
     EXPECT_EQ(image->pixelAt(2, 1)[1], 100);
     EXPECT_EQ(captureSpriteImage(nullptr), nullptr);
     EXPECT_EQ(captureSpriteImage(Sprite::create()), nullptr);
+    // Sizes no int can hold are refused before any conversion.
+    for (float side : {1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity()}) {
+        Sprite* huge = Sprite::create();
+        huge->setContentSize(Size{side, 4.f});
+        EXPECT_EQ(captureSpriteImage(huge), nullptr) << side;
+    }
 }
 
 // The sprite a render texture shows lives in the scene with it: actions on the sprite and

@@ -208,6 +208,40 @@ TEST_F(RendererTest, RectangleClipKeepsChildrenInsideItsRegion) {
     }
 }
 
+// A clip inside a clip draws only where both let through, whichever edge reaches further:
+// the outer clip is x 2..6, y 2..6 of an 8 x 8 target.
+TEST_F(RendererTest, NestedRectangleClipsIntersect) {
+    const struct {
+        Rect inner;
+        int x0, x1, y0, y1;  // the drawn region
+    } cases[] = {
+        {Rect{0, 3, 8, 1}, 2, 6, 3, 4},  // wider than the outer on both sides
+        {Rect{3, 0, 2, 8}, 3, 5, 2, 6},  // taller, and inside it sideways
+        {Rect{4, 5, 4, 3}, 4, 6, 5, 6},  // past the outer's right and top
+        {Rect{0, 0, 3, 3}, 2, 3, 2, 3},  // past its left and bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.inner.origin.x << "," << c.inner.origin.y);
+        ClippingRectangleNode* outer = ClippingRectangleNode::create(Rect{2, 2, 4, 4});
+        ClippingRectangleNode* inner = ClippingRectangleNode::create(c.inner);
+        Sprite* sprite =
+            Sprite::createWithTexture(Texture::createWithImage(makeImage(8, 8, [](int, int) {
+                return Color4B{255, 0, 0, 255};
+            })));
+        sprite->setAnchorPoint(Vec2{0, 0});
+        inner->addChild(sprite);
+        outer->addChild(inner);
+        Renderer r(8, 8);
+        r.clear(Color4B{});
+        r.drawTree(*outer);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool inside = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                EXPECT_EQ(pixel(r, x, y).a != 0, inside) << x << "," << y;
+            }
+    }
+}
+
 // The stencil's alpha against the threshold decides where children appear: columns of
 // alpha 255, 240, 200 and 0 with threshold 0.9 (229.5) pass the first two; inverted, the
 // other two.

@@ -3,6 +3,8 @@
 // fixture on a room the table does not name.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "RoomFixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "game/rooms/DressUpMediator.h"
@@ -32,7 +34,12 @@ TYPED_TEST(EveryRoomTest, TheHostBuildsItFromTheTableAndBackLeadsToTheStreet) {
     ASSERT_NE(this->menu(), nullptr);
 
     this->app().advance(3.5f);
-    this->pressBack();
+    // The dress-up room entered from the street mends a shoe first, with the back button
+    // hidden until it is done; the back key is its way back.
+    if constexpr (std::is_same_v<TypeParam, DressUpMediator>)
+        this->app().backKey();
+    else
+        this->pressBack();
     this->app().advance(0.3f);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
     EXPECT_EQ(this->room(), nullptr);

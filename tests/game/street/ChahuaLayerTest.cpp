@@ -1,6 +1,7 @@
 // The opening story on the first street of a run: page turns by time and by tap, the
 // fairy's part and its fast-forward, skip and close.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -281,10 +282,12 @@ class ChahuaMissingContentTest : public game::testing::GameAppTest,
 protected:
     void SetUp() override {
         namespace fs = std::filesystem;
-        // One folder per case: ctest runs the cases in parallel processes.
+        // One folder per case and process: cases, and whole test runs of other checkouts,
+        // run in parallel.
         root_ = fs::path(::testing::TempDir()) /
                 (std::string("story-without-") + GetParam().file +
-                 (GetParam().animation ? std::string("-") + GetParam().animation : ""));
+                 (GetParam().animation ? std::string("-") + GetParam().animation : "") + "-" +
+                 std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_);
         for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))

@@ -193,6 +193,27 @@ TEST_F(SelectSceneTest, TheFinalScrollEndsOnTheShowStage) {
     EXPECT_FALSE(street()->scrollView->isTouchEnabled());
     for (int i = 0; i < 60 * 10 && GameScene::_houseIndex == HOUSE_STREET; ++i) app().frame();
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_SHOW);
+    // It stops at the first 15-unit step that shows the street's end within 1200 units.
+    const float end = 1200.f - street()->getInnerWidth();
+    EXPECT_LE(street()->getScrollX(), end);
+    EXPECT_GT(street()->getScrollX(), end - 15.f);
+}
+
+// Left alone, the street scrolls one unit a frame until its end is within 1000 units, and
+// there it stops the carriage.
+TEST_F(SelectSceneTest, TheIdleScrollStopsAtTheStreetsEnd) {
+    toStreet();
+    street()->scrollView->setContentOffset(Vec2{1000.f - street()->getInnerWidth() + 30.f, 0.f});
+    street()->autoScrollOn = true;
+    app().advance(1.f);
+    EXPECT_FLOAT_EQ(street()->getScrollX(), 1000.f - street()->getInnerWidth());
+    EXPECT_FALSE(street()->carriageLayer->_isRunning);
+}
+
+// Two draws in five bring the fairy: the draw's fifths 0 and 1, never 2 to 4.
+TEST(SelectSceneVisit, TwoFifthsOfTheDrawsBringTheFairy) {
+    for (float r : {0.f, 0.2f, 0.3999f}) EXPECT_TRUE(SelectScene::fairyComes(r)) << r;
+    for (float r : {0.4f, 0.6f, 0.8f, 0.9999f}) EXPECT_FALSE(SelectScene::fairyComes(r)) << r;
 }
 
 TEST_F(SelectSceneTest, TheRequestButtonComesWithTheSpellAndATapHidesTheFairy) {

@@ -45,14 +45,22 @@ TEST(WindowFitTest, KeepsTheAspectCentresAndMapsBackToGamePixels) {
     EXPECT_FLOAT_EQ(fit.toGame(0, 0).x, 0.f);
 }
 
-TEST(WindowFitTest, ScreenFitNeverGrowsTheGameAndKeepsItsAspect) {
-    int w = 0, h = 0;
-    fitWindowToScreen(Size{768, 1024}, 1920, 1080, &w, &h);
-    EXPECT_LE(h, 1080);
-    EXPECT_NEAR(static_cast<float>(w) / h, 0.75f, 0.01f);
-    fitWindowToScreen(Size{768, 1024}, 4000, 4000, &w, &h);
-    EXPECT_EQ(w, 768);
-    EXPECT_EQ(h, 1024);
+TEST(WindowFitTest, TheWindowTakesNinetyPercentOfTheScreenKeepingTheAspect) {
+    struct Case {
+        int screenW, screenH, w, h;
+    };
+    const Case cases[] = {
+        {1920, 1080, 729, 972},    // landscape: the height decides, smaller than the game
+        {2560, 1440, 972, 1296},   // larger than the game: it grows
+        {800, 1280, 720, 960},     // portrait: the width decides
+        {3840, 2160, 1458, 1944},  // 4K
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        fitWindowToScreen(Size{768, 1024}, c.screenW, c.screenH, &w, &h);
+        EXPECT_EQ(w, c.w) << c.screenW << "x" << c.screenH;
+        EXPECT_EQ(h, c.h) << c.screenW << "x" << c.screenH;
+    }
 }
 
 struct Emitted {

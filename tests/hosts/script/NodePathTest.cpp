@@ -64,6 +64,26 @@ TEST_F(NodePathTest, StepsFindTheRightNode) {
     EXPECT_EQ(find("@"), scene());
 }
 
+TEST_F(NodePathTest, WithoutTheAtAPathStartsAnywhereBelowTheScene) {
+    const std::pair<const char*, const char*> same[] = {
+        {"%p.png", "@//%p.png"},
+        {"#2", "@//#2"},
+        {"box", "@//box"},
+        {"row/box", "@//row/box"},
+        {"#1/#3+1,2", "@//#1/#3+1,2"},
+        {"row//box", "@//row//box"},
+    };
+    for (auto [bare, full] : same) {
+        SCOPED_TRACE(bare);
+        EXPECT_EQ(find(bare), find(full));
+        EXPECT_NE(find(bare), nullptr);
+    }
+    std::string error;
+    EXPECT_FALSE(NodePath::parse("", error));
+    EXPECT_FALSE(NodePath::parse("#x", error));
+    EXPECT_NE(error.find("bad tag"), std::string::npos);
+}
+
 TEST_F(NodePathTest, PathsThatMatchNothingResolveToNull) {
     for (const char* text :
          {"@/leaf", "@/box/box", "@//#9", "@//%q.png", "@//leaf/leaf", "@/row/#1"})

@@ -79,6 +79,15 @@ TEST(ScriptParse, ArgumentsLandWhereTheyBelong) {
     Command raw = parseOne("down 3 -5 7.5");
     EXPECT_EQ(raw.finger, 3);
     EXPECT_EQ(raw.points[0].xy.x, -5.f);
+
+    // A point that is not a number is a path, "@" or not; "#" and a number is a tag step.
+    for (const char* line : {"tap %button1_2_start.png", "tap #1111//page", "tap skip+0,-5",
+                             "hold #-3 1", "drag %a.png 1 2 0.5"}) {
+        Command c = parseOne(line);
+        ASSERT_FALSE(c.points.empty()) << line;
+        EXPECT_TRUE(c.points[0].path) << line;
+    }
+    EXPECT_EQ(parseOne("tap 1 2 # #1 inside a comment").points.size(), 1u);
 }
 
 TEST(ScriptParse, AShotExpectationTakesItsLimitsOrTheDefaults) {
@@ -125,7 +134,7 @@ TEST(ScriptParse, MalformedLinesReportFileAndLine) {
         {"frames 9999999999", "more frames than a day has"},
         {"hold 1 2 100000", "more than a day"},
         {"tap 10", "missing Y"},
-        {"tap x 10", "bad X"},
+        {"tap x 10", "unexpected \"10\""},
         {"tap 1 2 3", "unexpected \"3\""},
         {"down 1", "missing X Y or node path"},
         {"hold @//a", "missing seconds"},

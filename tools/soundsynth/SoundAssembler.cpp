@@ -1,0 +1,94 @@
+#include "SoundAssembler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "SoundEncoder.h"
+#include "Synthesizer.h"
+#include "engine/base/AtomicFile.h"
+
+namespace soundsynth {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
+bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string* error) {
+    std::vector<uint8_t> old;
+    if (readFile(path, old) && old == bytes) return true;
+    std::string why;
+    if (engine::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return true;
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+}
+
+void SoundAssembler::reserve(const std::string& path) {
+    std::string name = fs::path(path).filename().string();
+    if (!name.empty() && name.front() != '.') reserved_.emplace(name, path);
+}
+
+bool SoundAssembler::add(const SoundSpec& sound, std::string* error) {
+    if (auto file = reserved_.find(sound.name); file != reserved_.end()) {
+        if (error)
+            *error =
+                "two sources for '" + sound.name + "': " + file->second + " and " + sound.source;
+        return false;
+    }
+    auto [it, inserted] = sounds_.try_emplace(sound.name, sound);
+    if (!inserted && error)
+        *error =
+            "two sources for '" + sound.name + "': " + it->second.source + " and " + sound.source;
+    return inserted;
+}
+
+bool SoundAssembler::write(const std::string& outDir, const std::string& stampPath,
+                           std::string* error) const {
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + outDir + ": " + ec.message();
+        return false;
+    }
+    for (const auto& [name, sound] : sounds_) {
+        std::vector<uint8_t> bytes = SoundEncoder::encode(
+            Synthesizer::render(sound), sound.container, Synthesizer::kSampleRate);
+        if (bytes.empty()) {
+            if (error) *error = sound.source + ": cannot encode " + name;
+            return false;
+        }
+        if (!writeIfChanged((fs::path(outDir) / name).string(), bytes, error)) return false;
+    }
+    if (stampPath.empty()) return true;
+
+    // Remove what the previous run wrote and this one did not; only plain names listed in
+    // our own stamp are ever touched.
+    std::vector<uint8_t> old;
+    if (readFile(stampPath, old)) {
+        std::istringstream lines(std::string(old.begin(), old.end()));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
+                continue;
+            if (!sounds_.contains(line)) fs::remove(fs::path(outDir) / line, ec);
+        }
+    }
+    std::string list;
+    for (const auto& [name, sound] : sounds_) list += name + "\n";
+    return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
+}
+
+}  // namespace soundsynth
