@@ -128,6 +128,7 @@ void Monkey::fail(const std::string& what) {
     failure_ = what;
     failedFrame_ = runner_.getFrame();
     failedLine_ = lines_.size();
+    failedRoom_ = room_;
 }
 
 void Monkey::afterFrame() {
@@ -391,7 +392,7 @@ bool Monkey::run() {
     if (!failure_.empty()) {
         diagnostics_ << options_.scriptPath << ':' << failedLine_ << ": monkey: " << failure_
                      << " (frame " << failedFrame_ << ", " << number(failedFrame_ / 60.0)
-                     << " s of game time, in " << (room_.empty() ? "no room" : room_)
+                     << " s of game time, in " << (failedRoom_.empty() ? "no room" : failedRoom_)
                      << "); replay with makeover-script " << options_.scriptPath << '\n';
         return false;
     }

@@ -73,6 +73,7 @@ private:
     std::string failure_;
     uint64_t failedFrame_ = 0;
     size_t failedLine_ = 0;
+    std::string failedRoom_;
     std::string room_;                // the room on screen, for the switch check and dwell
     uint64_t roomSince_ = 0;          // frame the room came
     std::vector<std::string> rooms_;  // every room seen, in order of first visit
