@@ -8,6 +8,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
 
@@ -37,6 +38,9 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
+    MakeUpMediator::makeupMediatorInstance = nullptr;
+    MakeUpMediator::_node = nullptr;
+    MakeUpMediator::lastFaceProbes.clear();
 
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();

@@ -128,7 +128,7 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = false,
          .storyLayer = false},
         {.house = HOUSE_MAKEUP,
-         .room = RoomClass::toolRoom<MakeUpMediator>("MakeUpMediator"),
+         .room = RoomClass::toolRoom<MakeUpMediator>("MakeUpMediator", MakeUpMediator::stateKeys()),
          .music = "dress.mp3",
          .pageMaxNum = 10,
          .backdropFile = "bg_makeup.csb",

@@ -118,5 +118,40 @@ TEST(ManifestParserTest, Colours) {
         EXPECT_FALSE(ManifestParser::parseColor(bad).has_value()) << bad;
 }
 
+TEST(ManifestParserTest, PartsTakeABoxInsideThePictureAndCycleTheirColours) {
+    ManifestResult r = ManifestParser::parse(R"({"pictures":[
+        {"name":"eye%d.png","range":[1,3],"size":[40,20],"shape":"blank","parts":[
+          {"shape":"ellipse","rect":[0,0,20,20],"color":"#FFFFFFFF"},
+          {"rect":[30,5,10,10],"colors":["#0000FFFF","#00FF00FF"]}]}]})",
+                                             "face.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.pictures.size(), 3u);
+    ASSERT_EQ(r.pictures[2].parts.size(), 2u);
+    const GreyboxPart& iris = r.pictures[2].parts[1];
+    EXPECT_EQ(iris.shape, Shape::Rect);
+    EXPECT_EQ(iris.x, 30);
+    EXPECT_EQ(iris.height, 10);
+    EXPECT_EQ(iris.color, (Rgba{0, 0, 0xFF, 0xFF}));  // third picture: back to the first colour
+    EXPECT_EQ(r.pictures[1].parts[1].color, (Rgba{0, 0xFF, 0, 0xFF}));
+    EXPECT_EQ(r.pictures[0].parts[0].shape, Shape::Ellipse);
+
+    const char* faults[][2] = {
+        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":{}})",
+         "\"parts\" must be an array"},
+        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[5,5,6,1],"color":"#000"}]})",
+         "\"parts\"[0] \"rect\" must lie inside the picture"},
+        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[0,0,1,1]}]})",
+         "\"parts\"[0] needs a \"color\" (or \"colors\")"},
+        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[0,0,1,1],"color":"#000000","size":1}]})",
+         "\"parts\"[0] has an unknown key 'size'"},
+    };
+    for (const auto& fault : faults) {
+        ManifestResult bad =
+            ManifestParser::parse(std::string(R"({"pictures":[)") + fault[0] + "]}", "m.json");
+        EXPECT_EQ(bad.error, std::string("m.json: pictures[0] ") + fault[1]) << fault[0];
+        EXPECT_TRUE(bad.pictures.empty());
+    }
+}
+
 }  // namespace
 }  // namespace greybox

@@ -92,5 +92,23 @@ TEST(ShapePainterTest, TranslucentColourScalesCoverageAndFrameWidthFollowsSize) 
     EXPECT_EQ(alphaAt(*image, 38, 20), 255);
 }
 
+TEST(ShapePainterTest, PartsAreDrawnOverThePictureInTheirBoxes) {
+    engine::ScopedAutoreleasePool pool;
+    engine::Image* image = engine::Image::create(20, 10);
+    ShapePainter::paint(*image, Shape::Rect, Rgba{0, 0, 255, 255});
+    ShapePainter::paintParts(*image, {GreyboxPart{Shape::Rect, 2, 3, 4, 2, kRed},
+                                      GreyboxPart{Shape::Rect, 10, 0, 5, 5, Rgba{0, 255, 0, 128}}});
+    const uint8_t* inside = image->pixelAt(3, 4);
+    EXPECT_EQ(inside[0], 200);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ(image->pixelAt(6, 4)[2], 255);  // right of the first box: the picture itself
+    EXPECT_EQ(image->pixelAt(3, 5)[2], 255);  // below it
+    // A translucent part blends over what is below it.
+    const uint8_t* blended = image->pixelAt(12, 2);
+    EXPECT_EQ(blended[3], 255);
+    EXPECT_NEAR(blended[1], 128, 1);
+    EXPECT_NEAR(blended[2], 127, 1);
+}
+
 }  // namespace
 }  // namespace greybox

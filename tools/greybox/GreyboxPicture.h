@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace greybox {
 
@@ -13,6 +14,14 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 
+// A shape drawn over the picture's own one, in the box (x, y, width, height) counted
+// from the picture's top-left corner.
+struct GreyboxPart {
+    Shape shape = Shape::Rect;
+    int x = 0, y = 0, width = 0, height = 0;
+    Rgba color;
+};
+
 struct GreyboxPicture {
     std::string name;  // the file name written, e.g. "brow3.png"
     int width = 0;
@@ -20,7 +29,8 @@ struct GreyboxPicture {
     Rgba color;
     Shape shape = Shape::Rect;
     bool label = true;
-    std::string source;  // where it was declared, e.g. "face.json: pictures[2]"
+    std::vector<GreyboxPart> parts;  // drawn in order over the shape, source-over
+    std::string source;              // where it was declared, e.g. "face.json: pictures[2]"
 };
 
 }  // namespace greybox

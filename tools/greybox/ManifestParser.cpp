@@ -7,8 +7,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kKnownKeys[] = {"name",   "range", "size",  "color",
-                                  "colors", "shape", "label", "comment"};
+const char* const kKnownKeys[] = {"name",  "range", "size",  "color",  "colors",
+                                  "shape", "label", "parts", "comment"};
 
 std::optional<Shape> parseShape(const std::string& text) {
     if (text == "rect") return Shape::Rect;
@@ -24,6 +24,70 @@ bool isPlainFileName(const std::string& name) {
     for (unsigned char c : name)
         if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
     return true;
+}
+
+// A colour list from "color" or "colors" of `entry`; an error message, or empty.
+std::string parseColors(const json& entry, std::vector<Rgba>& colors) {
+    auto color = entry.find("color");
+    auto colorList = entry.find("colors");
+    if (color != entry.end() && colorList != entry.end())
+        return "give \"color\" or \"colors\", not both";
+    if (color != entry.end()) {
+        auto c = color->is_string() ? ManifestParser::parseColor(color->get<std::string>())
+                                    : std::nullopt;
+        if (!c) return "\"color\" must be \"#RRGGBBAA\"";
+        colors.push_back(*c);
+    } else if (colorList != entry.end()) {
+        if (!colorList->is_array() || colorList->empty())
+            return "\"colors\" must be a non-empty array";
+        for (const json& item : *colorList) {
+            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
+                                      : std::nullopt;
+            if (!c) return "every entry of \"colors\" must be \"#RRGGBBAA\"";
+            colors.push_back(*c);
+        }
+    }
+    return {};
+}
+
+// One part of "parts": a shape, a box inside the picture and its colour (or colours,
+// cycled over the range like the picture's own).
+struct PartSource {
+    GreyboxPart part;
+    std::vector<Rgba> colors;
+};
+
+std::string parsePart(const json& item, size_t index, long long w, long long h, PartSource& out) {
+    const std::string where = "\"parts\"[" + std::to_string(index) + "] ";
+    if (!item.is_object()) return where + "is not an object";
+    for (auto it = item.begin(); it != item.end(); ++it)
+        if (it.key() != "shape" && it.key() != "rect" && it.key() != "color" &&
+            it.key() != "colors")
+            return where + "has an unknown key '" + it.key() + "'";
+    if (auto it = item.find("shape"); it != item.end()) {
+        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
+        if (!s || *s == Shape::Blank)
+            return where + "\"shape\" must be rect, roundrect, ellipse or frame";
+        out.part.shape = *s;
+    }
+    auto rect = item.find("rect");
+    if (rect == item.end() || !rect->is_array() || rect->size() != 4)
+        return where + "needs a \"rect\" [x, y, width, height]";
+    long long v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!(*rect)[i].is_number_integer()) return where + "\"rect\" must hold four integers";
+        v[i] = (*rect)[i].get<long long>();
+    }
+    if (v[2] < 1 || v[3] < 1 || v[0] < 0 || v[1] < 0 || v[0] + v[2] > w || v[1] + v[3] > h)
+        return where + "\"rect\" must lie inside the picture";
+    out.part.x = static_cast<int>(v[0]);
+    out.part.y = static_cast<int>(v[1]);
+    out.part.width = static_cast<int>(v[2]);
+    out.part.height = static_cast<int>(v[3]);
+    std::string fault = parseColors(item, out.colors);
+    if (!fault.empty()) return where + fault;
+    if (out.colors.empty()) return where + "needs a \"color\" (or \"colors\")";
+    return {};
 }
 
 // Parses one entry; returns the error message (empty on success).
@@ -74,34 +138,27 @@ std::string parseEntry(const json& entry, const std::string& where,
                std::to_string(ManifestParser::kMaxSide);
 
     std::vector<Rgba> colors;
-    auto color = entry.find("color");
-    auto colorList = entry.find("colors");
     Shape shape = Shape::Rect;
     if (auto it = entry.find("shape"); it != entry.end()) {
         auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
         if (!s) return "\"shape\" must be rect, roundrect, ellipse, frame or blank";
         shape = *s;
     }
-    if (color != entry.end() && colorList != entry.end())
-        return "give \"color\" or \"colors\", not both";
-    if (color != entry.end()) {
-        auto c = color->is_string() ? ManifestParser::parseColor(color->get<std::string>())
-                                    : std::nullopt;
-        if (!c) return "\"color\" must be \"#RRGGBBAA\"";
-        colors.push_back(*c);
-    } else if (colorList != entry.end()) {
-        if (!colorList->is_array() || colorList->empty())
-            return "\"colors\" must be a non-empty array";
-        for (const json& item : *colorList) {
-            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
-                                      : std::nullopt;
-            if (!c) return "every entry of \"colors\" must be \"#RRGGBBAA\"";
-            colors.push_back(*c);
-        }
-    } else if (shape == Shape::Blank) {
+    if (std::string fault = parseColors(entry, colors); !fault.empty()) return fault;
+    if (colors.empty()) {
+        if (shape != Shape::Blank) return "needs a \"color\" (or \"colors\")";
         colors.push_back(Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
-    } else {
-        return "needs a \"color\" (or \"colors\")";
+    }
+
+    std::vector<PartSource> parts;
+    if (auto it = entry.find("parts"); it != entry.end()) {
+        if (!it->is_array()) return "\"parts\" must be an array";
+        for (size_t i = 0; i < it->size(); ++i) {
+            PartSource part;
+            if (std::string fault = parsePart((*it)[i], i, w, h, part); !fault.empty())
+                return fault;
+            parts.push_back(std::move(part));
+        }
     }
 
     bool label = true;
@@ -120,6 +177,11 @@ std::string parseEntry(const json& entry, const std::string& where,
         picture.color = colors[static_cast<size_t>(n - first) % colors.size()];
         picture.shape = shape;
         picture.label = label;
+        for (const PartSource& source : parts) {
+            GreyboxPart part = source.part;
+            part.color = source.colors[static_cast<size_t>(n - first) % source.colors.size()];
+            picture.parts.push_back(part);
+        }
         picture.source = where;
         out.push_back(std::move(picture));
     }

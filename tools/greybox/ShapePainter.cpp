@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/Object.h"
 #include "engine/render/Image.h"
 
 namespace greybox {
@@ -96,6 +97,31 @@ void ShapePainter::paint(engine::Image& image, Shape shape, Rgba color) {
             break;
         case Shape::Blank:
             break;
+    }
+}
+
+void ShapePainter::paintParts(engine::Image& image, const std::vector<GreyboxPart>& parts) {
+    for (const GreyboxPart& part : parts) {
+        engine::RefPtr<engine::Image> piece(engine::Image::create(part.width, part.height));
+        if (!piece) continue;
+        paint(*piece, part.shape, part.color);
+        for (int y = 0; y < part.height; ++y) {
+            const int ty = part.y + y;
+            if (ty < 0 || ty >= image.getHeight()) continue;
+            for (int x = 0; x < part.width; ++x) {
+                const int tx = part.x + x;
+                if (tx < 0 || tx >= image.getWidth()) continue;
+                const uint8_t* s = piece->pixelAt(x, y);
+                if (s[3] == 0) continue;
+                uint8_t* d = image.pixelAt(tx, ty);
+                const int sa = s[3], da = d[3];
+                const int outA = sa * 255 + da * (255 - sa);  // alpha times 255
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<uint8_t>(
+                        (s[c] * sa * 255 + d[c] * da * (255 - sa) + outA / 2) / outA);
+                d[3] = static_cast<uint8_t>((outA + 127) / 255);
+            }
+        }
     }
 }
 

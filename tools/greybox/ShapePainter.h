@@ -5,7 +5,10 @@
 //   ellipse   inscribed in the picture
 //   frame     an outline along the border, clamp(shorter side / 16, 2, 6) pixels wide
 //   blank     nothing
+// Parts add further shapes inside boxes of the picture (a face's eyes, a pair of cheeks).
 #pragma once
+
+#include <vector>
 
 #include "GreyboxPicture.h"
 
@@ -18,6 +21,8 @@ namespace greybox {
 class ShapePainter {
 public:
     static void paint(engine::Image& image, Shape shape, Rgba color);
+    // Draws each part in its box over what the image shows (source-over, straight alpha).
+    static void paintParts(engine::Image& image, const std::vector<GreyboxPart>& parts);
     // Width of a frame's outline for a picture of this size.
     static int frameWidth(int width, int height);
 };
