@@ -8,6 +8,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeBag.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
 #include "game/street/MacheLayer.h"
@@ -38,6 +39,8 @@ void resetGameStatics() {
     MacheLayer::macheLayer = nullptr;
     MacheLayer::onLastGiftDelivered = nullptr;
     DropMediator::_curListType = 0;
+    MakeBag::makeBagMediatorInstance = nullptr;
+    MakeBag::_node = nullptr;
     MakeUpMediator::makeupMediatorInstance = nullptr;
     MakeUpMediator::_node = nullptr;
     MakeUpMediator::lastFaceProbes.clear();

@@ -19,6 +19,7 @@
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/RoomHooks.h"
+#include "game/rooms/SavedBagStore.h"
 #include "game/street/ChahuaLayer.h"
 
 using namespace engine;
@@ -70,7 +71,7 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
-    savedBags_.clear();
+    SavedBagStore::startEmpty(savedBags_);
     streetHouseSlot = 1;
     selectHouseLastIndex = -1;
     initRoomContent();

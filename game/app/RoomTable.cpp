@@ -80,7 +80,13 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = false,
          .storyLayer = false},
         {.house = HOUSE_SHOW,
-         .room = RoomClass::toolRoom<ShowMediator>("ShowMediator"),
+         .room = RoomClass::toolRoom<ShowMediator>(
+             "ShowMediator",
+             {RoomStateKey::read<ShowMediator>("ShowMediator._isBoyShow",
+                                               [](ShowMediator& r) { return r.isBoyShow(); }),
+              RoomStateKey::read<ShowMediator>(
+                  "ShowMediator._particleState",
+                  [](ShowMediator& r) { return r.getParticleState(); })}),
          .music = "show.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_show_dressup.csb",
@@ -144,7 +150,12 @@ std::array<RoomEntry, RoomTable::kRoomCount> buildTable() {
          .amobInterstitial = true,
          .storyLayer = false},
         {.house = HOUSE_PURSE,
-         .room = RoomClass::toolRoom<MakeBag>("MakeBag"),
+         .room = RoomClass::toolRoom<MakeBag>(
+             "MakeBag",
+             {RoomStateKey::read<MakeBag>("MakeBag._bagIndex",
+                                          [](MakeBag& r) { return r.getBagIndex(); }),
+              RoomStateKey::read<MakeBag>("MakeBag._guashiIndex",
+                                          [](MakeBag& r) { return r.getGuashiIndex(); })}),
          .music = "dress.mp3",
          .pageMaxNum = 1,
          .backdropFile = "bg_bag.csb",

@@ -124,7 +124,10 @@ TableViewCell* ListMediator::tableCellAtIndex(TableView* table, int idx) {
         if (ListIconMediator* icon = _listIcons[static_cast<size_t>(idx)]) {
             // Moved, not copied: the icon keeps its state (and its running actions).
             if (icon->getParent()) icon->removeFromParentAndCleanup(false);
-            icon->setPosition(Vec2{size.width * 0.5f, size.height * 0.5f});
+            // The icon's pictures are laid out around its origin, so the origin (not the
+            // anchor, which our nodes place by) goes on the cell's centre.
+            icon->setPosition(Vec2{size.width * 0.5f, size.height * 0.5f} +
+                              icon->getAnchorPointInPoints());
             cell->addChild(icon);
         }
     return cell;

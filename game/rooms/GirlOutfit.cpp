@@ -138,6 +138,9 @@ Sprite* GirlOutfit::addFace() {
     face->setAnchorPoint(Vec2{0.5f, 0.5f});
     Sprite* sprite = face->getSprite();
     sprite->setAnchorPoint(Vec2{0.5f, 0.03f});
+    // Our render texture has the picture's size, so its anchor moves its corner off the
+    // bone; the picture is held at the anchor instead, its chin on the face bone.
+    sprite->setPosition(face->getAnchorPointInPoints());
     const Size size = sprite->getContentSize();
     if (size.width > 0.f && size.height > 0.f)
         face->setScale(103.f / size.width, 121.f / size.height);

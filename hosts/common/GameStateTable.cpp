@@ -267,6 +267,14 @@ std::optional<json> read(const std::string& key) {
     return value[*index];
 }
 
+namespace {
+// A value for an error message; a script's string may hold any bytes, so invalid UTF-8 is
+// replaced rather than thrown.
+std::string shown(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+}  // namespace
+
 bool set(const std::string& key, const json& value, std::string* error) {
     std::string base;
     std::optional<size_t> index;
@@ -280,11 +288,11 @@ bool set(const std::string& key, const json& value, std::string* error) {
     if (index) {
         if (!entry->setElement) return fail(base + " is not an array");
         if (!entry->setElement(*index, value))
-            return fail("cannot set " + key + " to " + value.dump());
+            return fail("cannot set " + key + " to " + shown(value));
         return true;
     }
     if (!entry->set) return fail(base + " cannot be set");
-    if (!entry->set(value)) return fail("cannot set " + key + " to " + value.dump());
+    if (!entry->set(value)) return fail("cannot set " + key + " to " + shown(value));
     return true;
 }
 

@@ -40,6 +40,20 @@ TEST(ManifestParserTest, PatternsExpandOverTheirRangeAndCycleColours) {
     EXPECT_TRUE(r.warnings.empty());
 }
 
+TEST(ManifestParserTest, AreasAndGradientStops) {
+    ManifestResult r = ManifestParser::parse(R"({"pictures":[
+        {"name":"strip.png","size":[40,300],"shape":"gradient","stops":["#FFFFFF","#FF000080"]},
+        {"name":"pocket.png","size":[300,400],"color":"#FFFFFF","area":[50,290,240,110]}]})",
+                                             "bag.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.pictures.size(), 2u);
+    EXPECT_EQ(r.pictures[0].stops, (std::vector<Rgba>{{255, 255, 255, 255}, {255, 0, 0, 0x80}}));
+    EXPECT_EQ(r.pictures[0].color, (Rgba{255, 255, 255, 255})) << "the first stop";
+    EXPECT_EQ(r.pictures[0].area, Area{}) << "the whole picture";
+    EXPECT_EQ(r.pictures[1].area, (Area{50, 290, 240, 110}));
+    EXPECT_TRUE(r.pictures[1].stops.empty());
+}
+
 TEST(ManifestParserTest, UnknownKeysAreAcceptedWithAWarning) {
     ManifestResult r = ManifestParser::parse(
         R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colour":"#FF0000FF","comment":"ok"}]})",
@@ -58,6 +72,7 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
     const Case cases[] = {
         {R"({"pictures":[)", "m.json: malformed JSON ("},
         {"", "m.json: malformed JSON ("},
+        {"2E372", "m.json: malformed JSON ("},  // a number no double holds
         {"[]", "m.json: the top level must be an object with a \"pictures\" array"},
         {R"({"pics":[]})", "m.json: needs a \"pictures\" array"},
         {R"({"pictures":[7]})", "m.json: pictures[0] is not an object"},
@@ -92,7 +107,18 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colors":["#000000FF"]}]})",
          "m.json: pictures[0] give \"color\" or \"colors\", not both"},
         {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","shape":"star"}]})",
-         "m.json: pictures[0] \"shape\" must be rect, roundrect, ellipse, frame or blank"},
+         "m.json: pictures[0] \"shape\" must be rect, roundrect, ellipse, frame, blank, stripes, "
+         "dots or gradient"},
+        {R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#000000FF","area":[0,0,10]}]})",
+         "m.json: pictures[0] \"area\" must be [x, y, width, height] with four integers"},
+        {R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#000000FF","area":[5,0,6,4]}]})",
+         "m.json: pictures[0] \"area\" must lie inside the 10x10 picture"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","stops":["#000000"]}]})",
+         "m.json: pictures[0] \"stops\" belong to the gradient shape"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"gradient","stops":["#000000"]}]})",
+         "m.json: pictures[0] \"stops\" must be an array of two or more colours"},
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"gradient","stops":["#0","#1"]}]})",
+         "m.json: pictures[0] every entry of \"stops\" must be \"#RRGGBBAA\""},
         {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","label":1}]})",
          "m.json: pictures[0] \"label\" must be true or false"},
         {R"({"pictures":[{"name":"sub/a.png","size":[1,1],"color":"#000000FF"}]})",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "ShapePainter.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
@@ -90,6 +92,51 @@ TEST(ShapePainterTest, TranslucentColourScalesCoverageAndFrameWidthFollowsSize) 
     EXPECT_EQ(alphaAt(*image, 2, 20), 0);
     EXPECT_EQ(alphaAt(*image, 37, 20), 0);
     EXPECT_EQ(alphaAt(*image, 38, 20), 255);
+}
+
+TEST(ShapePainterTest, PatternsCoverAboutHalfOrAFifthAndLeaveGaps) {
+    engine::ScopedAutoreleasePool pool;
+    struct Case {
+        Shape shape;
+        double least, most;  // share of covered pixels
+    };
+    for (const Case& c : {Case{Shape::Stripes, 0.4, 0.6}, Case{Shape::Dots, 0.15, 0.45}}) {
+        engine::Image* image = engine::Image::create(100, 100);
+        ShapePainter::paint(*image, c.shape, kRed);
+        int covered = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) covered += alphaAt(*image, x, y) == 255;
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        EXPECT_GT(covered / 10000.0, c.least);
+        EXPECT_LT(covered / 10000.0, c.most);
+    }
+}
+
+TEST(ShapePainterTest, AnAreaKeepsTheShapeInsideItAndAGradientRunsTopToBottom) {
+    engine::ScopedAutoreleasePool pool;
+    GreyboxPicture picture;
+    picture.shape = Shape::Gradient;
+    picture.area = {10, 20, 30, 41};
+    picture.stops = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 255}};
+    engine::Image* image = engine::Image::create(50, 80);
+    ShapePainter::paint(*image, picture);
+    EXPECT_EQ(alphaAt(*image, 9, 40), 0);
+    EXPECT_EQ(alphaAt(*image, 40, 40), 0);
+    EXPECT_EQ(alphaAt(*image, 20, 19), 0);
+    EXPECT_EQ(alphaAt(*image, 20, 61), 0);
+    const uint8_t* top = image->pixelAt(10, 20);
+    const uint8_t* middle = image->pixelAt(39, 40);
+    const uint8_t* bottom = image->pixelAt(25, 60);
+    EXPECT_EQ((std::vector<int>{top[0], top[2], top[3]}), (std::vector<int>{255, 0, 255}));
+    EXPECT_EQ((std::vector<int>{middle[0], middle[2]}), (std::vector<int>{0, 255}));
+    EXPECT_EQ((std::vector<int>{bottom[0], bottom[2], bottom[3]}), (std::vector<int>{0, 0, 255}));
+
+    picture.shape = Shape::Ellipse;  // any shape fits its area
+    picture.color = kRed;
+    ShapePainter::paint(*image, picture);
+    EXPECT_EQ(alphaAt(*image, 25, 40), 255);
+    EXPECT_EQ(alphaAt(*image, 10, 20), 0);
+    EXPECT_EQ(alphaAt(*image, 5, 5), 0);
 }
 
 TEST(ShapePainterTest, PartsAreDrawnOverThePictureInTheirBoxes) {

@@ -57,7 +57,7 @@ std::vector<uint8_t> ContentAssembler::render(const GreyboxPicture& picture,
     engine::ScopedAutoreleasePool pool;
     engine::Image* image = engine::Image::create(picture.width, picture.height);
     if (!image) return {};
-    ShapePainter::paint(*image, picture.shape, picture.color);
+    ShapePainter::paint(*image, picture);
     ShapePainter::paintParts(*image, picture.parts);
     // A blank picture stays wholly transparent: it marks an invisible area.
     if (labels && picture.label && picture.shape != Shape::Blank)

@@ -7,11 +7,17 @@
 
 namespace greybox {
 
-enum class Shape { Rect, RoundRect, Ellipse, Frame, Blank };
+enum class Shape { Rect, RoundRect, Ellipse, Frame, Blank, Stripes, Dots, Gradient };
 
 struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
     bool operator==(const Rgba&) const = default;
+};
+
+// A rectangle of a picture in pixels, origin top-left.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Area&) const = default;
 };
 
 // A shape drawn over the picture's own one, in the box (x, y, width, height) counted
@@ -28,6 +34,10 @@ struct GreyboxPicture {
     int height = 0;
     Rgba color;
     Shape shape = Shape::Rect;
+    // Where the shape is drawn; empty (zero size) means the whole picture.
+    Area area;
+    // Colours of a gradient from the top of the area to its bottom, evenly spaced.
+    std::vector<Rgba> stops;
     bool label = true;
     std::vector<GreyboxPart> parts;  // drawn in order over the shape, source-over
     std::string source;              // where it was declared, e.g. "face.json: pictures[2]"

@@ -7,8 +7,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kKnownKeys[] = {"name",  "range", "size",  "color",  "colors",
-                                  "shape", "label", "parts", "comment"};
+const char* const kKnownKeys[] = {"name", "range", "size",  "color", "colors", "shape",
+                                  "area", "stops", "label", "parts", "comment"};
 
 std::optional<Shape> parseShape(const std::string& text) {
     if (text == "rect") return Shape::Rect;
@@ -16,6 +16,9 @@ std::optional<Shape> parseShape(const std::string& text) {
     if (text == "ellipse") return Shape::Ellipse;
     if (text == "frame") return Shape::Frame;
     if (text == "blank") return Shape::Blank;
+    if (text == "stripes") return Shape::Stripes;
+    if (text == "dots") return Shape::Dots;
+    if (text == "gradient") return Shape::Gradient;
     return std::nullopt;
 }
 
@@ -141,13 +144,49 @@ std::string parseEntry(const json& entry, const std::string& where,
     Shape shape = Shape::Rect;
     if (auto it = entry.find("shape"); it != entry.end()) {
         auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
-        if (!s) return "\"shape\" must be rect, roundrect, ellipse, frame or blank";
+        if (!s)
+            return "\"shape\" must be rect, roundrect, ellipse, frame, blank, stripes, dots or "
+                   "gradient";
         shape = *s;
     }
+
+    Area area;
+    if (auto it = entry.find("area"); it != entry.end()) {
+        bool ints = it->is_array() && it->size() == 4;
+        for (size_t i = 0; ints && i < 4; ++i) ints = (*it)[i].is_number_integer();
+        if (!ints) return "\"area\" must be [x, y, width, height] with four integers";
+        long long x = (*it)[0].get<long long>(), y = (*it)[1].get<long long>();
+        long long aw = (*it)[2].get<long long>(), ah = (*it)[3].get<long long>();
+        if (x < 0 || y < 0 || aw < 1 || ah < 1 || x + aw > w || y + ah > h)
+            return "\"area\" must lie inside the " + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture";
+        area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(aw),
+                static_cast<int>(ah)};
+    }
+
+    std::vector<Rgba> stops;
+    if (auto it = entry.find("stops"); it != entry.end()) {
+        if (shape != Shape::Gradient) return "\"stops\" belong to the gradient shape";
+        if (!it->is_array() || it->size() < 2)
+            return "\"stops\" must be an array of two or more colours";
+        for (const json& item : *it) {
+            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
+                                      : std::nullopt;
+            if (!c) return "every entry of \"stops\" must be \"#RRGGBBAA\"";
+            stops.push_back(*c);
+        }
+    }
+
     if (std::string fault = parseColors(entry, colors); !fault.empty()) return fault;
     if (colors.empty()) {
-        if (shape != Shape::Blank) return "needs a \"color\" (or \"colors\")";
-        colors.push_back(Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
+        if (shape == Shape::Blank) {
+            colors.push_back(
+                Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
+        } else if (!stops.empty()) {
+            colors.push_back(stops.front());  // a gradient's colour is its first stop (label ink)
+        } else {
+            return "needs a \"color\" (or \"colors\")";
+        }
     }
 
     std::vector<PartSource> parts;
@@ -176,6 +215,8 @@ std::string parseEntry(const json& entry, const std::string& where,
         picture.height = static_cast<int>(h);
         picture.color = colors[static_cast<size_t>(n - first) % colors.size()];
         picture.shape = shape;
+        picture.area = area;
+        picture.stops = stops;
         picture.label = label;
         for (const PartSource& source : parts) {
             GreyboxPart part = source.part;
@@ -251,7 +292,7 @@ ManifestResult ManifestParser::parse(const std::string& text, const std::string&
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a number too large is out_of_range, not parse_error
         result.error = sourceName + ": malformed JSON (" + e.what() + ")";
         return result;
     }

@@ -30,6 +30,25 @@ struct EllipseInside {
     }
 };
 
+// Bands along the diagonal, `period` pixels from one band to the next.
+struct StripesInside {
+    double period;
+    bool operator()(double x, double y) const { return std::fmod(x + y, period) < period / 2; }
+};
+
+// Dots on a grid of `step`, every other row shifted by half a step.
+struct DotsInside {
+    double step;
+    bool operator()(double x, double y) const {
+        double row = std::floor(y / step);
+        double shift = std::fmod(row, 2.0) == 0.0 ? 0.0 : step / 2;
+        double cx = std::floor((x - shift) / step) * step + shift + step / 2;
+        double cy = row * step + step / 2;
+        double r = step * 0.3;
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    }
+};
+
 struct FrameInside {
     double w, h, t;
     bool operator()(double x, double y) const { return x < t || y < t || x > w - t || y > h - t; }
@@ -95,8 +114,40 @@ void ShapePainter::paint(engine::Image& image, Shape shape, Rgba color) {
             fill(image, FrameInside{w, h, double(frameWidth(image.getWidth(), image.getHeight()))},
                  color);
             break;
+        case Shape::Stripes:
+            fill(image, StripesInside{std::max(8.0, std::floor(std::min(w, h) / 5))}, color);
+            break;
+        case Shape::Dots:
+            fill(image, DotsInside{std::max(8.0, std::floor(std::min(w, h) / 5))}, color);
+            break;
+        case Shape::Gradient:  // without stops: the plain colour
+            paint(image, Shape::Rect, color);
+            break;
         case Shape::Blank:
             break;
+    }
+}
+
+void ShapePainter::paint(engine::Image& image, const GreyboxPicture& picture) {
+    std::fill(image.getData(), image.getData() + image.getDataLen(), uint8_t{0});
+    Area area = picture.area;
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, image.getWidth(), image.getHeight()};
+    engine::RefPtr<engine::Image> part(engine::Image::create(area.width, area.height));
+    if (!part) return;
+    if (picture.shape == Shape::Gradient && picture.stops.size() >= 2) {
+        paintGradient(*part, picture.stops);
+    } else {
+        paint(*part, picture.shape, picture.color);
+    }
+    // The parser keeps areas inside the picture; clip anyway for callers that do not.
+    for (int y = 0; y < area.height; ++y) {
+        int ty = area.y + y;
+        if (ty < 0 || ty >= image.getHeight()) continue;
+        for (int x = 0; x < area.width; ++x) {
+            int tx = area.x + x;
+            if (tx < 0 || tx >= image.getWidth()) continue;
+            std::copy_n(part->pixelAt(x, y), 4, image.pixelAt(tx, ty));
+        }
     }
 }
 
@@ -122,6 +173,24 @@ void ShapePainter::paintParts(engine::Image& image, const std::vector<GreyboxPar
                 d[3] = static_cast<uint8_t>((outA + 127) / 255);
             }
         }
+    }
+}
+
+void ShapePainter::paintGradient(engine::Image& image, const std::vector<Rgba>& stops) {
+    const int height = image.getHeight();
+    const size_t spans = stops.size() - 1;
+    for (int y = 0; y < height; ++y) {
+        // Row centres run from the first stop at the top row to the last at the bottom.
+        double t = height > 1 ? double(y) / (height - 1) * spans : 0.0;
+        size_t i = std::min(static_cast<size_t>(t), spans - 1);
+        double f = t - double(i);
+        const Rgba& a = stops[i];
+        const Rgba& b = stops[i + 1];
+        auto mix = [f](uint8_t from, uint8_t to) {
+            return static_cast<uint8_t>(std::lround(from + (to - from) * f));
+        };
+        const uint8_t rgba[4] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
+        for (int x = 0; x < image.getWidth(); ++x) std::copy(rgba, rgba + 4, image.pixelAt(x, y));
     }
 }
 

@@ -71,6 +71,10 @@ TEST_F(GameStaticsTest, SetRefusesValuesThatDoNotFit) {
     EXPECT_FALSE(gamestate::set("GameScene._houseIndex", 6, &error)) << "no such room";
     EXPECT_FALSE(gamestate::set("GameOther._isShowGirl", true, &error)) << "a bool is no number";
     EXPECT_FALSE(gamestate::set("GameOther.machedata[0]", "x", &error));
+    // A script's string may hold any bytes: refused with a message, never thrown.
+    EXPECT_FALSE(gamestate::set("GameData.hairIndex", "\n\x88", &error));
+    EXPECT_FALSE(gamestate::set("GameOther.machedata[0]", "\xff", &error));
+    EXPECT_NE(error.find("cannot set"), std::string::npos);
     EXPECT_TRUE(gamestate::set("GameOther.hasMession", 1, &error)) << "a number is a bool";
     EXPECT_EQ(gamestate::read("GameOther.hasMession"), true);
 }

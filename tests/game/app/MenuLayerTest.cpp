@@ -11,6 +11,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
+#include "game/rooms/MakeBag.h"
 #include "game/state/GameData.h"
 #include "support/GameAppTest.h"
 
@@ -279,6 +280,12 @@ TEST_P(MenuBackTest, TheBackButtonLeavesEachRoomItsOwnWay) {
     GameScene::backIsEnterStreet = c.enteredFromStreet;
     GameOther::isMession = c.mession;
     GameOther::islastMakeup = false;
+    if (c.room == HOUSE_PURSE) {  // the workshop shows its back button once there is a shape
+        ASSERT_NE(MakeBag::makeBagMediatorInstance, nullptr);
+        MakeBag::makeBagMediatorInstance->initListContent(0);
+        MakeBag::makeBagMediatorInstance->onListClick(nullptr, 0);
+        app().advance(0.6f);
+    }
     Sprite* back = MenuLayer::leftMenuSprite;
     ASSERT_NE(back, nullptr);
     app().clearRecords();

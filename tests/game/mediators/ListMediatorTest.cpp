@@ -93,7 +93,10 @@ TEST_F(ListMediatorTest, SetUpBuildsATopDownTableWithCellReportsAndTheClickFlag)
     Vec2 top = first->convertToWorldSpace(Vec2{0, 100});
     EXPECT_FLOAT_EQ(top.y, kListOrigin.y + kVerticalSize.height);
     EXPECT_EQ(list->getListIcons()[0]->getParent(), first);
-    EXPECT_EQ(list->getListIcons()[0]->getPosition(), (Vec2{kVerticalSize.width / 2, 50}));
+    // The icon's origin, around which its pictures lie, is on the cell's centre.
+    ListIconMediator* icon = list->getListIcons()[0];
+    EXPECT_EQ(icon->getPosition() - icon->getAnchorPointInPoints(),
+              (Vec2{kVerticalSize.width / 2, 50}));
 
     ListMediator* row = showList(icons(2), false);
     EXPECT_EQ(row->getTableView()->getDirection(), engine::ScrollDirection::Horizontal);

@@ -34,6 +34,12 @@ TYPED_TEST(EveryRoomTest, TheHostBuildsItFromTheTableAndBackLeadsToTheStreet) {
     ASSERT_NE(this->menu(), nullptr);
 
     this->app().advance(3.5f);
+    if constexpr (std::is_same_v<TypeParam, MakeBag>) {
+        // The workshop shows its back button once there is a shape to save.
+        room->initListContent(0);
+        room->onListClick(nullptr, 0);
+        this->app().advance(0.6f);
+    }
     // The dress-up room entered from the street mends a shoe first, with the back button
     // hidden until it is done; the back key is its way back.
     if constexpr (std::is_same_v<TypeParam, DressUpMediator>)
