@@ -1,6 +1,7 @@
 #include "hosts/script/DriverOptions.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace script {
 namespace {
@@ -27,6 +28,7 @@ bool parseSize(const std::string& s, engine::Size& out) {
 std::string driverUsage() {
     return "usage: makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH]\n"
            "                       [--refresh-goldens] SCRIPT\n"
+           "       makeover-script [options] --monkey SECONDS\n"
            "  Runs SCRIPT headless and writes events.jsonl, screenshots and dumps under --out.\n"
            "  --content DIR  content folder (default: the built-in greybox content)\n"
            "  --out DIR      output folder, made when missing (default: script-out)\n"
@@ -35,6 +37,9 @@ std::string driverUsage() {
            "  --size WxH     window size in pixels, 1 to 8192 each (default: 768x1024)\n"
            "  --refresh-goldens  write every `expect shot` golden that is missing or no longer\n"
            "                 matches from this run's screenshot, instead of failing\n"
+           "  --monkey SECONDS  random play for SECONDS of game time (no SCRIPT), checking the\n"
+           "                 game's invariants after every frame; the played script goes to\n"
+           "                 OUT/monkey.txt and replays the run exactly\n"
            "  Exit codes: 0 all passed, 1 a failure or a malformed script, 2 bad usage.\n";
 }
 
@@ -63,7 +68,8 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
                 value = arg.substr(eq + 1);
                 inline_ = true;
             }
-            if (name != "--content" && name != "--out" && name != "--seed" && name != "--size")
+            if (name != "--content" && name != "--out" && name != "--seed" && name != "--size" &&
+                name != "--monkey")
                 return fail("unknown option " + name);
             if (!inline_) {
                 if (i + 1 >= args.size()) return fail(name + " needs a value");
@@ -74,6 +80,13 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
                 o.content = value;
             } else if (name == "--out") {
                 o.out = value;
+            } else if (name == "--monkey") {
+                char* end = nullptr;
+                const double seconds = std::strtod(value.c_str(), &end);
+                if (end != value.c_str() + value.size() || !(seconds > 0.0) || seconds > 86400.0)
+                    return fail("bad --monkey \"" + value +
+                                "\" (seconds of game time, up to a day)");
+                o.monkeySeconds = seconds;
             } else if (name == "--seed") {
                 uint64_t seed = 0;
                 if (!parseUnsigned(value, seed))
@@ -89,7 +102,9 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
             return fail("one SCRIPT only (got \"" + o.script + "\" and \"" + arg + "\")");
         o.script = arg;
     }
-    if (!o.help && o.script.empty()) return fail("missing SCRIPT");
+    if (o.monkeySeconds && !o.script.empty())
+        return fail("--monkey plays without a SCRIPT (got \"" + o.script + "\")");
+    if (!o.help && !o.monkeySeconds && o.script.empty()) return fail("missing SCRIPT");
     return result;
 }
 

@@ -57,6 +57,7 @@ void EventLog::record(const std::string& kind, const nlohmann::json& fields) {
         file_->write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n');
         file_->flush();  // a crash still leaves every line before it, under the temporary name
     }
+    if (observer_) observer_(line);
 }
 
 void EventLog::mark(const std::string& name) {

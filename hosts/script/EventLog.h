@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,6 +42,11 @@ public:
     size_t countSinceMark(const std::string& kind,
                           const std::optional<std::string>& subject = std::nullopt) const;
 
+    // Sees every line as it is recorded (the monkey checks the log is well-formed).
+    void setObserver(std::function<void(const nlohmann::ordered_json&)> observer) {
+        observer_ = std::move(observer);
+    }
+
     // The field that names the subject of an event of `kind`, or null when it has none.
     static const char* subjectField(const std::string& kind);
 
@@ -50,6 +56,7 @@ private:
         std::map<std::string, size_t> bySubject;
     };
     std::unique_ptr<engine::AtomicFile> file_;
+    std::function<void(const nlohmann::ordered_json&)> observer_;
     uint64_t frame_ = 0;
     // Since the last mark only: memory stays bounded by the distinct subjects of a stretch.
     std::map<std::string, KindCount> counts_;

@@ -11,6 +11,7 @@
 #include "engine/director/Director.h"
 #include "hosts/script/DriverOptions.h"
 #include "hosts/script/EventLog.h"
+#include "hosts/script/Monkey.h"
 #include "hosts/script/Script.h"
 #include "hosts/script/ScriptGame.h"
 #include "hosts/script/ScriptHostCalls.h"
@@ -61,7 +62,10 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
         out << driverUsage();
         return 0;
     }
-    std::optional<std::string> text = readFile(options.script);
+    // The monkey writes the script it plays instead of reading one.
+    const bool monkey = options.monkeySeconds.has_value();
+    std::optional<std::string> text =
+        monkey ? std::optional<std::string>("") : readFile(options.script);
     if (!text) {
         err << kProgram << ": cannot read the script " << absolute(options.script) << '\n'
             << driverUsage();
@@ -139,6 +143,26 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
     ScriptRunner runner(*game, events, runnerOptions, err);
     runner.addStateSource([&host](nlohmann::json& dump) { host.addToStateDump(dump); });
     runner.getTreeDump().addExtra(addSkeletonFields);
+    if (monkey) {
+        MonkeyOptions monkeyOptions;
+        monkeyOptions.seconds = *options.monkeySeconds;
+        monkeyOptions.seed = runnerOptions.seed;
+        monkeyOptions.winSize = options.size;
+        monkeyOptions.scriptPath = (std::filesystem::path(options.out) / "monkey.txt").string();
+        Monkey player(runner, *game, events, monkeyOptions, err);
+        const bool played = player.run();
+        out << player.summary() << '\n';
+        std::string error;
+        if (!events.close(&error)) {
+            err << kProgram << ": the event log is incomplete: " << error << '\n';
+            return 1;
+        }
+        if (played && !Monkey::checkEventFile(eventsPath, &error)) {
+            err << kProgram << ": monkey: " << error << '\n';
+            return 1;
+        }
+        return played ? 0 : 1;
+    }
     runner.run(script.script);
     out << runner.summary() << '\n';
     std::string error;

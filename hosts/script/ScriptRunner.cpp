@@ -152,6 +152,7 @@ void ScriptRunner::advance(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         events_.setFrame(++frame_);
         game_.tick(kFrame);
+        if (frameObserver_) frameObserver_();
     }
 }
 

@@ -64,6 +64,8 @@ public:
     // "N passed, N failed": the closing line.
     std::string summary() const;
     uint64_t getFrame() const { return frame_; }
+    // Called after every frame the runner ticks (the monkey checks its invariants there).
+    void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
 
     // The game's keys merged with the engine's (director.*, room) and the state sources';
     // every key of kStateKeys is there, null when nobody gave it.
@@ -102,6 +104,7 @@ private:
     TreeDump treeDump_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::vector<std::function<void(nlohmann::json&)>> stateSources_;
+    std::function<void()> frameObserver_;
     const Script* script_ = nullptr;
     uint64_t frame_ = 0;
     int passed_ = 0;

@@ -1,0 +1,120 @@
+#include "hosts/script/MonkeyChecks.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "hosts/script/EventLog.h"
+#include "hosts/script/Script.h"
+
+namespace script {
+namespace {
+
+// Children are sorted by z; the layer the scene was made with arrived first.
+const engine::Node* firstChild(const engine::Node* scene) {
+    if (!scene || scene->getChildren().empty()) return nullptr;
+    const auto& children = scene->getChildren();
+    return *std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
+        return a->getOrderOfArrival() < b->getOrderOfArrival();
+    });
+}
+
+// Log lines that mean a broken seam when the run plays the game's own content: every one
+// names something the game looks up and the greybox content provides. A line is
+// "CATEGORY: text"; an entry matches when the line starts with its prefix and contains
+// its part (empty: any text). Lines about the host (no audio device, a full disk) and
+// about the player's own doing (a second photo layer) are not on it.
+struct SeamLine {
+    const char* prefix;
+    const char* part;
+};
+constexpr SeamLine kBrokenSeams[] = {
+    {"IMAGE: missing picture", ""},
+    {"IMAGE: unreadable picture", ""},
+    {"SPRITE: missing sprite frame", ""},
+    {"PARTICLE: missing particle file", ""},
+    {"PARTICLE: '", "using the defaults"},
+    {"CONTENT: cannot open", ""},
+    {"PLIST: ", ""},
+    {"UI: scene ", ""},
+    {"ANIMATION: no animation named", ""},
+    {"ATLAS: ", ""},
+    {"SKELETON: ", ""},
+    {"GAME: room ", "could not be built"},
+    {"GAME: opening skeleton", "missing"},
+    {"STORY: ", ""},
+    {"MISSION: renwu.csb has no", ""},
+    {"MISSION: xiaoxiannv skeleton missing", ""},
+    {"CARRIAGE: ", "mount"},
+    {"CARRIAGE: no carriage part of type", ""},
+    {"CARRIAGE: no gift of type", ""},
+    {"DRESSUP: ", "missing"},
+    {"DRESSUP: no list area", ""},
+    {"STREET: street: the scroll view has no", ""},
+    {"STREET: street: no menu layer", ""},
+    {"STREET: street: the carriage could not be built", ""},
+    {"MEDIATOR: snap without", ""},
+    {"LIST: ", ""},
+};
+
+// Rooms still built as stand-ins say so; until they land that is expected.
+constexpr const char* kNotBuilt[] = {"is not built; step skipped", "shoe repair is not built"};
+
+}  // namespace
+
+std::string checkHostTags(const engine::Node* scene) {
+    const engine::Node* host = firstChild(scene);
+    if (!host || host->getTypeName() != "GameScene") return {};
+    std::string problems;
+    for (int tag = 1110; tag <= 1114; ++tag) {
+        const auto& children = host->getChildren();
+        const auto count =
+            std::count_if(children.begin(), children.end(),
+                          [tag](const engine::Node* c) { return c->getTag() == tag; });
+        if (count != 1)
+            problems += (problems.empty() ? "" : ", ") + std::to_string(count) +
+                        " children with tag " + std::to_string(tag);
+    }
+    return problems.empty() ? std::string() : "the room host has " + problems;
+}
+
+std::string checkEventLine(const nlohmann::ordered_json& line, uint64_t frame) {
+    if (!line.is_object() || line.size() < 3) return "an event that is not an object";
+    auto it = line.begin();
+    if (it.key() != "time" || (++it).key() != "frame" || (++it).key() != "kind")
+        return "an event that does not start with time, frame, kind: " + line.dump();
+    if (!line["frame"].is_number_unsigned() || line["frame"].get<uint64_t>() != frame)
+        return "an event of another frame than " + std::to_string(frame) + ": " + line.dump();
+    if (!line["kind"].is_string()) return "an event whose kind is no text: " + line.dump();
+    const std::string kind = line["kind"].get<std::string>();
+    const auto& kinds = eventKinds();
+    if (kind != "app" && kind != "failure" &&
+        std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        return "an event of unknown kind: " + line.dump();
+    // Sound and music calls such as a pause name no file; every other kind has its subject.
+    const char* field = EventLog::subjectField(kind);
+    if (field && kind != "sound" && kind != "music") {
+        auto subject = line.find(field);
+        if (subject == line.end() || (!subject->is_string() && !subject->is_number()))
+            return std::string("an event without its ") + field + ": " + line.dump();
+    }
+    try {
+        (void)line.dump();  // strict: the text must be UTF-8
+    } catch (const nlohmann::json::exception&) {
+        return "an event that is not UTF-8: " +
+               line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return {};
+}
+
+LogVerdict judgeLogLine(const std::string& text) {
+    for (const char* part : kNotBuilt) {
+        if (text.find(part) != std::string::npos) return LogVerdict::NotBuilt;
+    }
+    for (const SeamLine& seam : kBrokenSeams) {
+        if (text.starts_with(seam.prefix) && text.find(seam.part) != std::string::npos)
+            return LogVerdict::BrokenSeam;
+    }
+    return LogVerdict::Fine;
+}
+
+}  // namespace script
