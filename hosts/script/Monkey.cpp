@@ -83,6 +83,27 @@ bool treeVisible(const engine::Node* node) {
     return true;
 }
 
+// Visits `root` and every node below it until `visit` answers true; says whether it did.
+template <class Visit>
+bool forEachNode(const engine::Node* root, Visit visit) {
+    std::vector<const engine::Node*> stack;
+    if (root) stack.push_back(root);
+    while (!stack.empty()) {
+        const engine::Node* node = stack.back();
+        stack.pop_back();
+        if (visit(node)) return true;
+        for (const engine::Node* child : node->getChildren()) stack.push_back(child);
+    }
+    return false;
+}
+
+// The node's own box in window pixels.
+engine::Rect worldBox(const engine::Node* node) {
+    return node->getNodeToWorldTransform().apply(
+        engine::Rect{engine::Vec2{}, node->getContentSize()});
+}
+
+engine::Vec2 centre(const engine::Rect& box) { return {box.getMidX(), box.getMidY()}; }
 }  // namespace
 
 Monkey::Monkey(ScriptRunner& runner, ScriptGame& game, EventLog& events, MonkeyOptions options,
@@ -206,8 +227,7 @@ std::vector<Monkey::Target> Monkey::targets() const {
         const bool picture = !node->getPictureName().empty();
         const bool cell = node->getTypeName() == "TableViewCell";
         if (!named && !picture && !cell) continue;
-        engine::Rect box = node->getNodeToWorldTransform().apply(
-            engine::Rect{engine::Vec2{}, node->getContentSize()});
+        const engine::Rect box = worldBox(node);
         if (box.size.width < 4.f || box.size.height < 4.f || box.size.width > window.size.width ||
             !box.intersectsRect(window))
             continue;
@@ -242,38 +262,22 @@ engine::Vec2 Monkey::pick(const std::vector<Target>& targets) {
 }
 
 bool Monkey::findPicture(const std::string& picture, engine::Vec2& out) const {
-    const engine::Node* scene = game_.sceneRoot();
-    std::vector<const engine::Node*> stack;
-    if (scene) stack.push_back(scene);
-    while (!stack.empty()) {
-        const engine::Node* node = stack.back();
-        stack.pop_back();
-        for (const engine::Node* child : node->getChildren()) stack.push_back(child);
-        if (node->getPictureName() != picture || !treeVisible(node)) continue;
-        engine::Rect box = node->getNodeToWorldTransform().apply(
-            engine::Rect{engine::Vec2{}, node->getContentSize()});
-        out = {box.getMidX(), box.getMidY()};
+    return forEachNode(game_.sceneRoot(), [&](const engine::Node* node) {
+        if (node->getPictureName() != picture || !treeVisible(node)) return false;
+        out = centre(worldBox(node));
         return true;
-    }
-    return false;
+    });
 }
 
 // The street's houses, in or out of the window: the children tagged 1 to 5 of the scroll
 // view's "page".
 std::vector<engine::Vec2> Monkey::streetDoors() const {
     std::vector<engine::Vec2> doors;
-    const engine::Node* scene = game_.sceneRoot();
-    std::vector<const engine::Node*> stack;
-    if (scene) stack.push_back(scene);
-    while (!stack.empty()) {
-        const engine::Node* node = stack.back();
-        stack.pop_back();
-        for (const engine::Node* child : node->getChildren()) stack.push_back(child);
-        if (node->getName() != "page") continue;
+    forEachNode(game_.sceneRoot(), [&](const engine::Node* node) {
+        if (node->getName() != "page") return false;
         for (const engine::Node* house : node->getChildren()) {
             if (house->getTag() < 1 || house->getTag() > 5) continue;
-            engine::Rect box = house->getNodeToWorldTransform().apply(
-                engine::Rect{engine::Vec2{}, house->getContentSize()});
+            const engine::Rect box = worldBox(house);
             // A house partly in the window is aimed at in its shown part; one with too
             // little shown gets an x off the window, on its side.
             const float w = options_.winSize.width;
@@ -281,7 +285,8 @@ std::vector<engine::Vec2> Monkey::streetDoors() const {
             const float x = x1 - x0 >= 60.f ? (x0 + x1) / 2.f : box.getMidX() < w / 2.f ? -1.f : w;
             doors.push_back({x, box.getMidY()});
         }
-    }
+        return false;
+    });
     return doors;
 }
 

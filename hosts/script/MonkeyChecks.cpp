@@ -5,18 +5,10 @@
 #include "engine/scene/Node.h"
 #include "hosts/script/EventLog.h"
 #include "hosts/script/Script.h"
+#include "hosts/script/ScriptRunner.h"
 
 namespace script {
 namespace {
-
-// Children are sorted by z; the layer the scene was made with arrived first.
-const engine::Node* firstChild(const engine::Node* scene) {
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    const auto& children = scene->getChildren();
-    return *std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
-        return a->getOrderOfArrival() < b->getOrderOfArrival();
-    });
-}
 
 // Log lines that mean a broken seam when the run plays the game's own content: every one
 // names something the game looks up and the greybox content provides. A line is
@@ -62,7 +54,7 @@ constexpr const char* kNotBuilt[] = {"is not built; step skipped", "shoe repair 
 }  // namespace
 
 std::string checkHostTags(const engine::Node* scene) {
-    const engine::Node* host = firstChild(scene);
+    const engine::Node* host = ScriptRunner::sceneLayer(scene);
     if (!host || host->getTypeName() != "GameScene") return {};
     std::string problems;
     for (int tag = 1110; tag <= 1114; ++tag) {

@@ -69,8 +69,14 @@ std::string ScriptRunner::summary() const {
 
 namespace {
 
+nlohmann::json nameOrNull(const std::string& name) {
+    return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+}
+
+}  // namespace
+
 // Children are sorted by z; the layer the scene was made with arrived first.
-const engine::Node* firstChild(const engine::Node* scene) {
+const engine::Node* ScriptRunner::sceneLayer(const engine::Node* scene) {
     if (!scene || scene->getChildren().empty()) return nullptr;
     const auto& children = scene->getChildren();
     return *std::min_element(children.begin(), children.end(), [](auto* a, auto* b) {
@@ -78,19 +84,13 @@ const engine::Node* firstChild(const engine::Node* scene) {
     });
 }
 
-nlohmann::json nameOrNull(const std::string& name) {
-    return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
-}
-
-}  // namespace
-
 std::string ScriptRunner::sceneSubject(const engine::Node* scene) {
-    const engine::Node* first = firstChild(scene);
+    const engine::Node* first = sceneLayer(scene);
     return first ? first->getTypeName() : std::string();
 }
 
 std::string ScriptRunner::roomName(const engine::Node* scene) {
-    const engine::Node* host = firstChild(scene);
+    const engine::Node* host = sceneLayer(scene);
     const engine::Node* room = host ? host->getChildByTag(1111) : nullptr;
     return room ? room->getTypeName() : std::string();
 }

@@ -74,6 +74,8 @@ public:
     // A key of the state dump, with "[i]" steps into arrays ("GameOther.messions[0]").
     static std::optional<nlohmann::json> lookupState(const nlohmann::json& dump,
                                                      const std::string& key);
+    // The layer the running scene was made with (the room host in the game), or null.
+    static const engine::Node* sceneLayer(const engine::Node* scene);
     // Class name of the scene's first child (the layer it was created with), or "".
     static std::string sceneSubject(const engine::Node* scene);
     // Class name of the child with tag 1111 of the scene's first child (the room), or "".

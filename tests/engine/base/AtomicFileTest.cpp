@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/base/AtomicFile.h"
+#include "tests/engine/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using engine::AtomicFile;
@@ -36,26 +35,6 @@ protected:
     }
 
     fs::path folder_;
-};
-
-// Writes past RLIMIT_FSIZE fail with EFBIG, the way a full disk fails, without one.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t oldHandler_;
 };
 
 TEST_F(AtomicFileTest, CommitReplacesTheTargetWhole) {
@@ -89,7 +68,7 @@ TEST_F(AtomicFileTest, FullDiskIsAFailureAndLeavesNothing) {
     std::vector<char> bytes(64 * 1024, 'x');
     bool ok;
     {
-        FileSizeLimit limit(4096);
+        engine::testing::FileSizeLimit limit(4096);
         ok = engine::writeFileAtomically(target.string(), bytes.data(), bytes.size(), &error);
     }
     EXPECT_FALSE(ok);

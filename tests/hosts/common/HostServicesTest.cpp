@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "game/app/HostClasses.h"
 #include "hosts/common/HostServices.h"
+#include "tests/engine/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using engine::HostBridge;
@@ -87,26 +86,6 @@ TEST_F(HostServicesTest, SaveCopiesTheLatestPhotoIntoTheAlbumAndMailWritesADraft
     EXPECT_TRUE(failures.empty());
 }
 
-// Writes past RLIMIT_FSIZE fail with EFBIG, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t oldHandler_;
-};
-
 // Whatever goes wrong, nothing half-written is kept and the failure is reported, never a save.
 TEST_F(HostServicesTest, AFailedSaveOrMailKeepsNothingAndSaysWhy) {
     struct Case {
@@ -149,7 +128,7 @@ TEST_F(HostServicesTest, AFailedSaveOrMailKeepsNothingAndSaysWhy) {
 TEST_F(HostServicesTest, AFullDiskIsAFailureNotASave) {
     takePhoto();
     {
-        FileSizeLimit limit(64);  // the photo itself is larger
+        engine::testing::FileSizeLimit limit(64);  // the photo itself is larger
         call("savePrintScreen");
         call("sendEmailPrintScreen");
     }

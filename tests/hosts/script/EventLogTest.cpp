@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "hosts/script/EventLog.h"
+#include "tests/engine/support/FileSizeLimit.h"
 
 namespace script {
 namespace {
@@ -48,17 +47,13 @@ TEST(EventLog, AFailedWriteIsReportedAtCloseAndLeavesNoLog) {
     const std::string path = (folder / "events.jsonl").string();
     EventLog log;
     ASSERT_TRUE(log.open(path));
-    rlimit saved;
-    getrlimit(RLIMIT_FSIZE, &saved);
-    sighandler_t oldHandler = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 100;  // as if the disk filled up after the first line
-    setrlimit(RLIMIT_FSIZE, &limit);
-    for (int i = 0; i < 10; ++i) log.record("log", {{"text", "a line of some length"}});
     std::string error;
-    const bool closed = log.close(&error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
+    bool closed;
+    {
+        engine::testing::FileSizeLimit limit(100);  // as if the disk filled after a line
+        for (int i = 0; i < 10; ++i) log.record("log", {{"text", "a line of some length"}});
+        closed = log.close(&error);
+    }
     EXPECT_FALSE(closed);
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
