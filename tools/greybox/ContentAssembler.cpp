@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 
+#include "ContentFiles.h"
 #include "LabelPainter.h"
 #include "PngEncoder.h"
 #include "ShapePainter.h"
@@ -92,14 +92,9 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
     if (stampPath.empty()) return true;
     // Remove what the previous run wrote and this one did not; only plain names listed in
     // our own stamp are ever touched.
-    if (auto old = readFile(stampPath)) {
-        std::istringstream lines(std::string(old->begin(), old->end()));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
-                continue;
-            if (!entries_.contains(line)) fs::remove(fs::path(outDir) / line, ec);
-        }
-    }
+    if (auto old = readFile(stampPath))
+        contentfiles::removeStale(outDir, std::string(old->begin(), old->end()),
+                                  [&](const std::string& name) { return entries_.contains(name); });
     std::string list;
     for (const auto& [name, entry] : entries_) list += name + "\n";
     std::ofstream stamp(stampPath, std::ios::trunc);

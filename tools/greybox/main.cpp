@@ -8,12 +8,11 @@
 // file name without one, so two rooms' "pictures/bag.json" are told apart.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "ContentAssembler.h"
+#include "ContentFiles.h"
 #include "LabelPainter.h"
 #include "ManifestParser.h"
 #include "engine/base/Log.h"
@@ -32,13 +31,6 @@ int usage(const std::string& why) {
 int fault(const std::string& message) {
     std::fprintf(stderr, "greybox: error: %s\n", message.c_str());
     return 1;
-}
-
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 // How messages name a manifest: its path under `source` when it lies there, else its
@@ -97,7 +89,7 @@ int main(int argc, char** argv) {
     std::string error;
     for (const std::string& path : manifests) {
         std::string text;
-        if (!readText(path, text)) return fault("cannot read manifest " + path);
+        if (!contentfiles::readText(path, text)) return fault("cannot read manifest " + path);
         greybox::ManifestResult result =
             greybox::ManifestParser::parse(text, manifestLabel(path, source));
         for (const std::string& warning : result.warnings)
@@ -107,17 +99,7 @@ int main(int argc, char** argv) {
             if (!assembler.addPicture(picture, &error)) return fault(error);
     }
     for (const std::string& list : copyLists) {
-        std::string text;
-        if (!readText(list, text)) return fault("cannot read file list " + list);
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) copies.push_back(line);
-            start = end + 1;
-        }
+        if (!contentfiles::readLines(list, copies)) return fault("cannot read file list " + list);
     }
     for (const std::string& path : copies)
         if (!assembler.addFile(path, &error)) return fault(error);

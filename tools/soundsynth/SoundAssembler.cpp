@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <vector>
 
+#include "ContentFiles.h"
 #include "SoundEncoder.h"
 #include "Synthesizer.h"
 #include "engine/base/AtomicFile.h"
@@ -78,14 +78,9 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
     // Remove what the previous run wrote and this one did not; only plain names listed in
     // our own stamp are ever touched.
     std::vector<uint8_t> old;
-    if (readFile(stampPath, old)) {
-        std::istringstream lines(std::string(old.begin(), old.end()));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
-                continue;
-            if (!sounds_.contains(line)) fs::remove(fs::path(outDir) / line, ec);
-        }
-    }
+    if (readFile(stampPath, old))
+        contentfiles::removeStale(outDir, std::string(old.begin(), old.end()),
+                                  [&](const std::string& name) { return sounds_.contains(name); });
     std::string list;
     for (const auto& [name, sound] : sounds_) list += name + "\n";
     return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);

@@ -4,12 +4,10 @@
 //
 //   soundsynth --out DIR [--stamp FILE] [--reserve-list FILE] MANIFEST...
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "ContentFiles.h"
 #include "SoundAssembler.h"
 #include "SoundManifest.h"
 
@@ -26,13 +24,6 @@ int usage(const std::string& why) {
 int fault(const std::string& message) {
     std::fprintf(stderr, "soundsynth: error: %s\n", message.c_str());
     return 1;
-}
-
-bool readText(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
 }
 
 std::string fileName(const std::string& path) {
@@ -70,18 +61,14 @@ int main(int argc, char** argv) {
 
     soundsynth::SoundAssembler assembler;
     for (const std::string& list : reserveLists) {
-        std::string text;
-        if (!readText(list, text)) return fault("cannot read file list " + list);
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty()) assembler.reserve(line);
-        }
+        std::vector<std::string> lines;
+        if (!contentfiles::readLines(list, lines)) return fault("cannot read file list " + list);
+        for (const std::string& line : lines) assembler.reserve(line);
     }
     std::string error;
     for (const std::string& path : manifests) {
         std::string text;
-        if (!readText(path, text)) return fault("cannot read manifest " + path);
+        if (!contentfiles::readText(path, text)) return fault("cannot read manifest " + path);
         auto result = soundsynth::SoundManifest::parse(text, fileName(path));
         for (const std::string& warning : result.warnings)
             std::fprintf(stderr, "soundsynth: warning: %s\n", warning.c_str());

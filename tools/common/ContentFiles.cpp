@@ -1,0 +1,39 @@
+#include "ContentFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace contentfiles {
+
+bool readText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool readLines(const std::string& path, std::vector<std::string>& lines) {
+    std::string text;
+    if (!readText(path, text)) return false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    return true;
+}
+
+void removeStale(const std::string& outDir, const std::string& oldStamp,
+                 const std::function<bool(const std::string&)>& kept) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::istringstream lines(oldStamp);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line.find('/') != std::string::npos || line.front() == '.') continue;
+        if (!kept(line)) fs::remove(fs::path(outDir) / line, ec);
+    }
+}
+
+}  // namespace contentfiles
