@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Sprite.h"
@@ -17,6 +16,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/street/MacheLayer.h"
+#include "game/street/MessionCard.h"
 
 using namespace engine;
 
@@ -61,13 +61,7 @@ MessionFinish::~MessionFinish() {
 bool MessionFinish::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance().getWinSize();
-    _background = Sprite::create("background.png");
-    const Size picture = _background->getContentSize();
-    _background->setAnchorPoint({0.5f, 0.5f});
-    _background->setPosition({win.width / 2, win.height / 2});
-    _background->setScale(picture.width > 0 ? win.width / picture.width : win.width,
-                          picture.height > 0 ? win.height / picture.height : win.height);
-    _background->setOpacity(0);
+    _background = createMessionDimmer(win);
     addChild(_background);
     setContentSize(win);
 
@@ -88,15 +82,10 @@ bool MessionFinish::init() {
 
 void MessionFinish::onEnter() {
     Layer::onEnter();
-    if (!_touchListener) {
-        // Every touch is taken and ignored while the card is up.
-        auto* touches = EventListenerTouchOneByOne::create();
-        touches->setSwallowTouches(true);
-        touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
-                                                                                            this);
-        _touchListener = touches;
-    }
+    // Every touch is taken and ignored while the card is up.
+    if (!_touchListener)
+        _touchListener =
+            swallowMessionTouches(this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
     setAnimationShow();
 }
 

@@ -9,7 +9,6 @@
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Sprite.h"
@@ -21,6 +20,7 @@
 #include "game/rooms/DressUpMediator.h"
 #include "game/state/GameData.h"
 #include "game/state/MessionAnswer.h"
+#include "game/street/MessionCard.h"
 
 using namespace engine;
 
@@ -29,18 +29,6 @@ ShowMession* ShowMession::messionLayer = nullptr;
 namespace {
 
 constexpr float kLeaveTime = 0.5f;
-
-// The dimmer: the one-pixel picture stretched over the window, transparent at first.
-Sprite* createDimmer(const Size& win) {
-    Sprite* dimmer = Sprite::create("background.png");
-    const Size picture = dimmer->getContentSize();
-    dimmer->setAnchorPoint({0.5f, 0.5f});
-    dimmer->setPosition({win.width / 2, win.height / 2});
-    dimmer->setScale(picture.width > 0 ? win.width / picture.width : win.width,
-                     picture.height > 0 ? win.height / picture.height : win.height);
-    dimmer->setOpacity(0);
-    return dimmer;
-}
 
 void showMenuButtons(bool show) {
     if (GameScene* host = GameScene::gameScene)
@@ -65,7 +53,7 @@ bool ShowMession::init(bool check) {
     _isCheck = check;
 
     const Size win = Director::getInstance().getWinSize();
-    _background = createDimmer(win);
+    _background = createMessionDimmer(win);
     addChild(_background);
     setContentSize(win);
 
@@ -95,14 +83,9 @@ bool ShowMession::init(bool check) {
 
 void ShowMession::onEnter() {
     Layer::onEnter();
-    if (!_touchListener) {
-        auto* touches = EventListenerTouchOneByOne::create();
-        touches->setSwallowTouches(true);
-        touches->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
-                                                                                            this);
-        _touchListener = touches;
-    }
+    if (!_touchListener)
+        _touchListener =
+            swallowMessionTouches(this, [this](Touch* t, Event* e) { return onTouchBegan(t, e); });
     setAnimationShow();
 }
 
@@ -129,8 +112,6 @@ void ShowMession::showGirl() {
     _portrait =
         MessionPortrait::showGirl(GameReaderManager::getNodeFromParent(_panel, "renwukuang"),
                                   _portraitClip, GameOther::messions);
-    _girl = _portrait.girl;
-    _hairLayer = _portrait.hairLayer;
     schedule([this](float dt) { updateHair(dt); }, "updateHair");
     _portrait.updateHair(_faceRotationBase);
 }

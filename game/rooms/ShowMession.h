@@ -36,8 +36,8 @@ public:
 
     bool isCheck() const { return _isCheck; }
     engine::Node* getPanel() const { return _panel; }
-    SpineNode* getGirl() const { return _girl; }
-    SpineNode* getHairLayer() const { return _hairLayer; }
+    SpineNode* getGirl() const { return _portrait.girl; }
+    SpineNode* getHairLayer() const { return _portrait.hairLayer; }
 
 private:
     engine::Node* findInFrame(const char* name) const;
@@ -46,8 +46,6 @@ private:
 
     engine::Sprite* _background = nullptr;
     engine::Node* _panel = nullptr;
-    SpineNode* _girl = nullptr;
-    SpineNode* _hairLayer = nullptr;
     float _faceRotationBase = 8.4f;
     engine::ClippingRectangleNode* _portraitClip = nullptr;
     bool _isCheck = false;

@@ -25,6 +25,7 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
 #include "game/state/GameData.h"
+#include "game/street/MessionCard.h"
 
 using namespace engine;
 
@@ -83,17 +84,8 @@ bool Mession::init() {
     _macheStage = 1;
 
     const Size win = Director::getInstance().getWinSize();
-    _background = Sprite::create("background.png");
-    if (_background) {
-        // The one-pixel picture stretched over the window dims what lies below.
-        const Size picture = _background->getContentSize();
-        _background->setAnchorPoint({0.5f, 0.5f});
-        _background->setPosition({win.width / 2, win.height / 2});
-        _background->setScale(picture.width > 0 ? win.width / picture.width : win.width,
-                              picture.height > 0 ? win.height / picture.height : win.height);
-        _background->setOpacity(0);
-        addChild(_background);
-    }
+    _background = createMessionDimmer(win);
+    if (_background) addChild(_background);
     setContentSize(win);
 
     _panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);

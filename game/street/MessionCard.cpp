@@ -1,0 +1,31 @@
+#include "game/street/MessionCard.h"
+
+#include <utility>
+
+#include "engine/director/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListener.h"
+#include "engine/render/Sprite.h"
+
+using namespace engine;
+
+Sprite* createMessionDimmer(const Size& win) {
+    Sprite* dimmer = Sprite::create("background.png");
+    if (!dimmer) return nullptr;
+    const Size picture = dimmer->getContentSize();
+    dimmer->setAnchorPoint({0.5f, 0.5f});
+    dimmer->setPosition({win.width / 2, win.height / 2});
+    dimmer->setScale(picture.width > 0 ? win.width / picture.width : win.width,
+                     picture.height > 0 ? win.height / picture.height : win.height);
+    dimmer->setOpacity(0);
+    return dimmer;
+}
+
+EventListener* swallowMessionTouches(Node* card, std::function<bool(Touch*, Event*)> began) {
+    auto* touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = std::move(began);
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
+                                                                                        card);
+    return touches;
+}

@@ -1,0 +1,23 @@
+// What the princess's cards share (the request on the street, the request and check over
+// the dress-up room, the reward): the dimmer below the card and the touches it swallows.
+#pragma once
+
+#include <functional>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Event;
+class EventListener;
+class Node;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+// The one-pixel picture stretched over the window, transparent until the card fades it in;
+// nullptr when the picture is missing.
+engine::Sprite* createMessionDimmer(const engine::Size& win);
+
+// A one-by-one listener on `card` that swallows the touches `began` takes.
+engine::EventListener* swallowMessionTouches(
+    engine::Node* card, std::function<bool(engine::Touch*, engine::Event*)> began);
