@@ -1,8 +1,8 @@
 // The allocator of pixel buffers. Sizing a vector leaves trivial elements unset, so a
 // buffer a decoder or an upload is about to overwrite costs no zero-fill pass. Buffers of
-// a megabyte and more come from PixelMemory: every page mapped in one call, where first
-// writes would take one page fault per 4 KiB (a third of a launch went into those faults),
-// in huge pages where the kernel offers them.
+// 16 KiB and more come from PixelMemory: every page mapped in one call, where first writes
+// would take one page fault per 4 KiB (a third of a launch went into those faults), in
+// huge pages where the kernel offers them.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +24,7 @@ public:
     // Under AddressSanitizer every buffer stays on the checked heap.
     static constexpr size_t kPopulatedBytes = SIZE_MAX;
 #else
-    static constexpr size_t kPopulatedBytes = size_t{1} << 20;
+    static constexpr size_t kPopulatedBytes = size_t{16} << 10;
 #endif
 
     PixelAllocator() = default;

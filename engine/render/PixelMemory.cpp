@@ -93,11 +93,19 @@ public:
     }
 
 private:
-    // A new chunk to hand out from; the one it replaces is unmapped if nothing lives in it.
+    // A new chunk to hand out from. The one it replaces is unmapped if nothing lives in it;
+    // otherwise the rest of its last huge page, populated with it but never handed out, goes
+    // back to the kernel.
     Chunk* fresh() {
-        if (current_ < chunks_.size() && chunks_[current_].live == 0) {
-            munmap(reinterpret_cast<void*>(chunks_[current_].start), kChunkBytes);
-            chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(current_));
+        if (current_ < chunks_.size()) {
+            Chunk& retired = chunks_[current_];
+            if (retired.live == 0) {
+                munmap(reinterpret_cast<void*>(retired.start), kChunkBytes);
+                chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(current_));
+            } else if (retired.used < kChunkBytes) {
+                madvise(reinterpret_cast<void*>(retired.start + retired.used),
+                        kChunkBytes - retired.used, MADV_DONTNEED);
+            }
         }
         void* p = mapAligned(kChunkBytes);
         if (!p) {

@@ -1,11 +1,11 @@
-// Memory for large pixel buffers, straight from the kernel with every page mapped in one
-// call (first writes would take one fault per 4 KiB) and in huge pages where the kernel
-// offers them. Only aligned 2 MiB blocks can be huge pages, and most pictures are not a
-// multiple of 2 MiB, so buffers up to half a chunk are laid end to end in shared 16 MiB
-// chunks: a picture's tail shares a huge page with the next picture instead of taking
-// 4 KiB pages or a whole huge page of its own. Larger buffers get a mapping of their own.
-// A freed buffer's pages go back to the kernel at once; a chunk's room is handed out again
-// once all its buffers are freed.
+// Memory for pixel buffers of 16 KiB and more, straight from the kernel with every page
+// mapped in one call (first writes would take one fault per 4 KiB) and in huge pages where
+// the kernel offers them. Only aligned 2 MiB blocks can be huge pages, and most pictures
+// are not a multiple of 2 MiB, so buffers up to half a chunk are laid end to end in shared
+// 16 MiB chunks: a picture shares huge pages with its neighbours instead of taking 4 KiB
+// pages or whole huge pages of its own. Larger buffers get a mapping of their own. A freed
+// buffer's pages go back to the kernel at once; a chunk's room is handed out again once
+// all its buffers are freed.
 #pragma once
 
 #include <cstddef>
