@@ -58,6 +58,7 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& lo
     result.wallSeconds = std::chrono::duration<double>(end - start).count();
     result.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     result.maxRssKiB = usage.ru_maxrss;
+    result.minorFaults = usage.ru_minflt;
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;

@@ -14,6 +14,7 @@ struct ChildResult {
     double wallSeconds = 0;  // from fork to reaped
     double cpuSeconds = 0;   // user + system time of the child
     long maxRssKiB = 0;      // ru_maxrss of the child
+    long minorFaults = 0;    // ru_minflt of the child (runChild only)
 };
 
 // Runs `argv` (argv[0] is the program path) with stdout and stderr written to `logPath`.

@@ -2,16 +2,21 @@
 // one core: the launch into the street beside the plain start-ups under it (an empty
 // process, the driver on an empty script, the launch alone), and the driver's speed and
 // peak memory over minutes of game time, a tour of title <-> street cycles beside the
-// title left idle for as long.
+// title left idle for as long. Given another build of makeover-script (--baseline-script
+// PATH or MAKEOVER_BASELINE_SCRIPT, see scripts/bench-launch), the launch into the street
+// of both, in turns, and the ratio of their CPU times.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/hosts/ChildRun.h"
 #include "bench/hosts/TourScript.h"
@@ -124,6 +129,66 @@ void BM_Driver_Tour(benchmark::State& state) {
     runTimed(state, driverArgs("tour", script), script.seconds());
 }
 
+// The makeover-script to compare the launch with; empty when none was given.
+std::string& baselineScript() {
+    static std::string path;
+    return path;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Launch to the street by this build and by the baseline, one pair per iteration, the
+// order swapped every pair so neither always runs on a warmer cache. Each pair's ratio is
+// taken from runs made back to back, so a load spike moves few of them; the medians are
+// reported. Each program reads its own build's content root.
+void BM_Launch_VsBaseline(benchmark::State& state) {
+    hostbench::TourScript script = hostbench::launchToStreetScript();
+    std::vector<std::string> ours = driverArgs("street", script);
+    std::vector<std::string> theirs = ours;
+    theirs[0] = baselineScript();
+    const fs::path console = scratch().path() / "console.txt";
+    const int cpu = hostbench::currentCpu();
+    std::vector<double> ourCpu, theirCpu, ratios, ourFaults, theirFaults;
+    for (auto _ : state) {
+        hostbench::ChildResult runs[2];
+        const bool oursFirst = ratios.size() % 2 == 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isOurs = (k == 0) == oursFirst;
+            hostbench::ChildResult run =
+                hostbench::runChild(isOurs ? ours : theirs, console.string(), cpu);
+            if (!run.started || run.exitCode != 0) {
+                std::string why = std::string(isOurs ? "this build" : "the baseline") +
+                                  " failed (exit " + std::to_string(run.exitCode) + ", signal " +
+                                  std::to_string(run.signal) +
+                                  "): " + readFile(console).substr(0, 400);
+                state.SkipWithError(why.c_str());
+                return;
+            }
+            runs[isOurs ? 0 : 1] = run;
+        }
+        state.SetIterationTime(runs[0].wallSeconds);
+        ourCpu.push_back(runs[0].cpuSeconds * 1e3);
+        theirCpu.push_back(runs[1].cpuSeconds * 1e3);
+        ratios.push_back(runs[0].cpuSeconds / runs[1].cpuSeconds);
+        ourFaults.push_back(static_cast<double>(runs[0].minorFaults));
+        theirFaults.push_back(static_cast<double>(runs[1].minorFaults));
+    }
+    state.counters["cpu_ms"] = median(ourCpu);
+    state.counters["baseline_cpu_ms"] = median(theirCpu);
+    state.counters["ratio"] = median(ratios);
+    state.counters["faults"] = median(ourFaults);
+    state.counters["baseline_faults"] = median(theirFaults);
+    std::fprintf(
+        stderr,
+        "launch to the street, median of %zu pairs: %.1f ms CPU, baseline %.1f ms, ratio %.3f\n",
+        ratios.size(), median(ourCpu), median(theirCpu), median(ratios));
+}
+
 // Whole-process figures wander with the machine's load: several runs, medians kept.
 void wholeProcess(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -136,6 +201,26 @@ BENCHMARK(BM_Driver_LaunchToStreet)->Apply(wholeProcess);
 BENCHMARK(BM_Driver_IdleTitle)->Arg(10)->Apply(wholeProcess);
 BENCHMARK(BM_Driver_Tour)->Arg(10)->Arg(20)->Arg(60)->Apply(wholeProcess);
 
+// Takes --baseline-script PATH (or --baseline-script=PATH) out of the arguments; the
+// environment's MAKEOVER_BASELINE_SCRIPT when it is not given.
+void takeBaselineOption(int& argc, char** argv) {
+    if (const char* env = std::getenv("MAKEOVER_BASELINE_SCRIPT")) baselineScript() = env;
+    static const char kOption[] = "--baseline-script";
+    const size_t length = sizeof kOption - 1;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], kOption) == 0 && i + 1 < argc) {
+            baselineScript() = argv[++i];
+        } else if (std::strncmp(argv[i], kOption, length) == 0 && argv[i][length] == '=') {
+            baselineScript() = argv[i] + length + 1;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
 std::string loadAverage() {
     std::string text = readFile("/proc/loadavg");
     while (!text.empty() && text.back() == '\n') text.pop_back();
@@ -145,12 +230,26 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    takeBaselineOption(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (scratch().path().empty()) {
         std::fprintf(stderr, "hostbench: no scratch folder under %s\n",
                      fs::temp_directory_path().c_str());
         return 1;
+    }
+    if (!baselineScript().empty()) {
+        if (access(baselineScript().c_str(), X_OK) != 0) {
+            std::fprintf(stderr, "hostbench: baseline %s is not a program\n",
+                         baselineScript().c_str());
+            return 1;
+        }
+        // Twenty pairs, enough for the medians to settle on a loaded machine.
+        benchmark::RegisterBenchmark("BM_Launch_VsBaseline", BM_Launch_VsBaseline)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::AddCustomContext("baseline_script", baselineScript());
     }
     benchmark::AddCustomContext("loadavg_before", loadAverage());
     benchmark::RunSpecifiedBenchmarks();

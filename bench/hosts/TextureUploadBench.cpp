@@ -1,6 +1,6 @@
-// The hot spot of the launch: every picture the title preloads becomes a texture, its
-// bytes premultiplied one by one. The engine's upload of a 768 x 1024 backdrop beside the
-// plain loop; before timing, both results are compared.
+// Every picture the title preloads becomes a texture, its bytes premultiplied (in AVX2 or
+// SSE2 lanes, engine/render/Premultiply). The engine's upload of a 768 x 1024 backdrop
+// beside the plain loop; before timing, both results are compared.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -16,7 +15,10 @@ ContentResolver& ContentResolver::getInstance() {
     return instance;
 }
 
-void ContentResolver::setContentRoot(const std::string& root) { root_ = root.empty() ? "." : root; }
+void ContentResolver::setContentRoot(const std::string& root) {
+    root_ = root.empty() ? "." : root;
+    realRootOf_.reset();
+}
 
 void ContentResolver::addSearchPath(const std::string& relativeFolder) {
     if (!relativeFolder.empty() && !isSafeName(relativeFolder)) {
@@ -49,13 +51,25 @@ bool ContentResolver::isSafeName(const std::string& name) {
 
 namespace {
 
-// Whether `path` (an existing file) really lies under `root` once every link on the way
-// is followed: a safe name can still reach out through a link inside the root.
-bool staysInside(const fs::path& path, const fs::path& root) {
+// Whether `relative` (an existing file under the real root `realRoot`) really lies under it
+// once every link on the way is followed: a safe name can still reach out through a link
+// inside the root. The steps are checked one by one, so a name without links costs a look
+// at each of its own steps, not at every folder above the root.
+bool staysInside(const fs::path& relative, const fs::path& realRoot) {
     std::error_code ec;
-    fs::path real = fs::canonical(path, ec);
-    if (ec) return false;
-    fs::path realRoot = fs::canonical(root, ec);
+    fs::path walked = realRoot;
+    bool linked = false;
+    for (const fs::path& step : relative) {
+        if (step.empty()) continue;
+        walked /= step;
+        if (fs::is_symlink(walked, ec)) {
+            linked = true;
+            break;
+        }
+        if (ec) return false;
+    }
+    if (!linked) return true;
+    fs::path real = fs::canonical(realRoot / relative, ec);
     if (ec) return false;
     auto [rootEnd, pathEnd] =
         std::mismatch(realRoot.begin(), realRoot.end(), real.begin(), real.end());
@@ -71,13 +85,19 @@ std::optional<std::string> ContentResolver::resolve(const std::string& name) con
         return std::nullopt;
     }
     std::vector<fs::path> candidates;
-    for (const std::string& folder : searchPaths_)
-        candidates.push_back(fs::path(root_) / folder / name);
-    candidates.push_back(fs::path(root_) / name);
+    for (const std::string& folder : searchPaths_) candidates.push_back(fs::path(folder) / name);
+    candidates.push_back(fs::path(name));
     std::error_code ec;
-    for (const fs::path& p : candidates) {
+    for (const fs::path& relative : candidates) {
+        const fs::path p = fs::path(root_) / relative;
         if (!fs::is_regular_file(p, ec)) continue;
-        if (staysInside(p, root_)) return p.string();
+        if (!realRootOf_ || *realRootOf_ != root_) {
+            // Once per root: the folders above it are not looked at again for every file.
+            realRoot_ = fs::canonical(root_, ec).string();
+            if (ec) return std::nullopt;
+            realRootOf_ = root_;
+        }
+        if (staysInside(relative, realRoot_)) return p.string();
         logWarningOnce("CONTENT", p.string(), "refused '%s': it leads out of the content root",
                        p.string().c_str());
     }
@@ -92,8 +112,18 @@ std::optional<std::vector<uint8_t>> ContentResolver::readBytes(const std::string
         logWarning("CONTENT", "cannot open '%s'", path->c_str());
         return std::nullopt;
     }
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+    // Sized once and read in one call, not grown byte by byte; a file that changed size
+    // meanwhile gives what could be read.
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(*path, ec);
+    if (ec) {
+        logWarning("CONTENT", "cannot read '%s'", path->c_str());
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 std::optional<std::string> ContentResolver::readText(const std::string& name) const {

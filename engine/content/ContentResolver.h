@@ -39,6 +39,9 @@ public:
 private:
     std::string root_ = ".";
     std::vector<std::string> searchPaths_;
+    // The root with every link followed, and the root it was found for.
+    mutable std::optional<std::string> realRootOf_;
+    mutable std::string realRoot_;
 };
 
 }  // namespace engine

@@ -1,11 +1,9 @@
 // The allocator of pixel buffers. Sizing a vector leaves trivial elements unset, so a
 // buffer a decoder or an upload is about to overwrite costs no zero-fill pass. Buffers of
-// a megabyte and more come straight from the kernel with every page already mapped: one
-// call maps them all, where first writes would take one page fault per 4 KiB (a third of
-// a launch went into those faults).
+// 16 KiB and more come from PixelMemory: every page mapped in one call, where first writes
+// would take one page fault per 4 KiB (a third of a launch went into those faults), in
+// huge pages where the kernel offers them.
 #pragma once
-
-#include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +11,8 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "engine/render/PixelMemory.h"
 
 namespace engine {
 
@@ -24,10 +24,8 @@ public:
     // Under AddressSanitizer every buffer stays on the checked heap.
     static constexpr size_t kPopulatedBytes = SIZE_MAX;
 #else
-    static constexpr size_t kPopulatedBytes = size_t{1} << 20;
+    static constexpr size_t kPopulatedBytes = size_t{16} << 10;
 #endif
-
-    static constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, Linux 5.14
 
     PixelAllocator() = default;
     template <typename U>
@@ -36,12 +34,8 @@ public:
     T* allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
         if (bytes < kPopulatedBytes) return std::allocator<T>().allocate(n);
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        // Huge pages where the kernel offers them, then every page mapped in one call;
-        // both are hints, so a kernel without them still hands out a working buffer.
-        madvise(p, bytes, MADV_HUGEPAGE);
-        madvise(p, bytes, kPopulateWrite);
+        void* p = pixelmemory::acquire(bytes);
+        if (!p) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) noexcept {
@@ -49,7 +43,7 @@ public:
         if (bytes < kPopulatedBytes)
             std::allocator<T>().deallocate(p, n);
         else
-            munmap(p, bytes);
+            pixelmemory::release(p, bytes);
     }
 
     template <typename U>

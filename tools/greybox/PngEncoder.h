@@ -1,5 +1,5 @@
 // PNG bytes of a picture, tuned for greybox pictures: flat colours compress well at
-// zlib's fastest level, and the whole content root is rebuilt whenever a source changes.
+// zlib's fast levels, and what the launch pays for is decoding them.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/base/Object.h"
 #include "engine/render/Image.h"
+#include "engine/render/Premultiply.h"
 #include "engine/render/Texture.h"
 #include "support/EngineTest.h"
 
@@ -37,6 +39,51 @@ TEST_F(TextureTest, PremultipliesEveryColourAndAlphaWithRounding) {
             ASSERT_EQ(v >> 24, static_cast<uint32_t>(a));
         }
     EXPECT_FALSE(texture->isOpaque());
+}
+
+// Each path this CPU runs (the texture takes only the widest) gives the scalar loop's bytes
+// and counts for every colour against every alpha, in place and into other memory, at
+// lengths that leave a tail shorter than a step.
+TEST_F(TextureTest, EveryPremultiplyPathMatchesTheScalarLoop) {
+    std::vector<uint8_t> straight(256 * 256 * 4);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            uint8_t* p = &straight[(a * 256 + c) * 4];
+            p[0] = static_cast<uint8_t>(c);
+            p[1] = static_cast<uint8_t>(255 - c);
+            p[2] = static_cast<uint8_t>(c * 7);
+            p[3] = static_cast<uint8_t>((a * 5 + c / 64) & 0xff);  // runs of 255 and not
+        }
+    const size_t all = 256 * 256;
+    std::vector<uint32_t> expected(all, 0xff000000u);
+    size_t expectedOverwritten = 0, expectedWritten = 0;
+    premultiplySpanCounting(straight.data(), expected.data(), all, expectedOverwritten,
+                            expectedWritten, PremultiplyLanes::Scalar);
+    ASSERT_EQ(expectedOverwritten, 0u);
+    for (PremultiplyLanes lanes :
+         {PremultiplyLanes::Scalar, PremultiplyLanes::Sse2, PremultiplyLanes::Avx2}) {
+        if (!premultiplyLanesAvailable(lanes)) continue;
+        const int path = static_cast<int>(lanes);
+        for (size_t n : {all, all - 3, size_t{7}, size_t{1}, size_t{0}}) {
+            std::vector<uint32_t> out(n, 0xff000000u);
+            size_t written = 0;
+            premultiplySpan(straight.data(), out.data(), n, written, lanes);
+            ASSERT_TRUE(std::equal(out.begin(), out.end(), expected.begin())) << path << " " << n;
+            const size_t translucent = static_cast<size_t>(std::count_if(
+                out.begin(), out.end(), [](uint32_t px) { return (px >> 24) != 255u; }));
+            ASSERT_EQ(written, translucent) << path << " " << n;
+
+            // Again over its own result, in place: what was there is counted too.
+            std::vector<uint8_t> inPlace(straight.begin(), straight.begin() + 4 * n);
+            auto* texels = reinterpret_cast<uint32_t*>(inPlace.data());
+            size_t overwritten = 0, rewritten = 0;
+            premultiplySpanCounting(inPlace.data(), texels, n, overwritten, rewritten, lanes);
+            ASSERT_TRUE(std::equal(texels, texels + n, expected.begin())) << path << " " << n;
+            ASSERT_EQ(overwritten, translucent) << path << " " << n;
+            ASSERT_EQ(rewritten, translucent) << path << " " << n;
+        }
+    }
+    EXPECT_TRUE(premultiplyLanesAvailable(fastestPremultiplyLanes()));
 }
 
 TEST_F(TextureTest, RegionUpdateTouchesOnlyItsRectangleAndKeepsOpacityRight) {
