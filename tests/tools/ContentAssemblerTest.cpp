@@ -4,6 +4,7 @@
 
 #include "ContentAssembler.h"
 #include "ToolTestSupport.h"
+#include "tests/engine/support/FileSizeLimit.h"
 
 namespace greybox {
 namespace {
@@ -90,6 +91,28 @@ TEST_F(ContentAssemblerTest, UnreadableSourceFailsTheWrite) {
     ASSERT_TRUE(assembler.addFile(path("missing.json"), &error));
     EXPECT_FALSE(assembler.write(path("out"), nullptr, "", &error));
     EXPECT_EQ(error, "cannot read " + path("missing.json"));
+}
+
+TEST_F(ContentAssemblerTest, AFullDiskKeepsTheOldFileWholeAndFailsTheWrite) {
+    // Big enough to hold nothing of the new picture: the old bytes must survive.
+    std::vector<uint8_t> old(64, 'o');
+    writeFile("out/a.png", std::string(old.begin(), old.end()));
+    ContentAssembler assembler;
+    std::string error;
+    GreyboxPicture big = makePicture("a.png");
+    big.width = big.height = 256;
+    big.shape = Shape::Ellipse;
+    ASSERT_TRUE(assembler.addPicture(big, &error));
+    bool written = true;
+    {
+        engine::testing::FileSizeLimit limit(32);
+        written = assembler.write(path("out"), nullptr, path("stamp"), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.rfind("cannot write " + path("out/a.png"), 0), 0u) << error;
+    EXPECT_EQ(testing::readFile(path("out/a.png")), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("out")), fs::directory_iterator()), 1);
+    EXPECT_FALSE(fs::exists(path("stamp")));
 }
 
 }  // namespace

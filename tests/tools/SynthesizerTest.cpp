@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ContentFiles.h"
 #include "SoundAssembler.h"
 #include "SoundEncoder.h"
 #include "SoundManifest.h"
@@ -138,12 +139,12 @@ TEST_F(SoundAssemblerTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
     writeFile("root/keep.mp3", "old");
     std::filesystem::create_directories(path("root/taken.mp3"));  // a folder stands in the way
     std::string error;
-    EXPECT_FALSE(writeIfChanged(path("root/taken.mp3"), {1, 2, 3}, &error));
+    EXPECT_FALSE(contentfiles::writeIfChanged(path("root/taken.mp3"), {1, 2, 3}, &error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path("root")),
                             std::filesystem::directory_iterator()),
               2);  // keep.mp3 and the folder: nothing partial
-    EXPECT_TRUE(writeIfChanged(path("root/keep.mp3"), {'n', 'e', 'w'}, &error));
+    EXPECT_TRUE(contentfiles::writeIfChanged(path("root/keep.mp3"), {'n', 'e', 'w'}, &error));
     EXPECT_EQ(greybox::testing::readFile(path("root/keep.mp3")),
               (std::vector<uint8_t>{'n', 'e', 'w'}));
 }

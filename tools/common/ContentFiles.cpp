@@ -1,9 +1,12 @@
 #include "ContentFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+
+#include "engine/base/AtomicFile.h"
 
 namespace contentfiles {
 
@@ -23,6 +26,20 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
         if (!line.empty()) lines.push_back(line);
     }
     return true;
+}
+
+bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
+                    std::string* error) {
+    std::string old;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && readText(path, old) &&
+        std::equal(old.begin(), old.end(), bytes.begin(), bytes.end(),
+                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
+        return true;
+    std::string why;
+    if (engine::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return true;
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
 }
 
 void removeStale(const std::string& outDir, const std::string& oldStamp,

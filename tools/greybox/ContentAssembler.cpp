@@ -24,15 +24,6 @@ std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
                                 std::istreambuf_iterator<char>());
 }
 
-// Leaves an unchanged file alone so its time stamp does not move.
-bool writeIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    if (auto old = readFile(path); old && *old == bytes) return true;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 bool ContentAssembler::claim(const std::string& name, Entry entry, std::string* error) {
@@ -86,7 +77,7 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
             if (!read) return fail("cannot read " + entry.path);
             bytes = std::move(*read);
         }
-        if (!writeIfChanged(target, bytes)) return fail("cannot write " + target.string());
+        if (!contentfiles::writeIfChanged(target.string(), bytes, error)) return false;
     }
 
     if (stampPath.empty()) return true;
@@ -97,10 +88,8 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
                                   [&](const std::string& name) { return entries_.contains(name); });
     std::string list;
     for (const auto& [name, entry] : entries_) list += name + "\n";
-    std::ofstream stamp(stampPath, std::ios::trunc);
-    stamp << list;
-    if (!stamp) return fail("cannot write " + stampPath);
-    return true;
+    return contentfiles::writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()),
+                                        error);
 }
 
 }  // namespace greybox

@@ -9,7 +9,6 @@
 #include "ContentFiles.h"
 #include "SoundEncoder.h"
 #include "Synthesizer.h"
-#include "engine/base/AtomicFile.h"
 
 namespace soundsynth {
 namespace {
@@ -26,16 +25,6 @@ bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
 }
 
 }  // namespace
-
-bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
-                    std::string* error) {
-    std::vector<uint8_t> old;
-    if (readFile(path, old) && old == bytes) return true;
-    std::string why;
-    if (engine::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return true;
-    if (error) *error = "cannot write " + path + ": " + why;
-    return false;
-}
 
 void SoundAssembler::reserve(const std::string& path) {
     std::string name = fs::path(path).filename().string();
@@ -71,7 +60,8 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
             if (error) *error = sound.source + ": cannot encode " + name;
             return false;
         }
-        if (!writeIfChanged((fs::path(outDir) / name).string(), bytes, error)) return false;
+        if (!contentfiles::writeIfChanged((fs::path(outDir) / name).string(), bytes, error))
+            return false;
     }
     if (stampPath.empty()) return true;
 
@@ -83,7 +73,8 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
                                   [&](const std::string& name) { return sounds_.contains(name); });
     std::string list;
     for (const auto& [name, sound] : sounds_) list += name + "\n";
-    return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
+    return contentfiles::writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()),
+                                        error);
 }
 
 }  // namespace soundsynth

@@ -32,9 +32,4 @@ private:
     std::map<std::string, SoundSpec> sounds_;
 };
 
-// Writes `bytes` to `path` as a whole file (the engine's AtomicFile) unless it already
-// holds them, so an unchanged file keeps its time stamp. False on any fault, with nothing
-// partial left behind.
-bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
-
 }  // namespace soundsynth
