@@ -42,7 +42,7 @@ public:
     void resize(int width, int height);
 
     // Fills the whole target (clips do not apply), straight-alpha colour.
-    void clear(const Color4B& color);
+    virtual void clear(const Color4B& color);
     // Visits a tree as if `root`'s parent space were world space (a scene: the window).
     void drawTree(Node& root, const AffineTransform& parentToWorld = AffineTransform::identity(),
                   float parentOpacity = 255.f);
@@ -71,17 +71,19 @@ public:
     Sampling getSampling() const { return sampling_; }
 
     // Clipping -------------------------------------------------------------------------
+    // Virtual, as the draw primitives are, so a subclass can record a whole frame's calls
+    // (the renderer benchmark replays real frames that way).
     // Intersects the clip with an axis-aligned world rectangle until popClip().
-    void pushClipRect(const Rect& worldRect);
-    void popClip();
+    virtual void pushClipRect(const Rect& worldRect);
+    virtual void popClip();
     // Stencils: between beginStencil() and endStencil() draws go into a fresh transparent
     // layer instead of the target; endStencil() turns that layer into a mask (pixels whose
     // alpha is above `alphaThreshold` in 0..1, or not above it when inverted; a threshold of
     // 1 or more counts every pixel with any alpha), intersected with the stencil already in
     // force, until popStencil(). Nestable.
-    void beginStencil();
-    void endStencil(float alphaThreshold, bool inverted);
-    void popStencil();
+    virtual void beginStencil();
+    virtual void endStencil(float alphaThreshold, bool inverted);
+    virtual void popStencil();
     size_t getStencilDepth() const { return masks_.size(); }
 
 protected:
