@@ -41,7 +41,9 @@ public:
     // Resizes and clears the target; clips and stencils are dropped.
     void resize(int width, int height);
 
-    // Fills the whole target (clips do not apply), straight-alpha colour.
+    // Fills the whole target (clips do not apply), straight-alpha colour. The fill waits
+    // for the first draw or read of the target, and is dropped when that draw is an opaque
+    // picture copied over the whole target (a room's backdrop), which covers it anyway.
     virtual void clear(const Color4B& color);
     // Visits a tree as if `root`'s parent space were world space (a scene: the window).
     void drawTree(Node& root, const AffineTransform& parentToWorld = AffineTransform::identity(),
@@ -49,7 +51,10 @@ public:
     // Copies the target out as a picture (straight alpha, rows top first); autoreleased.
     Image* readPixels() const;
     // Premultiplied RGBA8 pixels, rows top first (for the desktop window's upload).
-    const uint32_t* getPixels() const { return pixels_.data(); }
+    const uint32_t* getPixels() const {
+        settleClear();
+        return pixels_.data();
+    }
 
     // Draw primitives ------------------------------------------------------------------
     // Draws `source` (texture pixels, origin top-left) as the quad (0, 0)-(quadSize) of a
@@ -109,7 +114,12 @@ protected:
     bool insideClip(const Vec2& world) const;
     // Target row of world row wy (0 = bottom).
     uint32_t* worldRow(int wy) {
+        settleClear();
         return pixels_.data() + static_cast<size_t>(height_ - 1 - wy) * width_;
+    }
+    // Does the clear that waits, if one does.
+    void settleClear() const {
+        if (clearPending_) fillPendingClear();
     }
     const uint8_t* maskRow(int wy) const {
         const uint8_t* mask = activeMask();
@@ -118,12 +128,18 @@ protected:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // Mutable for the waiting clear, which a read of the target may have to do.
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool clearPending_ = false;
+    uint32_t clearValue_ = 0;  // premultiplied
     Sampling sampling_ = Sampling::Bilinear;
     std::vector<Rect> clipStack_;
     std::vector<std::vector<uint8_t>> masks_;
     // Targets set aside while stencil layers are drawn.
     std::vector<std::vector<uint32_t>> setAside_;
+
+private:
+    void fillPendingClear() const;
 };
 
 }  // namespace engine
