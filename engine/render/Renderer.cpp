@@ -663,7 +663,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const float f = v - std::floor(v);
         return f > 0.49f && f < 0.51f;
     };
-    if ((straight || turned) && onCentre(first.x) && onCentre(first.y)) {
+    // Nearest sampling of a unit-scale picture off the grid (a fractional position) also
+    // shows one whole texel per pixel: a blit too, unless a pixel centre lies so near a
+    // texel edge that the sampled path might round the other way.
+    const bool nearest = sampling_ == Sampling::Nearest || texture.isNearestSampling();
+    auto clearOfEdges = [](float v) {
+        const float f = v - std::floor(v);
+        return f > 0.02f && f < 0.98f;
+    };
+    if ((straight || turned) && ((onCentre(first.x) && onCentre(first.y)) ||
+                                 (nearest && clearOfEdges(first.x) && clearOfEdges(first.y)))) {
         const int sa = snapUnit(m.a), sb = snapUnit(m.b), sc = snapUnit(m.c), sd = snapUnit(m.d);
         const int u0 = static_cast<int>(std::floor(first.x)),
                   v0 = static_cast<int>(std::floor(first.y));

@@ -101,7 +101,8 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
 }
 
 // Rows wide enough for the four-pixel blits and their scalar ends: every tint, both blends,
-// with and without a stencil, mirrored or not, bit for bit as the reference draws them.
+// with and without a stencil, mirrored or not, bit for bit as the reference draws them;
+// also off the grid by a fraction of a pixel under nearest sampling, which is a blit too.
 TEST_F(RendererTest, WideGridBlitsMatchTheReferenceExactly) {
     RefPtr<Texture> disc(discTexture(37));
     RefPtr<Texture> background(Texture::createWithImage(makeImage(64, 48, [](int x, int y) {
@@ -113,36 +114,39 @@ TEST_F(RendererTest, WideGridBlitsMatchTheReferenceExactly) {
     for (const Color4B& tint : tints)
         for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
             for (int stencil = 0; stencil < 2; ++stencil)
-                for (float flip : {1.f, -1.f}) {
-                    SCOPED_TRACE(str(tint) + " blend " + std::to_string(static_cast<int>(blend)) +
-                                 " stencil " + std::to_string(stencil) + " flip " +
-                                 std::to_string(flip));
-                    Renderer fast(64, 48);
-                    ReferenceRenderer reference(64, 48);
-                    for (Renderer* r :
-                         {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
-                        r->clear(Color4B{20, 40, 60, 255});
-                        r->drawTexture(*background, Rect{0, 0, 64, 48}, false,
-                                       AffineTransform::identity(), Size{64, 48},
-                                       Color4B{255, 255, 255, 255});
-                        if (stencil) {
-                            r->beginStencil();
-                            r->fillRect(AffineTransform::rotationClockwise(20.f), Size{50, 30},
-                                        Color4B{255, 255, 255, 255});
-                            r->endStencil(0.5f, false);
+                for (float flip : {1.f, -1.f})
+                    for (float offset : {0.f, 0.37f}) {
+                        SCOPED_TRACE(str(tint) + " blend " +
+                                     std::to_string(static_cast<int>(blend)) + " stencil " +
+                                     std::to_string(stencil) + " flip " + std::to_string(flip) +
+                                     " offset " + std::to_string(offset));
+                        Renderer fast(64, 48);
+                        ReferenceRenderer reference(64, 48);
+                        for (Renderer* r :
+                             {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                            if (offset > 0) r->setSampling(Sampling::Nearest);
+                            r->clear(Color4B{20, 40, 60, 255});
+                            r->drawTexture(*background, Rect{0, 0, 64, 48}, false,
+                                           AffineTransform::identity(), Size{64, 48},
+                                           Color4B{255, 255, 255, 255});
+                            if (stencil) {
+                                r->beginStencil();
+                                r->fillRect(AffineTransform::rotationClockwise(20.f), Size{50, 30},
+                                            Color4B{255, 255, 255, 255});
+                                r->endStencil(0.5f, false);
+                            }
+                            // Bottom-left at (9, 5), mirrored about its middle when flip is -1.
+                            const AffineTransform quad =
+                                AffineTransform::translation(9.f + 18.5f + offset, 5.f - offset) *
+                                AffineTransform::scaling(flip, 1.f) *
+                                AffineTransform::translation(-18.5f, 0.f);
+                            r->drawTexture(*disc, Rect{0, 0, 37, 37}, false, quad, Size{37, 37},
+                                           tint, blend);
+                            r->fillRect(AffineTransform::translation(3.f, 30.f), Size{45, 9},
+                                        Color4B{250, 10, 90, 100});
                         }
-                        // Bottom-left at (9, 5), mirrored about its middle when flip is -1.
-                        const AffineTransform quad =
-                            AffineTransform::translation(9.f + 18.5f, 5.f) *
-                            AffineTransform::scaling(flip, 1.f) *
-                            AffineTransform::translation(-18.5f, 0.f);
-                        r->drawTexture(*disc, Rect{0, 0, 37, 37}, false, quad, Size{37, 37}, tint,
-                                       blend);
-                        r->fillRect(AffineTransform::translation(3.f, 30.f), Size{45, 9},
-                                    Color4B{250, 10, 90, 100});
+                        EXPECT_TRUE(samePixels(fast, reference));
                     }
-                    EXPECT_TRUE(samePixels(fast, reference));
-                }
 }
 
 // The clear waits for the first draw: an opaque picture over the whole target replaces
