@@ -57,8 +57,6 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
     : width_(list.width), height_(list.height) {
     target_.assign(static_cast<size_t>(width_) * height_, 0);
     dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, target_.data(), width_ * 4);
-    unitMaskBits_.assign(1, 0xffffffffu);
-    unitMask_ = pixman_image_create_bits(PIXMAN_a8, 1, 1, unitMaskBits_.data(), 4);
     const Affine flip{1, 0, 0, -1, 0, static_cast<double>(height_)};  // rows down -> world
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     // Bounds of a quad in world pixels, on the target, as the renderer rounds them.
@@ -145,14 +143,18 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
                     box = rowsDown(edge(r.getMinX(), w), edge(r.getMinY(), h), edge(r.getMaxX(), w),
                                    edge(r.getMaxY(), h), height_);
                 } else {
-                    // Turned: a one-pixel opaque mask stretched over the quad, nearest, no repeat,
-                    // covers exactly the pixels whose centres fall inside.
+                    // Turned: an opaque mask of the quad's size (whole pixels, stretched by
+                    // the fraction over), nearest, no repeat, covers exactly the pixels whose
+                    // centres fall inside. A one-pixel mask would need a tiny scale, which
+                    // pixman's 16.16 transforms round by up to half a pixel across the quad.
                     box = bounds(t, op.size);
-                    const Affine toUnit{1.0 / op.size.width, 0, 0, 1.0 / op.size.height, 0, 0};
-                    s.mask = unitMask_;
+                    const int mw = std::max(1, static_cast<int>(std::ceil(op.size.width)));
+                    const int mh = std::max(1, static_cast<int>(std::ceil(op.size.height)));
+                    const Affine toMask{mw / op.size.width, 0, 0, mh / op.size.height, 0, 0};
+                    s.mask = opaqueMask(mw, mh);
                     s.maskTransformed = true;
                     s.transform =
-                        benchpixman::toPixmanTransform(toUnit * toAffine(t).inverse() * flip);
+                        benchpixman::toPixmanTransform(toMask * toAffine(t).inverse() * flip);
                 }
                 s.x = box.x0;
                 s.y = box.y0;
@@ -212,7 +214,8 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
                 if (block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1 && t.b == 0.f &&
                     t.c == 0.f) {
                     // One texel over an upright quad: pixman takes a repeated 1x1 picture as a
-                    // solid colour.
+                    // solid colour. (Turned, it is stretched by a tiny scale, which 16.16
+                    // rounds at the edges; the frames have none.)
                     s.repeat = PIXMAN_REPEAT_NORMAL;
                 } else if (grid && near(m.a, 1) && near(m.d, 1)) {
                     // 1:1 on the pixel grid: a plain composite with source offsets.
@@ -247,7 +250,7 @@ PixmanReplay::~PixmanReplay() {
     for (auto* image : layers_) pixman_image_unref(image);
     for (auto& [key, image] : pictures_) pixman_image_unref(image);
     for (auto& [key, image] : solids_) pixman_image_unref(image);
-    pixman_image_unref(unitMask_);
+    for (auto& [key, mask] : opaqueMasks_) pixman_image_unref(mask.image);
     pixman_image_unref(dst_);
 }
 
@@ -267,6 +270,16 @@ pixman_image_t* PixmanReplay::sourceImage(const engine::Texture& texture, int x0
                                  sheet.data() + static_cast<size_t>(y0) * tw + x0, tw * 4);
     pictures_[key] = image;
     return image;
+}
+
+pixman_image_t* PixmanReplay::opaqueMask(int w, int h) {
+    const auto key = std::make_pair(w, h);
+    if (auto it = opaqueMasks_.find(key); it != opaqueMasks_.end()) return it->second.image;
+    Mask& mask = opaqueMasks_[key];
+    const int stride = (w + 3) / 4 * 4;  // a8 rows are whole 32-bit words
+    mask.bits.assign(static_cast<size_t>(stride) * h / 4, 0xffffffffu);
+    mask.image = pixman_image_create_bits(PIXMAN_a8, w, h, mask.bits.data(), stride);
+    return mask.image;
 }
 
 pixman_image_t* PixmanReplay::solid(uint32_t p, bool componentAlpha) {

@@ -41,6 +41,7 @@ private:
     struct Step;
     pixman_image_t* sourceImage(const engine::Texture& texture, int x0, int y0, int x1, int y1);
     pixman_image_t* solid(uint32_t a8r8g8b8, bool componentAlpha);
+    pixman_image_t* opaqueMask(int w, int h);
     void applyClip();
     void run(const Step& s, std::vector<pixman_box32_t>& runs);
 
@@ -52,8 +53,12 @@ private:
     std::map<const engine::Texture*, std::vector<uint32_t>> sheets_;
     std::map<std::pair<const engine::Texture*, std::array<int, 4>>, pixman_image_t*> pictures_;
     std::map<std::pair<uint32_t, bool>, pixman_image_t*> solids_;
-    pixman_image_t* unitMask_ = nullptr;  // 1x1 opaque a8, for fills that are not upright
-    std::vector<uint32_t> unitMaskBits_;
+    // Opaque a8 masks by size, for fills that are not upright.
+    struct Mask {
+        std::vector<uint32_t> bits;
+        pixman_image_t* image = nullptr;
+    };
+    std::map<std::pair<int, int>, Mask> opaqueMasks_;
     // Stencil layers, allocated once for the deepest nesting.
     std::vector<std::vector<uint32_t>> layerBits_;
     std::vector<pixman_image_t*> layers_;

@@ -10,6 +10,7 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -381,7 +382,82 @@ void writeBoth(const std::string& dir, const std::string& name, const Renderer& 
 // towards transparent (no repeat) where ours draws the pixels whose centres fall inside
 // the quad from clamped edge texels; nearest picks the lower texel where a pixel centre
 // falls exactly on a texel edge.
+// The real frames on the greybox content use few clips and no stencils; this list has
+// both (nested, inverted, with tints and both blends) so the pixman replay of them is
+// shown to draw what ours does too.
+benchframes::DrawList clipAndStencilList() {
+    using benchframes::DrawOp;
+    const Frame& f = heavyFrame();
+    benchframes::DrawList list;
+    list.width = kWidth;
+    list.height = kHeight;
+    auto add = [&](DrawOp op) { list.ops.push_back(std::move(op)); };
+    auto picture = [&](const Placement& p, Color4B tint, BlendMode blend) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Texture;
+        op.texture = p.texture;
+        op.size = p.texture->getContentSize();
+        op.source = Rect{Vec2{}, op.size};
+        op.transform = p.quadToWorld;
+        op.color = tint;
+        op.blend = blend;
+        return op;
+    };
+    DrawOp clear;
+    clear.kind = DrawOp::Kind::Clear;
+    clear.color = Color4B{30, 60, 90, 255};
+    add(clear);
+    DrawOp clip;
+    clip.kind = DrawOp::Kind::PushClip;
+    clip.source = Rect{40.3f, 60.7f, 600.f, 800.f};
+    add(clip);
+    for (bool inverted : {false, true}) {
+        add(DrawOp{DrawOp::Kind::BeginStencil});
+        DrawOp fill;
+        fill.kind = DrawOp::Kind::Fill;
+        fill.transform = AffineTransform::translation(300.f, 200.f) *
+                         AffineTransform::rotationClockwise(inverted ? 50.f : 20.f);
+        fill.size = Size{300.f, 400.f};
+        fill.color = Color4B{255, 255, 255, 200};
+        add(fill);
+        add(picture(f.sprites[inverted ? 4 : 2], Color4B{255, 255, 255, 255}, BlendMode::Normal));
+        DrawOp end;
+        end.kind = DrawOp::Kind::EndStencil;
+        end.threshold = 0.5f;
+        end.inverted = inverted;
+        add(end);
+        for (size_t i = 0; i < 12; ++i)
+            add(picture(f.sprites[i + (inverted ? 12 : 0)],
+                        i % 3 == 0 ? Color4B{255, 180, 90, 200} : Color4B{255, 255, 255, 255},
+                        i % 4 == 3 ? BlendMode::Additive : BlendMode::Normal));
+    }
+    add(DrawOp{DrawOp::Kind::PopStencil});
+    add(DrawOp{DrawOp::Kind::PopStencil});
+    add(DrawOp{DrawOp::Kind::PopClip});
+    add(picture(f.sprites[30], Color4B{255, 255, 255, 255}, BlendMode::Normal));
+    return list;
+}
+
 void checkSamePicture(const std::string& framesOut) {
+    {
+        const benchframes::DrawList list = clipAndStencilList();
+        std::printf("clips and stencils: differing by more than 4:");
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            Renderer r(list.width, list.height);
+            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+            benchframes::replay(list, r);
+            benchframes::PixmanReplay pixman(list, bilinear);
+            pixman.draw();
+            std::printf(
+                " %s %.3f %%", bilinear ? "bilinear" : "nearest",
+                100.0 * benchpixman::differingShare(r.getPixels(), pixman.pixels(),
+                                                    static_cast<size_t>(list.width) * list.height));
+            if (!framesOut.empty())
+                writeBoth(framesOut, bilinear ? "stencil-bilinear" : "stencil-nearest", r,
+                          pixman.pixels());
+        }
+        std::printf("\n");
+    }
     const Frame& f = heavyFrame();
     PixmanFrame& p = pixmanFrame();
     for (int bilinear = 0; bilinear < 2; ++bilinear) {
@@ -419,8 +495,38 @@ void checkSamePicture(const std::string& framesOut) {
     }
 }
 
-// --op-costs: where each real frame's time goes, op by op, both sides (the mean over a few
-// replays); the ops where ours loses most come first.
+// Which of our renderer's paths an op takes, as drawTexture decides it (near enough for a
+// breakdown: the first pixel is taken before clipping).
+const char* opPath(const benchframes::DrawOp& op, bool bilinear) {
+    using Kind = benchframes::DrawOp::Kind;
+    if (op.kind == Kind::Clear) return "clear";
+    if (op.kind == Kind::Fill) return "fill";
+    if (op.kind != Kind::Texture) return "clip/stencil";
+    const auto block =
+        benchframes::RecordingRenderer::storedBlock(*op.texture, op.source, op.rotated);
+    if (block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1) return "one texel";
+    const AffineTransform m =
+        benchframes::RecordingRenderer::quadToTexel(op.source, op.rotated, op.size) *
+        op.transform.inverse();
+    auto unit = [](float v) { return std::abs(std::abs(v) - 1.f) < 1e-5f; };
+    auto zero = [](float v) { return std::abs(v) < 1e-5f; };
+    const bool grid = (unit(m.a) && zero(m.b) && zero(m.c) && unit(m.d)) ||
+                      (zero(m.a) && unit(m.b) && unit(m.c) && zero(m.d));
+    const Rect bounds = op.transform.apply(Rect{0, 0, op.size.width, op.size.height});
+    const Vec2 first =
+        m.apply(Vec2{std::floor(bounds.getMinX()) + 0.5f, std::floor(bounds.getMinY()) + 0.5f});
+    auto fraction = [](float v) { return v - std::floor(v); };
+    auto onCentre = [&](float v) { return std::abs(fraction(v) - 0.5f) < 0.01f; };
+    auto clear = [&](float v) { return fraction(v) > 0.02f && fraction(v) < 0.98f; };
+    const bool nearest = !bilinear || op.texture->isNearestSampling();
+    if (grid &&
+        ((onCentre(first.x) && onCentre(first.y)) || (nearest && clear(first.x) && clear(first.y))))
+        return "1:1 blit";
+    return "transformed";
+}
+
+// --op-costs: where each real frame's time goes, by path and op by op, both sides (the
+// mean over a few replays); the ops where ours loses most come first.
 void printOpCosts() {
     using Clock = std::chrono::steady_clock;
     constexpr int kTurns = 30;
@@ -454,6 +560,17 @@ void printOpCosts() {
             });
             std::printf("\n%s %s: ours %.0f us, pixman %.0f us\n", frame.name.c_str(),
                         bilinear ? "bilinear" : "nearest", oursSum, theirsSum);
+            std::map<std::string, std::array<double, 3>> byPath;  // ours, pixman, ops
+            for (size_t i = 0; i < list.ops.size(); ++i) {
+                auto& sums = byPath[opPath(list.ops[i], bilinear != 0)];
+                sums[0] += ours[i];
+                sums[1] += theirs[i];
+                sums[2] += 1;
+            }
+            for (const auto& [path, sums] : byPath)
+                std::printf("  %-12s %3.0f ops  ours %7.1f us  pixman %7.1f us  (%.2f)\n",
+                            path.c_str(), sums[2], sums[0], sums[1],
+                            sums[1] > 0 ? sums[0] / sums[1] : 0.0);
             for (size_t k = 0; k < std::min<size_t>(8, order.size()); ++k) {
                 const benchframes::DrawOp& op = list.ops[order[k]];
                 const Rect box = op.transform.apply(Rect{0, 0, op.size.width, op.size.height});
@@ -477,6 +594,10 @@ void printOpCosts() {
 // the pairs run longer than the paint ticks do, for enough turns to find the best ones.
 constexpr double kFrameMargin = 1.0;
 constexpr double kFrameCheckMinTime = 1.0;
+// The real frames: the same limit, though ours takes 0.4 to 0.9 of pixman's time on each;
+// a frame takes 0.2 to 3 ms, so a short run gives enough turns.
+constexpr double kRealFrameCheckMinTime = 0.05;
+
 void registerRealFrames(const std::string& prefix, double minTime) {
     for (size_t i = 0; i < realFrames().size(); ++i) {
         auto* b =
@@ -534,8 +655,18 @@ int main(int argc, char** argv) {
                 {name + "/" + std::to_string(bilinear), "ratio_median", kFrameMargin, false,
                  std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
         }
+        registerRealFrames("margin/real/", kRealFrameCheckMinTime);
+        for (size_t i = 0; i < realFrames().size(); ++i) {
+            if (!realFrames()[i].list) continue;  // reported as skipped above
+            for (int bilinear = 0; bilinear < 2; ++bilinear)
+                margins.push_back({realRunName("margin/real/", i) + "/" + std::to_string(bilinear),
+                                   "ratio_median", kFrameMargin, false,
+                                   realFrames()[i].name + (bilinear ? " bilinear" : " nearest") +
+                                       " ours / pixman"});
+        }
         benchmargin::CounterReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter, "^margin/");
+        RatioReporter::printRealFrameTable(reporter, "margin/real/");
         const bool held = reporter.check(margins);
         benchmark::Shutdown();
         return held ? 0 : 1;
