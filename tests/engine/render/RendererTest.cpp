@@ -178,7 +178,9 @@ TEST_F(RendererTest, ClearShowsWhereTheFirstDrawDoesNotCover) {
                            Color4B{255, 255, 255, 255});
         }
         EXPECT_TRUE(samePixels(fast, reference));
-        if (c.at.x > 0) EXPECT_EQ(str(pixel(fast, 0, 0)), str(Color4B{10, 20, 30, 255}));
+        if (c.at.x > 0) {
+            EXPECT_EQ(str(pixel(fast, 0, 0)), str(Color4B{10, 20, 30, 255}));
+        }
     }
 }
 
