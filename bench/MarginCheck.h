@@ -88,6 +88,13 @@ public:
         return held;
     }
 
+    // A counter of a run, or -1 when it was not measured.
+    double value(const std::string& run, const std::string& counter) const {
+        const auto it = counters_.find(run);
+        if (it == counters_.end() || !it->second.count(counter)) return -1.0;
+        return it->second.at(counter);
+    }
+
 private:
     std::map<std::string, std::map<std::string, double>> counters_;
 };

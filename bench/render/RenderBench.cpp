@@ -1,12 +1,16 @@
 // The heavy frame: a 768 x 1024 opaque background and 60 sprites (sides 64 to 512, soft
 // shapes with transparent corners; a third 1:1 on the pixel grid, a third scaled 0.5 to
 // 1.5, a third rotated; half of them at opacity 0.3 to 0.95), drawn by our renderer and by
-// pixman with the same filter, one thread. The run ends with the ratios ours / pixman and
-// clear / blit against memcpy of the frame. With --check-margins only the interleaved frame
-// pairs run, briefly, and the program fails when ours has fallen behind pixman.
+// pixman with the same filter, one thread. Beside it the real game's frames (RealFrames.h):
+// each recorded once, then replayed through our renderer and through pixman in turns. The
+// run ends with the ratios ours / pixman and clear / blit against memcpy of the frame.
+// With --check-margins only the interleaved frame pairs run, briefly, and the program
+// fails when ours has fallen behind pixman.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -15,9 +19,15 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/MarginCheck.h"
+#include "bench/render/DrawList.h"
+#include "bench/render/PixmanPeer.h"
+#include "bench/render/PixmanReplay.h"
+#include "bench/render/RealFrames.h"
+#include "engine/base/AtomicFile.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -127,25 +137,14 @@ struct PixmanFrame {
     }
 };
 
-pixman_image_t* toPixman(const Texture& t, std::vector<uint32_t>& buffer) {
-    const int w = t.getPixelsWide(), h = t.getPixelsHigh();
-    buffer.resize(static_cast<size_t>(w) * h);
-    const uint32_t* src = t.getPremultipliedPixels();
-    for (size_t i = 0; i < buffer.size(); ++i) {
-        const uint32_t p = src[i];  // R low: swap to B low
-        buffer[i] = (p & 0xff00ff00u) | ((p & 0xff) << 16) | ((p >> 16) & 0xff);
-    }
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, buffer.data(), w * 4);
-}
-
 PixmanFrame& pixmanFrame() {
     static PixmanFrame pf = [] {
         PixmanFrame p;
         const Frame& f = heavyFrame();
         p.buffers.resize(f.sprites.size() + 1);
-        p.images.push_back(toPixman(*f.background, p.buffers[0]));
+        p.images.push_back(benchpixman::toPixman(*f.background, p.buffers[0]));
         for (size_t i = 0; i < f.sprites.size(); ++i)
-            p.images.push_back(toPixman(*f.sprites[i].texture, p.buffers[i + 1]));
+            p.images.push_back(benchpixman::toPixman(*f.sprites[i].texture, p.buffers[i + 1]));
         p.target.resize(static_cast<size_t>(kWidth) * kHeight);
         p.dst =
             pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, p.target.data(), kWidth * 4);
@@ -190,14 +189,8 @@ void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter) {
             const AffineTransform flip{1.f, 0.f, 0.f, -1.f, 0.f, static_cast<float>(kHeight)};
             const AffineTransform toTexel{1.f, 0.f, 0.f, -1.f, 0.f, size.height};
             const AffineTransform m = toTexel * q.inverse() * flip;
-            pixman_transform_t t;
-            pixman_transform_init_identity(&t);
-            t.matrix[0][0] = pixman_double_to_fixed(m.a);
-            t.matrix[0][1] = pixman_double_to_fixed(m.c);
-            t.matrix[0][2] = pixman_double_to_fixed(m.tx);
-            t.matrix[1][0] = pixman_double_to_fixed(m.b);
-            t.matrix[1][1] = pixman_double_to_fixed(m.d);
-            t.matrix[1][2] = pixman_double_to_fixed(m.ty);
+            const pixman_transform_t t =
+                benchpixman::toPixmanTransform({m.a, m.b, m.c, m.d, m.tx, m.ty});
             pixman_image_set_transform(src, &t);
             pixman_image_set_filter(src, filter, nullptr, 0);
             pixman_image_composite32(PIXMAN_OP_OVER, src, mask, p.dst, x0, y0, 0, 0, x0, y0,
@@ -238,31 +231,8 @@ void BM_FrameRatio(benchmark::State& state) {
     Renderer r(kWidth, kHeight);
     r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
     const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
-    using Clock = std::chrono::steady_clock;
-    double oursSum = 0, pixmanSum = 0, oursMin = 1e9, pixmanMin = 1e9;
-    std::vector<double> turns;  // ours / pixman of each turn
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        drawOurs(r, f);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        drawPixman(p, f, filter);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double ours = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double theirs = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        oursSum += ours;
-        pixmanSum += theirs;
-        oursMin = std::min(oursMin, ours);
-        pixmanMin = std::min(pixmanMin, theirs);
-        turns.push_back(ours / theirs);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSum / n;
-    state.counters["pixman_ms"] = pixmanSum / n;
-    state.counters["ratio"] = oursSum / pixmanSum;
-    state.counters["ratio_best"] = oursMin / pixmanMin;
-    state.counters["ratio_median"] = benchmargin::median(turns);
+    benchpixman::timeInTurns(
+        state, [&] { drawOurs(r, f); }, [&] { drawPixman(p, f, filter); });
 }
 
 void BM_Clear(benchmark::State& state) {
@@ -301,12 +271,38 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the ratios from the same run (the frame ratios of
-// BM_FrameRatio are in its counters).
-class RatioReporter : public benchmark::ConsoleReporter {
+// The real frames, recorded once before any benchmark runs.
+std::vector<benchframes::RealFrame>& realFrames() {
+    static std::vector<benchframes::RealFrame> frames =
+        benchframes::recordRealFrames(MAKEOVER_SCENARIO_DIR, MAKEOVER_CONTENT_DIR);
+    return frames;
+}
+
+// One real frame replayed by both in turns; its pixman side is prepared before the turns.
+void BM_RealFrameRatio(benchmark::State& state, size_t index) {
+    const benchframes::RealFrame& frame = realFrames()[index];
+    if (!frame.list) {
+        state.SkipWithError(("not reached: " + frame.error).c_str());
+        return;
+    }
+    const bool bilinear = state.range(0) != 0;
+    Renderer r(frame.list->width, frame.list->height);
+    r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+    benchframes::PixmanReplay p(*frame.list, bilinear);
+    benchpixman::timeInTurns(
+        state, [&] { benchframes::replay(*frame.list, r); }, [&] { p.draw(); });
+}
+
+std::string realRunName(const std::string& prefix, size_t index) {
+    return prefix + realFrames()[index].name;
+}
+
+// Prints the usual table, then the ratios from the same run: the heavy frame's, each real
+// frame's (medians of the interleaved turns) and clear / blit against memcpy.
+class RatioReporter : public benchmargin::CounterReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        CounterReporter::ReportRuns(runs);
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
                 seconds_[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
@@ -322,17 +318,146 @@ public:
         ratio("bilinear ours / pixman", "BM_FrameOurs/1", "BM_FramePixman/1");
         ratio("clear / memcpy", "BM_Clear", "BM_Memcpy");
         ratio("full-frame blit / memcpy", "BM_Blit", "BM_Memcpy");
+        printRealFrameTable(*this, "BM_RealFrame/");
     }
 
 private:
     std::map<std::string, double> seconds_;
+
+public:
+    // Median ours / pixman per real frame, with both sides' mean times.
+    static void printRealFrameTable(const CounterReporter& counters, const std::string& prefix) {
+        std::printf("\n%-14s %28s %28s\n", "real frame", "nearest ours/pixman (ms)",
+                    "bilinear ours/pixman (ms)");
+        for (size_t i = 0; i < realFrames().size(); ++i) {
+            std::printf("%-14s", realFrames()[i].name.c_str());
+            for (int bilinear = 0; bilinear < 2; ++bilinear) {
+                const std::string run = realRunName(prefix, i) + "/" + std::to_string(bilinear);
+                const double median = counters.value(run, "ratio_median");
+                if (median < 0)
+                    std::printf(" %28s", "not measured");
+                else
+                    std::printf("        %5.2f (%6.3f / %6.3f)", median,
+                                counters.value(run, "ours_ms"), counters.value(run, "pixman_ms"));
+            }
+            std::printf("\n");
+        }
+    }
 };
 
 }  // namespace
 
+// Both pictures of a real frame as PNG files, to look at: DIR/NAME-ours.png, -pixman.png.
+void writeBoth(const std::string& dir, const std::string& name, const Renderer& ours,
+               const uint32_t* pixman) {
+    RefPtr<Image> mine(ours.readPixels());
+    // pixman's premultiplied a8r8g8b8 through a renderer of our own, as a 1:1 picture.
+    Image* raw = Image::create(ours.getWidth(), ours.getHeight());
+    if (!mine || !raw) return;
+    for (int i = 0; i < ours.getWidth() * ours.getHeight(); ++i) {
+        const uint32_t p = pixman[i];
+        const uint32_t a = p >> 24;
+        uint8_t* out = raw->getData() + static_cast<size_t>(i) * 4;
+        const uint32_t channels[3] = {(p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff};
+        for (int c = 0; c < 3; ++c)
+            out[c] = static_cast<uint8_t>(
+                a ? std::min<uint32_t>(255, (channels[c] * 255 + a / 2) / a) : 0);
+        out[3] = static_cast<uint8_t>(a);
+    }
+    for (const auto& [suffix, image] : {std::pair<const char*, Image*>{"-ours.png", mine.get()},
+                                        std::pair<const char*, Image*>{"-pixman.png", raw}}) {
+        const std::vector<uint8_t> png = image->encodePng();
+        std::string error;
+        if (!writeFileAtomically(dir + "/" + name + suffix, png.data(), png.size(), &error))
+            std::fprintf(stderr, "cannot write %s%s: %s\n", name.c_str(), suffix, error.c_str());
+    }
+    AutoreleasePool::current().drain();
+}
+
 // Both renderers must draw the same picture for the comparison to mean anything: the
-// share of pixels where they differ by more than a few units is printed first.
-void checkSamePicture() {
+// share of pixels where they differ by more than a few units is printed first, for the
+// heavy frame and for every real frame (with its number of calls).
+//
+// What remains on the real frames: pixman fades a transformed picture's edge pixels
+// towards transparent (no repeat) where ours draws the pixels whose centres fall inside
+// the quad from clamped edge texels; nearest picks the lower texel where a pixel centre
+// falls exactly on a texel edge.
+// The real frames on the greybox content use few clips and no stencils; this list has
+// both (nested, inverted, with tints and both blends) so the pixman replay of them is
+// shown to draw what ours does too.
+benchframes::DrawList clipAndStencilList() {
+    using benchframes::DrawOp;
+    const Frame& f = heavyFrame();
+    benchframes::DrawList list;
+    list.width = kWidth;
+    list.height = kHeight;
+    auto add = [&](DrawOp op) { list.ops.push_back(std::move(op)); };
+    auto picture = [&](const Placement& p, Color4B tint, BlendMode blend) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Texture;
+        op.texture = p.texture;
+        op.size = p.texture->getContentSize();
+        op.source = Rect{Vec2{}, op.size};
+        op.transform = p.quadToWorld;
+        op.color = tint;
+        op.blend = blend;
+        return op;
+    };
+    DrawOp clear;
+    clear.kind = DrawOp::Kind::Clear;
+    clear.color = Color4B{30, 60, 90, 255};
+    add(clear);
+    DrawOp clip;
+    clip.kind = DrawOp::Kind::PushClip;
+    clip.source = Rect{40.3f, 60.7f, 600.f, 800.f};
+    add(clip);
+    for (bool inverted : {false, true}) {
+        add(DrawOp{DrawOp::Kind::BeginStencil});
+        DrawOp fill;
+        fill.kind = DrawOp::Kind::Fill;
+        fill.transform = AffineTransform::translation(300.f, 200.f) *
+                         AffineTransform::rotationClockwise(inverted ? 50.f : 20.f);
+        fill.size = Size{300.f, 400.f};
+        fill.color = Color4B{255, 255, 255, 200};
+        add(fill);
+        add(picture(f.sprites[inverted ? 4 : 2], Color4B{255, 255, 255, 255}, BlendMode::Normal));
+        DrawOp end;
+        end.kind = DrawOp::Kind::EndStencil;
+        end.threshold = 0.5f;
+        end.inverted = inverted;
+        add(end);
+        for (size_t i = 0; i < 12; ++i)
+            add(picture(f.sprites[i + (inverted ? 12 : 0)],
+                        i % 3 == 0 ? Color4B{255, 180, 90, 200} : Color4B{255, 255, 255, 255},
+                        i % 4 == 3 ? BlendMode::Additive : BlendMode::Normal));
+    }
+    add(DrawOp{DrawOp::Kind::PopStencil});
+    add(DrawOp{DrawOp::Kind::PopStencil});
+    add(DrawOp{DrawOp::Kind::PopClip});
+    add(picture(f.sprites[30], Color4B{255, 255, 255, 255}, BlendMode::Normal));
+    return list;
+}
+
+void checkSamePicture(const std::string& framesOut) {
+    {
+        const benchframes::DrawList list = clipAndStencilList();
+        std::printf("clips and stencils: differing by more than 4:");
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            Renderer r(list.width, list.height);
+            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+            benchframes::replay(list, r);
+            benchframes::PixmanReplay pixman(list, bilinear);
+            pixman.draw();
+            std::printf(
+                " %s %.3f %%", bilinear ? "bilinear" : "nearest",
+                100.0 * benchpixman::differingShare(r.getPixels(), pixman.pixels(),
+                                                    static_cast<size_t>(list.width) * list.height));
+            if (!framesOut.empty())
+                writeBoth(framesOut, bilinear ? "stencil-bilinear" : "stencil-nearest", r,
+                          pixman.pixels());
+        }
+        std::printf("\n");
+    }
     const Frame& f = heavyFrame();
     PixmanFrame& p = pixmanFrame();
     for (int bilinear = 0; bilinear < 2; ++bilinear) {
@@ -340,20 +465,127 @@ void checkSamePicture() {
         r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
         drawOurs(r, f);
         drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
-        size_t off = 0;
-        for (size_t i = 0; i < p.target.size(); ++i) {
-            const uint32_t q = p.target[i];
-            const uint32_t theirs = (q & 0xff00ff00u) | ((q & 0xff) << 16) | ((q >> 16) & 0xff);
-            const uint32_t ours = r.getPixels()[i];
-            int worst = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                worst = std::max(worst, std::abs(static_cast<int>((ours >> shift) & 0xff) -
-                                                 static_cast<int>((theirs >> shift) & 0xff)));
-            off += worst > 4;
+        std::printf(
+            "heavy frame, %s: pixels differing from pixman by more than 4: %.3f %%\n",
+            bilinear ? "bilinear" : "nearest",
+            100.0 * benchpixman::differingShare(r.getPixels(), p.target.data(), p.target.size()));
+    }
+    for (const benchframes::RealFrame& frame : realFrames()) {
+        if (!frame.list) {
+            std::printf("real frame %-12s skipped: %s\n", frame.name.c_str(), frame.error.c_str());
+            continue;
         }
-        std::printf("%s: pixels differing from pixman by more than 4: %.3f %%\n",
-                    bilinear ? "bilinear" : "nearest",
-                    100.0 * static_cast<double>(off) / static_cast<double>(p.target.size()));
+        std::printf("real frame %-12s %4zu calls (%4zu draws); differing by more than 4:",
+                    frame.name.c_str(), frame.list->ops.size(), frame.list->drawCount());
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            Renderer r(frame.list->width, frame.list->height);
+            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+            benchframes::replay(*frame.list, r);
+            benchframes::PixmanReplay pixman(*frame.list, bilinear);
+            pixman.draw();
+            std::printf(" %s %.3f %%", bilinear ? "bilinear" : "nearest",
+                        100.0 * benchpixman::differingShare(
+                                    r.getPixels(), pixman.pixels(),
+                                    static_cast<size_t>(frame.list->width) * frame.list->height));
+            if (!framesOut.empty())
+                writeBoth(framesOut, frame.name + (bilinear ? "-bilinear" : "-nearest"), r,
+                          pixman.pixels());
+        }
+        std::printf("\n");
+    }
+}
+
+// Which of our renderer's paths an op takes, as drawTexture decides it (near enough for a
+// breakdown: the first pixel is taken before clipping).
+const char* opPath(const benchframes::DrawOp& op, bool bilinear) {
+    using Kind = benchframes::DrawOp::Kind;
+    if (op.kind == Kind::Clear) return "clear";
+    if (op.kind == Kind::Fill) return "fill";
+    if (op.kind != Kind::Texture) return "clip/stencil";
+    const auto block =
+        benchframes::RecordingRenderer::storedBlock(*op.texture, op.source, op.rotated);
+    if (block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1) return "one texel";
+    const AffineTransform m =
+        benchframes::RecordingRenderer::quadToTexel(op.source, op.rotated, op.size) *
+        op.transform.inverse();
+    auto unit = [](float v) { return std::abs(std::abs(v) - 1.f) < 1e-5f; };
+    auto zero = [](float v) { return std::abs(v) < 1e-5f; };
+    const bool grid = (unit(m.a) && zero(m.b) && zero(m.c) && unit(m.d)) ||
+                      (zero(m.a) && unit(m.b) && unit(m.c) && zero(m.d));
+    const Rect bounds = op.transform.apply(Rect{0, 0, op.size.width, op.size.height});
+    const Vec2 first =
+        m.apply(Vec2{std::floor(bounds.getMinX()) + 0.5f, std::floor(bounds.getMinY()) + 0.5f});
+    auto fraction = [](float v) { return v - std::floor(v); };
+    auto onCentre = [&](float v) { return std::abs(fraction(v) - 0.5f) < 0.01f; };
+    auto clear = [&](float v) { return fraction(v) > 0.02f && fraction(v) < 0.98f; };
+    const bool nearest = !bilinear || op.texture->isNearestSampling();
+    if (grid &&
+        ((onCentre(first.x) && onCentre(first.y)) || (nearest && clear(first.x) && clear(first.y))))
+        return "1:1 blit";
+    return "transformed";
+}
+
+// --op-costs: where each real frame's time goes, by path and op by op, both sides (the
+// mean over a few replays); the ops where ours loses most come first.
+void printOpCosts() {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kTurns = 30;
+    for (const benchframes::RealFrame& frame : realFrames()) {
+        if (!frame.list) continue;
+        for (int bilinear = 0; bilinear < 2; ++bilinear) {
+            const benchframes::DrawList& list = *frame.list;
+            Renderer r(list.width, list.height);
+            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+            benchframes::PixmanReplay p(list, bilinear);
+            std::vector<double> ours(list.ops.size()), theirs(list.ops.size());
+            for (int turn = 0; turn < kTurns; ++turn) {
+                for (size_t i = 0; i < list.ops.size(); ++i) {
+                    const auto t0 = Clock::now();
+                    benchframes::replay(list.ops[i], r);
+                    ours[i] += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+                }
+                p.draw(&theirs);
+            }
+            double oursSum = 0, theirsSum = 0;
+            std::vector<size_t> order(list.ops.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                order[i] = i;
+                ours[i] /= kTurns;
+                theirs[i] /= kTurns;
+                oursSum += ours[i];
+                theirsSum += theirs[i];
+            }
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                return ours[a] - theirs[a] > ours[b] - theirs[b];
+            });
+            std::printf("\n%s %s: ours %.0f us, pixman %.0f us\n", frame.name.c_str(),
+                        bilinear ? "bilinear" : "nearest", oursSum, theirsSum);
+            std::map<std::string, std::array<double, 3>> byPath;  // ours, pixman, ops
+            for (size_t i = 0; i < list.ops.size(); ++i) {
+                auto& sums = byPath[opPath(list.ops[i], bilinear != 0)];
+                sums[0] += ours[i];
+                sums[1] += theirs[i];
+                sums[2] += 1;
+            }
+            for (const auto& [path, sums] : byPath)
+                std::printf("  %-12s %3.0f ops  ours %7.1f us  pixman %7.1f us  (%.2f)\n",
+                            path.c_str(), sums[2], sums[0], sums[1],
+                            sums[1] > 0 ? sums[0] / sums[1] : 0.0);
+            for (size_t k = 0; k < std::min<size_t>(8, order.size()); ++k) {
+                const benchframes::DrawOp& op = list.ops[order[k]];
+                const Rect box = op.transform.apply(Rect{0, 0, op.size.width, op.size.height});
+                std::printf(
+                    "  op %3zu kind %d  ours %7.1f us  pixman %7.1f us  box %.0fx%.0f "
+                    "tex %dx%d src %.0fx%.0f rot %d tint %d,%d,%d,%d blend %d m %g %g %g %g "
+                    "t %g %g\n",
+                    order[k], static_cast<int>(op.kind), ours[order[k]], theirs[order[k]],
+                    box.size.width, box.size.height, op.texture ? op.texture->getPixelsWide() : 0,
+                    op.texture ? op.texture->getPixelsHigh() : 0, op.source.size.width,
+                    op.source.size.height, op.rotated, op.color.r, op.color.g, op.color.b,
+                    op.color.a, static_cast<int>(op.blend), op.transform.a, op.transform.b,
+                    op.transform.c, op.transform.d, op.transform.tx, op.transform.ty);
+            }
+        }
     }
 }
 
@@ -362,11 +594,55 @@ void checkSamePicture() {
 // the pairs run longer than the paint ticks do, for enough turns to find the best ones.
 constexpr double kFrameMargin = 1.0;
 constexpr double kFrameCheckMinTime = 1.0;
+// The real frames: the same limit, though ours takes 0.4 to 0.9 of pixman's time on each;
+// a frame takes 0.2 to 3 ms, so a short run gives enough turns.
+constexpr double kRealFrameCheckMinTime = 0.05;
+
+void registerRealFrames(const std::string& prefix, double minTime) {
+    for (size_t i = 0; i < realFrames().size(); ++i) {
+        auto* b =
+            benchmark::RegisterBenchmark(realRunName(prefix, i).c_str(),
+                                         [i](benchmark::State& s) { BM_RealFrameRatio(s, i); })
+                ->Arg(0)
+                ->Arg(1)
+                ->Unit(benchmark::kMillisecond);
+        if (minTime > 0) b->MinTime(minTime);
+    }
+}
+
+// --frames-out=DIR: also write both pictures of every real frame into DIR.
+std::string takeFramesOut(int& argc, char** argv) {
+    constexpr std::string_view kFramesOut = "--frames-out=";
+    std::string dir;
+    int out = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).substr(0, kFramesOut.size()) == kFramesOut)
+            dir = argv[i] + kFramesOut.size();
+        else
+            argv[out++] = argv[i];
+    }
+    argc = out;
+    argv[argc] = nullptr;
+    return dir;
+}
 
 int main(int argc, char** argv) {
     const bool checkMargins = benchmargin::takeFlag(argc, argv);
+    const std::string framesOut = takeFramesOut(argc, argv);
+    bool opCosts = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--op-costs") {
+            opCosts = true;
+            for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
-    checkSamePicture();
+    checkSamePicture(framesOut);
+    if (opCosts) {
+        printOpCosts();
+        return 0;
+    }
     if (checkMargins) {
         std::vector<benchmargin::Margin> margins;
         for (int bilinear = 0; bilinear < 2; ++bilinear) {
@@ -379,12 +655,23 @@ int main(int argc, char** argv) {
                 {name + "/" + std::to_string(bilinear), "ratio_median", kFrameMargin, false,
                  std::string(bilinear ? "bilinear" : "nearest") + " frame ours / pixman"});
         }
+        registerRealFrames("margin/real/", kRealFrameCheckMinTime);
+        for (size_t i = 0; i < realFrames().size(); ++i) {
+            if (!realFrames()[i].list) continue;  // reported as skipped above
+            for (int bilinear = 0; bilinear < 2; ++bilinear)
+                margins.push_back({realRunName("margin/real/", i) + "/" + std::to_string(bilinear),
+                                   "ratio_median", kFrameMargin, false,
+                                   realFrames()[i].name + (bilinear ? " bilinear" : " nearest") +
+                                       " ours / pixman"});
+        }
         benchmargin::CounterReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter, "^margin/");
+        RatioReporter::printRealFrameTable(reporter, "margin/real/");
         const bool held = reporter.check(margins);
         benchmark::Shutdown();
         return held ? 0 : 1;
     }
+    registerRealFrames("BM_RealFrame/", 0.5);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

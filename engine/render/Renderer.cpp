@@ -145,23 +145,93 @@ inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
 }
 #endif
 
+#if defined(__SSE2__)
+// x / 255 rounded, on 16-bit lanes holding at most 255 * 255: ((x + 128) * 257) >> 16, as
+// pixel::div255 rounds.
+inline __m128i div255Sse2(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Four texels of a contiguous row onto dst[0..3] with the tint, as the scalar row below
+// does pixel by pixel (same rounding): modulated by the tint's colour (unless white) and
+// its alpha, then blended over or added; lanes whose stencil byte is zero keep the target.
+// Returns how many pixels it did (a multiple of four).
+template <bool kMask, bool kWhite, BlendMode kBlend>
+int blitRowSse2(uint32_t* dst, const uint32_t* src, int n, const uint8_t* mask,
+                const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi32(-1);
+    const __m128i k255 = _mm_set1_epi16(255);
+    const uint32_t alpha = tint.a;
+    // The colour step keeps alpha (x * 255 / 255 is exact); the alpha step scales all four.
+    const __m128i colour = _mm_set_epi16(255, tint.b, tint.g, tint.r, 255, tint.b, tint.g, tint.r);
+    const __m128i opacity = _mm_set1_epi16(static_cast<short>(alpha));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i keep = zero;  // lanes the stencil leaves alone
+        if (kMask) {
+            uint32_t m4;
+            std::memcpy(&m4, mask + i, 4);
+            if (m4 == 0) continue;
+            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(m4));
+            keep = _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
+        }
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+        __m128i out;
+        if (kBlend == BlendMode::Normal && kWhite && alpha == 255 &&
+            (_mm_movemask_epi8(_mm_cmpeq_epi8(s, ones)) & 0x8888) == 0x8888) {
+            out = s;  // opaque texels replace the target
+        } else {
+            __m128i lo = _mm_unpacklo_epi8(s, zero), hi = _mm_unpackhi_epi8(s, zero);
+            if (!kWhite) {
+                lo = div255Sse2(_mm_mullo_epi16(lo, colour));
+                hi = div255Sse2(_mm_mullo_epi16(hi, colour));
+            }
+            if (alpha != 255) {
+                lo = div255Sse2(_mm_mullo_epi16(lo, opacity));
+                hi = div255Sse2(_mm_mullo_epi16(hi, opacity));
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            if (kBlend == BlendMode::Additive) {
+                out = _mm_adds_epu8(d, _mm_packus_epi16(lo, hi));
+            } else {
+                const __m128i invLo =
+                    _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
+                const __m128i invHi =
+                    _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
+                const __m128i dLo = _mm_add_epi16(
+                    lo, div255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo)));
+                const __m128i dHi = _mm_add_epi16(
+                    hi, div255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi)));
+                out = _mm_packus_epi16(dLo, dHi);
+            }
+            if (kMask) out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+            continue;
+        }
+        if (kMask)
+            out = _mm_or_si128(
+                _mm_and_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i))),
+                _mm_andnot_si128(keep, out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+    return i;
+}
+#endif
+
 template <bool kMask, bool kPlain, BlendMode kBlend>
 void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
              const Color4B& tint) {
     int i = 0;
 #if defined(__SSE2__)
-    if (!kMask && kBlend == BlendMode::Normal && stride == 1 &&
-        (kPlain || (tint.r & tint.g & tint.b) == 255)) {
-        const uint32_t alpha = kPlain ? 255u : tint.a;
-        for (; i + 4 <= n; i += 4, src += 4) {
-            const __m128i quad = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-            const uint32_t any = src[0] | src[1] | src[2] | src[3];
-            if (any == 0) continue;
-            if (alpha == 255 && (src[0] & src[1] & src[2] & src[3]) >> 24 == 255)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-            else
-                overWithAlpha4(dst + i, quad, alpha);
-        }
+    if (stride == 1) {
+        if (kPlain || (tint.r & tint.g & tint.b) == 255)
+            i = blitRowSse2<kMask, true, kBlend>(dst, src, n, mask,
+                                                 kPlain ? Color4B{255, 255, 255, 255} : tint);
+        else
+            i = blitRowSse2<kMask, false, kBlend>(dst, src, n, mask, tint);
+        src += i;
     }
 #endif
     for (; i < n; ++i, src += stride) {
@@ -191,9 +261,36 @@ void fillRow(uint32_t* dst, int n, const uint8_t* mask, uint32_t s) {
         return;
     }
 #if defined(__SSE2__)
-    if (!kMask && kBlend == BlendMode::Normal) {
+    {
+        // The colour and what it lets through are the same for every pixel: worked out once.
+        const __m128i zero = _mm_setzero_si128();
         const __m128i quad = _mm_set1_epi32(static_cast<int>(s));
-        for (; i + 4 <= n; i += 4) overWithAlpha4(dst + i, quad, 255);
+        const __m128i lanes = _mm_unpacklo_epi8(quad, zero);
+        const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - (s >> 24)));
+        for (; i + 4 <= n; i += 4) {
+            __m128i keep = zero;
+            if (kMask) {
+                uint32_t m4;
+                std::memcpy(&m4, mask + i, 4);
+                if (m4 == 0) continue;
+                const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(m4));
+                keep =
+                    _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+            __m128i out;
+            if (kBlend == BlendMode::Additive) {
+                out = _mm_adds_epu8(d, quad);
+            } else {
+                const __m128i lo = _mm_add_epi16(
+                    lanes, div255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
+                const __m128i hi = _mm_add_epi16(
+                    lanes, div255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
+                out = _mm_packus_epi16(lo, hi);
+            }
+            if (kMask) out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+        }
     }
 #endif
     for (; i < n; ++i) {
@@ -409,17 +506,23 @@ void Renderer::resize(int width, int height) {
     width_ = std::clamp(width, 0, Image::kMaxSide);
     height_ = std::clamp(height, 0, Image::kMaxSide);
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+    clearPending_ = false;
     clipStack_.clear();
     masks_.clear();
     setAside_.clear();
 }
 
 void Renderer::clear(const Color4B& color) {
-    const uint32_t value = pixel::premultiply(color);
-    if (value == 0)
+    clearValue_ = pixel::premultiply(color);
+    clearPending_ = true;
+}
+
+void Renderer::fillPendingClear() const {
+    clearPending_ = false;
+    if (clearValue_ == 0)
         std::memset(pixels_.data(), 0, pixels_.size() * sizeof(uint32_t));
     else
-        std::fill(pixels_.begin(), pixels_.end(), value);
+        std::fill(pixels_.begin(), pixels_.end(), clearValue_);
 }
 
 void Renderer::drawTree(Node& root, const AffineTransform& parentToWorld, float parentOpacity) {
@@ -429,6 +532,7 @@ void Renderer::drawTree(Node& root, const AffineTransform& parentToWorld, float 
 Image* Renderer::readPixels() const {
     Image* image = Image::create(width_, height_);
     if (!image) return nullptr;
+    settleClear();
     uint8_t* out = image->getData();
     for (uint32_t px : pixels_) {
         const uint32_t a = px >> 24;
@@ -540,7 +644,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
                 ? (hasMask ? fillRow<true, BlendMode::Additive>
                            : fillRow<false, BlendMode::Additive>)
                 : (hasMask ? fillRow<true, BlendMode::Normal> : fillRow<false, BlendMode::Normal>);
-        for (int wy = box.y0; wy < box.y1; ++wy) {
+        for (int wy = box.y1 - 1; wy >= box.y0; --wy) {  // top first, as for blits
             int lo = box.x0, hi = box.x1;
             quadSpan(worldToQuad, quadSize, wy, lo, hi);
             if (lo < hi) fill(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, s);
@@ -559,7 +663,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const float f = v - std::floor(v);
         return f > 0.49f && f < 0.51f;
     };
-    if ((straight || turned) && onCentre(first.x) && onCentre(first.y)) {
+    // Nearest sampling of a unit-scale picture off the grid (a fractional position) also
+    // shows one whole texel per pixel: a blit too, unless a pixel centre lies so near a
+    // texel edge that the sampled path might round the other way.
+    const bool nearest = sampling_ == Sampling::Nearest || texture.isNearestSampling();
+    auto clearOfEdges = [](float v) {
+        const float f = v - std::floor(v);
+        return f > 0.02f && f < 0.98f;
+    };
+    if ((straight || turned) && ((onCentre(first.x) && onCentre(first.y)) ||
+                                 (nearest && clearOfEdges(first.x) && clearOfEdges(first.y)))) {
         const int sa = snapUnit(m.a), sb = snapUnit(m.b), sc = snapUnit(m.c), sd = snapUnit(m.d);
         const int u0 = static_cast<int>(std::floor(first.x)),
                   v0 = static_cast<int>(std::floor(first.y));
@@ -567,7 +680,17 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const BlitRowFn rowFn =
             hasMask ? pickBlitRow<true>(plain, blend) : pickBlitRow<false>(plain, blend);
         const ptrdiff_t stride = sa + static_cast<ptrdiff_t>(sb) * tw;
-        for (int wy = box.y0; wy < box.y1; ++wy) {
+        if (clearPending_ && copy && !hasMask && sa == 1 && sb == 0 && box.x0 == 0 && box.y0 == 0 &&
+            box.x1 == width_ && box.y1 == height_ && u0 >= block.x0 && u0 + width_ <= block.x1) {
+            // An opaque copy over the whole target: the waiting clear would be overwritten.
+            const int vLast = v0 + sd * (height_ - 1);
+            if (std::min(v0, vLast) >= block.y0 && std::max(v0, vLast) < block.y1)
+                clearPending_ = false;
+        }
+        // Top row first: the target's rows (and an upright picture's) then lie at rising
+        // addresses, which the hardware prefetcher follows from row to row; bottom first,
+        // every row started with cache misses (1:1 blits ran at a third of pixman's speed).
+        for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
             // Columns whose texel lies in the block: u + sa * k, v + sb * k for k = x - x0.
@@ -637,13 +760,12 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Size& size,
     if (box.empty()) return;
     const AffineTransform worldToNode = nodeToWorld.inverse();
     const uint32_t src = pixel::premultiply(color);
-    for (int wy = box.y0; wy < box.y1; ++wy) {
+    const bool hasMask = activeMask() != nullptr;
+    auto fill = hasMask ? fillRow<true, BlendMode::Normal> : fillRow<false, BlendMode::Normal>;
+    for (int wy = box.y1 - 1; wy >= box.y0; --wy) {  // top first, as for blits
         int lo = box.x0, hi = box.x1;
         quadSpan(worldToNode, size, wy, lo, hi);
-        uint32_t* row = worldRow(wy);
-        const uint8_t* mask = maskRow(wy);
-        for (int x = lo; x < hi; ++x)
-            if (!mask || mask[x]) row[x] = pixel::blendOver(row[x], src);
+        if (lo < hi) fill(worldRow(wy) + lo, hi - lo, hasMask ? maskRow(wy) + lo : nullptr, src);
     }
 }
 
@@ -668,12 +790,14 @@ void Renderer::popClip() {
 
 void Renderer::beginStencil() {
     // The stencil is drawn into a fresh layer; the target waits aside.
+    settleClear();
     setAside_.push_back(std::move(pixels_));
     pixels_.assign(static_cast<size_t>(width_) * height_, 0);
 }
 
 void Renderer::endStencil(float alphaThreshold, bool inverted) {
     if (setAside_.empty()) return;
+    settleClear();
     std::vector<uint8_t> mask(pixels_.size());
     // alpha > threshold * 255; a threshold of 1 or more keeps any visible pixel.
     const float limit = alphaThreshold >= 1.f ? 0.f : std::max(0.f, alphaThreshold) * 255.f;

@@ -41,15 +41,20 @@ public:
     // Resizes and clears the target; clips and stencils are dropped.
     void resize(int width, int height);
 
-    // Fills the whole target (clips do not apply), straight-alpha colour.
-    void clear(const Color4B& color);
+    // Fills the whole target (clips do not apply), straight-alpha colour. The fill waits
+    // for the first draw or read of the target, and is dropped when that draw is an opaque
+    // picture copied over the whole target (a room's backdrop), which covers it anyway.
+    virtual void clear(const Color4B& color);
     // Visits a tree as if `root`'s parent space were world space (a scene: the window).
     void drawTree(Node& root, const AffineTransform& parentToWorld = AffineTransform::identity(),
                   float parentOpacity = 255.f);
     // Copies the target out as a picture (straight alpha, rows top first); autoreleased.
     Image* readPixels() const;
     // Premultiplied RGBA8 pixels, rows top first (for the desktop window's upload).
-    const uint32_t* getPixels() const { return pixels_.data(); }
+    const uint32_t* getPixels() const {
+        settleClear();
+        return pixels_.data();
+    }
 
     // Draw primitives ------------------------------------------------------------------
     // Draws `source` (texture pixels, origin top-left) as the quad (0, 0)-(quadSize) of a
@@ -71,17 +76,19 @@ public:
     Sampling getSampling() const { return sampling_; }
 
     // Clipping -------------------------------------------------------------------------
+    // Virtual, as the draw primitives are, so a subclass can record a whole frame's calls
+    // (the renderer benchmark replays real frames that way).
     // Intersects the clip with an axis-aligned world rectangle until popClip().
-    void pushClipRect(const Rect& worldRect);
-    void popClip();
+    virtual void pushClipRect(const Rect& worldRect);
+    virtual void popClip();
     // Stencils: between beginStencil() and endStencil() draws go into a fresh transparent
     // layer instead of the target; endStencil() turns that layer into a mask (pixels whose
     // alpha is above `alphaThreshold` in 0..1, or not above it when inverted; a threshold of
     // 1 or more counts every pixel with any alpha), intersected with the stencil already in
     // force, until popStencil(). Nestable.
-    void beginStencil();
-    void endStencil(float alphaThreshold, bool inverted);
-    void popStencil();
+    virtual void beginStencil();
+    virtual void endStencil(float alphaThreshold, bool inverted);
+    virtual void popStencil();
     size_t getStencilDepth() const { return masks_.size(); }
 
 protected:
@@ -107,7 +114,12 @@ protected:
     bool insideClip(const Vec2& world) const;
     // Target row of world row wy (0 = bottom).
     uint32_t* worldRow(int wy) {
+        settleClear();
         return pixels_.data() + static_cast<size_t>(height_ - 1 - wy) * width_;
+    }
+    // Does the clear that waits, if one does.
+    void settleClear() const {
+        if (clearPending_) fillPendingClear();
     }
     const uint8_t* maskRow(int wy) const {
         const uint8_t* mask = activeMask();
@@ -116,12 +128,18 @@ protected:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<uint32_t> pixels_;
+    // Mutable for the waiting clear, which a read of the target may have to do.
+    mutable std::vector<uint32_t> pixels_;
+    mutable bool clearPending_ = false;
+    uint32_t clearValue_ = 0;  // premultiplied
     Sampling sampling_ = Sampling::Bilinear;
     std::vector<Rect> clipStack_;
     std::vector<std::vector<uint8_t>> masks_;
     // Targets set aside while stencil layers are drawn.
     std::vector<std::vector<uint32_t>> setAside_;
+
+private:
+    void fillPendingClear() const;
 };
 
 }  // namespace engine

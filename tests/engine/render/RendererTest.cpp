@@ -100,6 +100,90 @@ TEST_F(RendererTest, GridAlignedBlitsAreExact) {
     }
 }
 
+// Rows wide enough for the four-pixel blits and their scalar ends: every tint, both blends,
+// with and without a stencil, mirrored or not, bit for bit as the reference draws them;
+// also off the grid by a fraction of a pixel under nearest sampling, which is a blit too.
+TEST_F(RendererTest, WideGridBlitsMatchTheReferenceExactly) {
+    RefPtr<Texture> disc(discTexture(37));
+    RefPtr<Texture> background(Texture::createWithImage(makeImage(64, 48, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(4 * x), static_cast<uint8_t>(5 * y), 200,
+                       static_cast<uint8_t>(120 + 2 * x)};
+    })));
+    const Color4B tints[] = {
+        {255, 255, 255, 255}, {255, 255, 255, 150}, {255, 200, 100, 255}, {90, 255, 30, 120}};
+    for (const Color4B& tint : tints)
+        for (BlendMode blend : {BlendMode::Normal, BlendMode::Additive})
+            for (int stencil = 0; stencil < 2; ++stencil)
+                for (float flip : {1.f, -1.f})
+                    for (float offset : {0.f, 0.37f}) {
+                        SCOPED_TRACE(str(tint) + " blend " +
+                                     std::to_string(static_cast<int>(blend)) + " stencil " +
+                                     std::to_string(stencil) + " flip " + std::to_string(flip) +
+                                     " offset " + std::to_string(offset));
+                        Renderer fast(64, 48);
+                        ReferenceRenderer reference(64, 48);
+                        for (Renderer* r :
+                             {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                            if (offset > 0) r->setSampling(Sampling::Nearest);
+                            r->clear(Color4B{20, 40, 60, 255});
+                            r->drawTexture(*background, Rect{0, 0, 64, 48}, false,
+                                           AffineTransform::identity(), Size{64, 48},
+                                           Color4B{255, 255, 255, 255});
+                            if (stencil) {
+                                r->beginStencil();
+                                r->fillRect(AffineTransform::rotationClockwise(20.f), Size{50, 30},
+                                            Color4B{255, 255, 255, 255});
+                                r->endStencil(0.5f, false);
+                            }
+                            // Bottom-left at (9, 5), mirrored about its middle when flip is -1.
+                            const AffineTransform quad =
+                                AffineTransform::translation(9.f + 18.5f + offset, 5.f - offset) *
+                                AffineTransform::scaling(flip, 1.f) *
+                                AffineTransform::translation(-18.5f, 0.f);
+                            r->drawTexture(*disc, Rect{0, 0, 37, 37}, false, quad, Size{37, 37},
+                                           tint, blend);
+                            r->fillRect(AffineTransform::translation(3.f, 30.f), Size{45, 9},
+                                        Color4B{250, 10, 90, 100});
+                        }
+                        EXPECT_TRUE(samePixels(fast, reference));
+                    }
+}
+
+// The clear waits for the first draw: an opaque picture over the whole target replaces
+// it, anything less leaves it showing where the picture does not reach.
+TEST_F(RendererTest, ClearShowsWhereTheFirstDrawDoesNotCover) {
+    RefPtr<Texture> opaque(Texture::createWithImage(makeImage(6, 4, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(40 * x), 90, static_cast<uint8_t>(60 * y), 255};
+    })));
+    RefPtr<Texture> soft(Texture::createWithImage(makeImage(6, 4, [](int x, int) {
+        return Color4B{200, 0, 0, static_cast<uint8_t>(40 * x)};
+    })));
+    struct Case {
+        const char* name;
+        Texture* texture;
+        Vec2 at;
+    } cases[] = {{"opaque, covering", opaque.get(), {0, 0}},
+                 {"opaque, a column short", opaque.get(), {1, 0}},
+                 {"translucent, covering", soft.get(), {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Renderer fast(6, 4);
+        ReferenceRenderer reference(6, 4);
+        for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+            r->drawTexture(*opaque, Rect{0, 0, 6, 4}, false, AffineTransform::identity(),
+                           Size{6, 4}, Color4B{255, 255, 255, 255});  // what was there before
+            r->clear(Color4B{10, 20, 30, 255});
+            r->drawTexture(*c.texture, Rect{0, 0, 6, 4}, false,
+                           AffineTransform::translation(c.at.x, c.at.y), Size{6, 4},
+                           Color4B{255, 255, 255, 255});
+        }
+        EXPECT_TRUE(samePixels(fast, reference));
+        if (c.at.x > 0) {
+            EXPECT_EQ(str(pixel(fast, 0, 0)), str(Color4B{10, 20, 30, 255}));
+        }
+    }
+}
+
 // Tint multiplies the colour; opacity cascades from the parent; blending is source-over.
 TEST_F(RendererTest, TintAndCascadedOpacityBlendOverTheTarget) {
     Node* parent = Node::create();
