@@ -222,7 +222,37 @@ struct SampleSpan {
     int stride;            // texels per texture row
     int x0, y0, x1, y1;    // stored block, half-open
     int64_t u, v, du, dv;  // texel coordinates of the first pixel centre and steps
+    // From a pixel's sample to the texel row that the same column of a row drawn later
+    // brings in first, and from its target pixel to that row's (in bytes): what the
+    // prefetches ahead of a span fetch.
+    int64_t aheadU = 0, aheadV = 0;
+    ptrdiff_t aheadDst = 0;
 };
+
+// Rows drawn before a prefetched line is read: a frame's textures and target mostly come
+// from beyond the core's own caches, and a turned span walks across texel rows where the
+// hardware prefetchers see no stream. Two rows ahead of a sprite row, the lines have
+// arrived before they are needed and are still in L1 when they are.
+constexpr int kRowsAhead = 2;
+
+// Prefetches the byte `offset` away from `p`, to be read (kWrite: to be written as well);
+// the address may lie outside any buffer (a prefetch never faults), so it is formed as an
+// integer. Always inlined: GCC takes a prefetch for a call without effects and drops the
+// calls it does not inline.
+template <bool kWrite = false>
+[[gnu::always_inline]] inline void prefetchAt(const void* p, intptr_t offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) +
+                                                     static_cast<uintptr_t>(offset)),
+                       kWrite ? 1 : 0);
+}
+
+// The texel that the same column of the row kRowsAhead on samples first, for the pixel
+// sampling at (u, v).
+[[gnu::always_inline]] inline void prefetchAhead(const SampleSpan& s, int64_t u, int64_t v) {
+    const intptr_t au = static_cast<intptr_t>((u + s.aheadU) >> 32),
+                   av = static_cast<intptr_t>((v + s.aheadV) >> 32);
+    prefetchAt(s.texels, (av * s.stride + au) * 4);
+}
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -233,6 +263,8 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         v += (int64_t{1} << 19) - (int64_t{1} << 31);
     }
     for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
+        if ((i & 3) == 0) prefetchAt<true>(dst + i, s.aheadDst);
+        prefetchAhead(s, u, v);
         if (kMask && !mask[i]) continue;
         uint32_t px;
         if (kBilinear) {
@@ -284,6 +316,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
     auto sample = [&]() -> uint32_t {
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+        // A turned span can meet a new line at every pixel; a level one every few pixels.
+        if (!kLevel && !kClamp) prefetchAhead(s, u, v);
         if (kBilinear) {
             const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                            fv = static_cast<uint32_t>(v >> 20) & 0xfff;
@@ -332,6 +366,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
     };
     int i = from;
     for (; i + 4 <= to; i += 4) {
+        if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
+        if (kLevel && !kClamp) prefetchAhead(s, u, v);
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -606,6 +642,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
                         : pickSampleRow<false, false>(plain, blend);
     SampleSpan span{texels,   tw, block.x0, block.y0,     block.x1,
                     block.y1, 0,  0,        toFixed(m.a), toFixed(m.b)};
+    // Rows are drawn upwards in world space (one target row back in memory each); a
+    // bilinear sample also reads the texel row below its own, new when rows step down.
+    span.aheadU = toFixed(m.c) * kRowsAhead;
+    span.aheadV = toFixed(m.d) * kRowsAhead + (bilinear && m.d > 0.f ? int64_t{1} << 32 : 0);
+    span.aheadDst = -static_cast<ptrdiff_t>(width_) * kRowsAhead * 4;
 #if defined(__SSE2__)
     const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
 #endif
