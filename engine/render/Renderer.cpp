@@ -402,6 +402,93 @@ bool safeSample(const SampleSpan& s, int i) {
     return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
 }
 
+// A level bilinear run (scaled, not turned, inside the block): every pixel blends the same
+// two texel rows with the same vertical weight, so the rows are blended once per texel
+// into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
+// blends two neighbours of that line, with the same arithmetic and results. Runs of at most
+// kLevelChunk pixels keep the line on the stack; steps wider than kLevelMaxStep texels
+// would blend more texels than pixels and take the per-pixel path.
+constexpr int kLevelChunk = 64;
+constexpr int kLevelMaxStep = 4;
+
+void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
+                              uint32_t alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t uLast = u + s.du * (to - 1 - from);
+    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
+    const int first = static_cast<int>(std::min(u, uLast) >> 32);
+    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
+    const uint32_t* bottom = top + s.stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i half5 = _mm_set1_epi32(16);
+    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
+    // Two texels of both rows to two 16-bit texels of the line.
+    auto blendRows = [&](__m128i t, __m128i b) {
+        t = _mm_unpacklo_epi8(t, zero);
+        b = _mm_unpacklo_epi8(b, zero);
+        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
+        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
+        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
+        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
+        return _mm_packs_epi32(l, r);
+    };
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    if (k < count) {
+        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    const int64_t du = s.du;
+    const int64_t base = static_cast<int64_t>(first) << 32;
+    auto sample = [&]() {
+        const int64_t at = u - base;
+        const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
+        const __m128i lr = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
+        const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+        u += du;
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
+    };
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        if (alpha == 255 &&
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(quad, alphaMask), alphaMask)) == 0xffff)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
+        else
+            overWithAlpha4(dst + i, quad, alpha);
+    }
+    for (; i < to; ++i) {
+        const uint32_t px = static_cast<uint32_t>(
+            _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero)));
+        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
+    }
+}
+
+void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+    // The texel rows of the row kRowsAhead on, a line in every 16 texels.
+    const int64_t uFrom = s.u + s.du * from, uTo = s.u + s.du * (to - 1);
+    const intptr_t aheadRow = ((s.v + s.aheadV + (int64_t{1} << 19) - (int64_t{1} << 31)) >> 32);
+    for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
+         t < end; t += 16)
+        prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
+    for (int i = from; i < to; i += kLevelChunk)
+        sampleLevelBilinearChunk(dst, i, std::min(to, i + kLevelChunk), s, alpha);
+}
+
 // The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
 // pixels, then blends them in one go; only the ends of the span clamp to the block.
 template <bool kBilinear>
@@ -411,7 +498,11 @@ void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
     if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
     if (from < to) {
-        if (s.dv == 0)
+        const bool narrow =
+            s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
+        if (kBilinear && s.dv == 0 && narrow)
+            sampleLevelBilinear(dst, from, to, s, alpha);
+        else if (s.dv == 0)
             sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
         else
             sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);

@@ -180,6 +180,53 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
     }
 }
 
+// Scaled but not turned: every row samples one pair of texel rows, which the fast path
+// blends once per row and then across; rows wider than its runs, magnified, minified past
+// one texel a pixel, mirrored, half off the target and translucent, on a noisy picture.
+// Scales and offsets are uneven so that no pixel centre falls on a texel edge, where
+// nearest sampling may pick either side.
+TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
+    std::mt19937 noise(11);
+    RefPtr<Texture> picture(Texture::createWithImage(makeImage(210, 30, [&](int, int) {
+        const uint32_t bits = noise();
+        const uint8_t alpha = bits % 3 == 0 ? 0 : (bits % 3 == 1 ? 255 : (bits >> 24));
+        return Color4B{static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                       static_cast<uint8_t>(bits >> 4), alpha};
+    })));
+    const Size size = picture->getContentSize();
+    struct Case {
+        float scaleX, scaleY, x, y;
+        uint8_t opacity;
+    } cases[] = {
+        {0.7713f, 1.3127f, 80.41f, 24.23f, 255},   // rows of 160 pixels, longer than a run
+        {2.0031f, 0.5119f, 80.11f, 24.07f, 140},   // magnified
+        {0.3037f, 0.8091f, 40.61f, 20.13f, 255},   // more than three texels a pixel
+        {0.2017f, 1.1093f, 30.23f, 25.71f, 200},   // five: blended pixel by pixel
+        {-0.6107f, 1.0131f, 70.43f, 23.91f, 255},  // mirrored
+        {0.9071f, 1.7033f, -40.53f, 10.37f, 90},   // half off the left edge and the bottom
+    };
+    for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
+        for (const Case& c : cases) {
+            Renderer fast(160, 48);
+            ReferenceRenderer reference(160, 48);
+            for (Renderer* r :
+                 {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                r->setSampling(sampling);
+                r->clear(Color4B{20, 40, 60, 255});
+                const AffineTransform quad =
+                    AffineTransform::translation(c.x, c.y) *
+                    AffineTransform::scaling(c.scaleX, c.scaleY) *
+                    AffineTransform::translation(-size.width / 2, -size.height / 2);
+                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size,
+                               Color4B{255, 255, 255, c.opacity});
+            }
+            auto [worst, off] = compare(fast, reference);
+            EXPECT_LE(worst, 1) << static_cast<int>(sampling) << " scale " << c.scaleX;
+            EXPECT_EQ(off, 0) << static_cast<int>(sampling) << " scale " << c.scaleX;
+        }
+    }
+}
+
 // A one-texel picture stretched or turned over the target (the street's dimming) is drawn
 // as a fill: it must give exactly what the reference samples, under both filters, tints,
 // both blends and a stencil.
