@@ -299,10 +299,45 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
 }
 
 #if defined(__SSE2__)
-// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
-// pixels, then blends them in one go.
-template <bool kBilinear, bool kClamp, bool kLevel = false>
-void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+// Source-over of four sampled pixels onto dst[0..3] under a white tint (its alpha the
+// opacity) or, kTinted, a coloured one: pixel::modulate lane for lane (colour, then
+// opacity, each x / 255 rounded), then plain source-over.
+template <bool kTinted>
+inline void blendFour(uint32_t* dst, __m128i quad, const Color4B& tint) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    if (kTinted) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+        const __m128i colour =
+            _mm_setr_epi16(tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b, 255);
+        const __m128i opacity = _mm_set1_epi16(tint.a);
+        auto modulate = [&](__m128i x) {
+            x = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, colour), k128), k257);
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, opacity), k128), k257);
+        };
+        quad = _mm_packus_epi16(modulate(_mm_unpacklo_epi8(quad, zero)),
+                                modulate(_mm_unpackhi_epi8(quad, zero)));
+    }
+    const uint32_t alpha = kTinted ? 255u : tint.a;
+    if (alpha == 255 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(quad, alphaMask), alphaMask)) == 0xffff)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), quad);
+    else
+        overWithAlpha4(dst, quad, alpha);
+}
+
+// One sampled pixel, as blendFour.
+template <bool kTinted>
+inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
+    if (px == 0) return;
+    *dst = kTinted ? pixel::blendOver(*dst, pixel::modulate(px, tint))
+                   : overWithAlpha(px, tint.a, *dst);
+}
+
+// The common case: no stencil, source-over. Samples four pixels, then blends them in one
+// go.
+template <bool kBilinear, bool kTinted, bool kClamp, bool kLevel = false>
+void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s, const Color4B& tint) {
     const uint32_t* const texels = s.texels;
     const ptrdiff_t stride = s.stride;
     const int x0 = s.x0, x1 = s.x1 - 1, y0 = s.y0, y1 = s.y1 - 1;
@@ -376,15 +411,9 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
                                                   _mm_cvtsi32_si128(static_cast<int>(b))),
                                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)),
                                                   _mm_cvtsi32_si128(static_cast<int>(d))));
-        if (alpha == 255 && (a & b & c & d) >> 24 == 255)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-        else
-            overWithAlpha4(dst + i, quad, alpha);
+        blendFour<kTinted>(dst + i, quad, tint);
     }
-    for (; i < to; ++i) {
-        const uint32_t px = sample();
-        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
-    }
+    for (; i < to; ++i) blendOne<kTinted>(dst + i, sample(), tint);
 }
 
 // Whether pixel i of the span samples inside the block without clamping (bilinear needs
@@ -411,8 +440,9 @@ bool safeSample(const SampleSpan& s, int i) {
 constexpr int kLevelChunk = 64;
 constexpr int kLevelMaxStep = 4;
 
+template <bool kTinted>
 void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
-                              uint32_t alpha) {
+                              const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
     int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
     const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
@@ -458,27 +488,24 @@ void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan&
         u += du;
         return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
     };
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     int i = from;
     for (; i + 4 <= to; i += 4) {
         prefetchAt<true>(dst + i, s.aheadDst);
         const __m128i a = sample(), b = sample(), c = sample(), d = sample();
         const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
-        if (alpha == 255 &&
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(quad, alphaMask), alphaMask)) == 0xffff)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-        else
-            overWithAlpha4(dst + i, quad, alpha);
+        blendFour<kTinted>(dst + i, quad, tint);
     }
-    for (; i < to; ++i) {
-        const uint32_t px = static_cast<uint32_t>(
-            _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero)));
-        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
-    }
+    for (; i < to; ++i)
+        blendOne<kTinted>(dst + i,
+                          static_cast<uint32_t>(_mm_cvtsi128_si32(
+                              _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                          tint);
 }
 
-void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+template <bool kTinted>
+void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
+                         const Color4B& tint) {
     // The texel rows of the row kRowsAhead on, a line in every 16 texels.
     const int64_t uFrom = s.u + s.du * from, uTo = s.u + s.du * (to - 1);
     const intptr_t aheadRow = ((s.v + s.aheadV + (int64_t{1} << 19) - (int64_t{1} << 31)) >> 32);
@@ -486,28 +513,28 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s, u
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
     for (int i = from; i < to; i += kLevelChunk)
-        sampleLevelBilinearChunk(dst, i, std::min(to, i + kLevelChunk), s, alpha);
+        sampleLevelBilinearChunk<kTinted>(dst, i, std::min(to, i + kLevelChunk), s, tint);
 }
 
-// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
-// pixels, then blends them in one go; only the ends of the span clamp to the block.
-template <bool kBilinear>
-void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
+// The common case: no stencil, source-over. Samples four pixels, then blends them in one
+// go; only the ends of the span clamp to the block.
+template <bool kBilinear, bool kTinted>
+void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tint) {
     int from = 0, to = n;
     while (from < to && !safeSample<kBilinear>(s, from)) ++from;
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
-    if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
+    if (from > 0) sampleRowFastRange<kBilinear, kTinted, true>(dst, 0, from, s, tint);
     if (from < to) {
         const bool narrow =
             s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
         if (kBilinear && s.dv == 0 && narrow)
-            sampleLevelBilinear(dst, from, to, s, alpha);
+            sampleLevelBilinear<kTinted>(dst, from, to, s, tint);
         else if (s.dv == 0)
-            sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
+            sampleRowFastRange<kBilinear, kTinted, false, true>(dst, from, to, s, tint);
         else
-            sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+            sampleRowFastRange<kBilinear, kTinted, false>(dst, from, to, s, tint);
     }
-    if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
+    if (to < n) sampleRowFastRange<kBilinear, kTinted, true>(dst, to, n, s, tint);
 }
 #endif
 
@@ -739,7 +766,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     span.aheadV = toFixed(m.d) * kRowsAhead + (bilinear && m.d > 0.f ? int64_t{1} << 32 : 0);
     span.aheadDst = -static_cast<ptrdiff_t>(width_) * kRowsAhead * 4;
 #if defined(__SSE2__)
-    const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
+    // Without a stencil, source-over rows sample and blend four pixels at a time.
+    using FastRowFn = void (*)(uint32_t*, int, const SampleSpan&, const Color4B&);
+    FastRowFn fastFn = nullptr;
+    if (!hasMask && blend == BlendMode::Normal) {
+        const bool white = (tint.r & tint.g & tint.b) == 255;
+        fastFn = bilinear ? (white ? sampleRowFast<true, false> : sampleRowFast<true, true>)
+                          : (white ? sampleRowFast<false, false> : sampleRowFast<false, true>);
+    }
 #endif
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
@@ -749,11 +783,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
 #if defined(__SSE2__)
-        if (white) {
-            if (bilinear)
-                sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
-            else
-                sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
+        if (fastFn) {
+            fastFn(worldRow(wy) + lo, hi - lo, span, tint);
             continue;
         }
 #endif

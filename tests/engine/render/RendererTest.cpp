@@ -182,7 +182,8 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
 
 // Scaled but not turned: every row samples one pair of texel rows, which the fast path
 // blends once per row and then across; rows wider than its runs, magnified, minified past
-// one texel a pixel, mirrored, half off the target and translucent, on a noisy picture.
+// one texel a pixel, mirrored, half off the target, translucent and tinted, on a noisy
+// picture.
 // Scales and offsets are uneven so that no pixel centre falls on a texel edge, where
 // nearest sampling may pick either side.
 TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
@@ -194,16 +195,19 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
                        static_cast<uint8_t>(bits >> 4), alpha};
     })));
     const Size size = picture->getContentSize();
+    const Color4B white{255, 255, 255, 255}, tinted{255, 200, 120, 180};
     struct Case {
         float scaleX, scaleY, x, y;
-        uint8_t opacity;
+        Color4B tint;
     } cases[] = {
-        {0.7713f, 1.3127f, 80.41f, 24.23f, 255},   // rows of 160 pixels, longer than a run
-        {2.0031f, 0.5119f, 80.11f, 24.07f, 140},   // magnified
-        {0.3037f, 0.8091f, 40.61f, 20.13f, 255},   // more than three texels a pixel
-        {0.2017f, 1.1093f, 30.23f, 25.71f, 200},   // five: blended pixel by pixel
-        {-0.6107f, 1.0131f, 70.43f, 23.91f, 255},  // mirrored
-        {0.9071f, 1.7033f, -40.53f, 10.37f, 90},   // half off the left edge and the bottom
+        {0.7713f, 1.3127f, 80.41f, 24.23f, white},  // rows of 160 pixels, longer than a run
+        {2.0031f, 0.5119f, 80.11f, 24.07f, {255, 255, 255, 140}},  // magnified
+        {2.0031f, 0.5119f, 80.11f, 24.07f, tinted},
+        {0.3037f, 0.8091f, 40.61f, 20.13f, white},   // more than three texels a pixel
+        {0.2017f, 1.1093f, 30.23f, 25.71f, tinted},  // five: blended pixel by pixel
+        {-0.6107f, 1.0131f, 70.43f, 23.91f, white},  // mirrored
+        // Half off the left edge and the bottom.
+        {0.9071f, 1.7033f, -40.53f, 10.37f, {255, 255, 255, 90}},
     };
     for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
         for (const Case& c : cases) {
@@ -217,8 +221,7 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
                     AffineTransform::translation(c.x, c.y) *
                     AffineTransform::scaling(c.scaleX, c.scaleY) *
                     AffineTransform::translation(-size.width / 2, -size.height / 2);
-                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size,
-                               Color4B{255, 255, 255, c.opacity});
+                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size, c.tint);
             }
             auto [worst, off] = compare(fast, reference);
             EXPECT_LE(worst, 1) << static_cast<int>(sampling) << " scale " << c.scaleX;
