@@ -421,8 +421,8 @@ void checkSamePicture() {
     }
 }
 
-// Our renderer must not fall behind pixman on the heavy frame (its best frames take about
-// 0.75 to 0.85 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
+// Our renderer must not fall behind pixman on the heavy frame (its frames take about 0.45
+// to 0.5 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
 // the pairs run longer than the paint ticks do, for enough turns to find the best ones.
 constexpr double kFrameMargin = 1.0;
 constexpr double kFrameCheckMinTime = 1.0;
