@@ -299,10 +299,10 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
 }
 
 #if defined(__SSE2__)
-// Source-over of four sampled pixels onto dst[0..3] under a white tint (its alpha the
-// opacity) or, kTinted, a coloured one: pixel::modulate lane for lane (colour, then
-// opacity, each x / 255 rounded), then plain source-over.
-template <bool kTinted>
+// Four sampled pixels onto dst[0..3] under a white tint (its alpha the opacity) or,
+// kTinted, a coloured one: pixel::modulate lane for lane (colour, then opacity, each
+// x / 255 rounded), then source-over or, kAdditive, pixel::blendAdd.
+template <bool kTinted, bool kAdditive>
 inline void blendFour(uint32_t* dst, __m128i quad, const Color4B& tint) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
     if (kTinted) {
@@ -318,6 +318,21 @@ inline void blendFour(uint32_t* dst, __m128i quad, const Color4B& tint) {
         quad = _mm_packus_epi16(modulate(_mm_unpacklo_epi8(quad, zero)),
                                 modulate(_mm_unpackhi_epi8(quad, zero)));
     }
+    if (kAdditive) {
+        if (!kTinted && tint.a != 255) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+            const __m128i opacity = _mm_set1_epi16(tint.a);
+            auto scale = [&](__m128i x) {
+                return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, opacity), k128), k257);
+            };
+            quad = _mm_packus_epi16(scale(_mm_unpacklo_epi8(quad, zero)),
+                                    scale(_mm_unpackhi_epi8(quad, zero)));
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_adds_epu8(d, quad));
+        return;
+    }
     const uint32_t alpha = kTinted ? 255u : tint.a;
     if (alpha == 255 &&
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(quad, alphaMask), alphaMask)) == 0xffff)
@@ -327,16 +342,18 @@ inline void blendFour(uint32_t* dst, __m128i quad, const Color4B& tint) {
 }
 
 // One sampled pixel, as blendFour.
-template <bool kTinted>
+template <bool kTinted, bool kAdditive>
 inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
     if (px == 0) return;
-    *dst = kTinted ? pixel::blendOver(*dst, pixel::modulate(px, tint))
-                   : overWithAlpha(px, tint.a, *dst);
+    if (kAdditive)
+        *dst = pixel::blendAdd(*dst, pixel::modulate(px, tint));
+    else
+        *dst = kTinted ? pixel::blendOver(*dst, pixel::modulate(px, tint))
+                       : overWithAlpha(px, tint.a, *dst);
 }
 
-// The common case: no stencil, source-over. Samples four pixels, then blends them in one
-// go.
-template <bool kBilinear, bool kTinted, bool kClamp, bool kLevel = false>
+// The common case: no stencil. Samples four pixels, then blends them in one go.
+template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false>
 void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s, const Color4B& tint) {
     const uint32_t* const texels = s.texels;
     const ptrdiff_t stride = s.stride;
@@ -411,9 +428,9 @@ void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s, co
                                                   _mm_cvtsi32_si128(static_cast<int>(b))),
                                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)),
                                                   _mm_cvtsi32_si128(static_cast<int>(d))));
-        blendFour<kTinted>(dst + i, quad, tint);
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
     }
-    for (; i < to; ++i) blendOne<kTinted>(dst + i, sample(), tint);
+    for (; i < to; ++i) blendOne<kTinted, kAdditive>(dst + i, sample(), tint);
 }
 
 // Whether pixel i of the span samples inside the block without clamping (bilinear needs
@@ -440,7 +457,7 @@ bool safeSample(const SampleSpan& s, int i) {
 constexpr int kLevelChunk = 64;
 constexpr int kLevelMaxStep = 4;
 
-template <bool kTinted>
+template <bool kTinted, bool kAdditive>
 void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
                               const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
@@ -494,16 +511,16 @@ void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan&
         const __m128i a = sample(), b = sample(), c = sample(), d = sample();
         const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
-        blendFour<kTinted>(dst + i, quad, tint);
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
     }
     for (; i < to; ++i)
-        blendOne<kTinted>(dst + i,
-                          static_cast<uint32_t>(_mm_cvtsi128_si32(
-                              _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
-                          tint);
+        blendOne<kTinted, kAdditive>(dst + i,
+                                     static_cast<uint32_t>(_mm_cvtsi128_si32(
+                                         _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                                     tint);
 }
 
-template <bool kTinted>
+template <bool kTinted, bool kAdditive>
 void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                          const Color4B& tint) {
     // The texel rows of the row kRowsAhead on, a line in every 16 texels.
@@ -513,28 +530,38 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
     for (int i = from; i < to; i += kLevelChunk)
-        sampleLevelBilinearChunk<kTinted>(dst, i, std::min(to, i + kLevelChunk), s, tint);
+        sampleLevelBilinearChunk<kTinted, kAdditive>(dst, i, std::min(to, i + kLevelChunk), s,
+                                                     tint);
 }
 
-// The common case: no stencil, source-over. Samples four pixels, then blends them in one
-// go; only the ends of the span clamp to the block.
-template <bool kBilinear, bool kTinted>
+// The common case: no stencil. Samples four pixels, then blends them in one go; only the
+// ends of the span clamp to the block.
+template <bool kBilinear, bool kTinted, bool kAdditive>
 void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tint) {
     int from = 0, to = n;
     while (from < to && !safeSample<kBilinear>(s, from)) ++from;
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
-    if (from > 0) sampleRowFastRange<kBilinear, kTinted, true>(dst, 0, from, s, tint);
+    if (from > 0) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, 0, from, s, tint);
     if (from < to) {
         const bool narrow =
             s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
         if (kBilinear && s.dv == 0 && narrow)
-            sampleLevelBilinear<kTinted>(dst, from, to, s, tint);
+            sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (s.dv == 0)
-            sampleRowFastRange<kBilinear, kTinted, false, true>(dst, from, to, s, tint);
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
         else
-            sampleRowFastRange<kBilinear, kTinted, false>(dst, from, to, s, tint);
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false>(dst, from, to, s, tint);
     }
-    if (to < n) sampleRowFastRange<kBilinear, kTinted, true>(dst, to, n, s, tint);
+    if (to < n) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, to, n, s, tint);
+}
+
+using FastRowFn = void (*)(uint32_t*, int, const SampleSpan&, const Color4B&);
+
+template <bool kBilinear>
+FastRowFn pickFastRow(bool white, BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        return white ? sampleRowFast<kBilinear, false, true> : sampleRowFast<kBilinear, true, true>;
+    return white ? sampleRowFast<kBilinear, false, false> : sampleRowFast<kBilinear, true, false>;
 }
 #endif
 
@@ -766,13 +793,11 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     span.aheadV = toFixed(m.d) * kRowsAhead + (bilinear && m.d > 0.f ? int64_t{1} << 32 : 0);
     span.aheadDst = -static_cast<ptrdiff_t>(width_) * kRowsAhead * 4;
 #if defined(__SSE2__)
-    // Without a stencil, source-over rows sample and blend four pixels at a time.
-    using FastRowFn = void (*)(uint32_t*, int, const SampleSpan&, const Color4B&);
+    // Without a stencil, rows sample and blend four pixels at a time.
     FastRowFn fastFn = nullptr;
-    if (!hasMask && blend == BlendMode::Normal) {
+    if (!hasMask) {
         const bool white = (tint.r & tint.g & tint.b) == 255;
-        fastFn = bilinear ? (white ? sampleRowFast<true, false> : sampleRowFast<true, true>)
-                          : (white ? sampleRowFast<false, false> : sampleRowFast<false, true>);
+        fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
     }
 #endif
     for (int wy = box.y0; wy < box.y1; ++wy) {

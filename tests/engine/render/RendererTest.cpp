@@ -162,11 +162,12 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                      {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                     r->clear(Color4B{20, 40, 60, 255});
                     if (i % 4 == 3) {
-                        // Additive, as particles draw.
+                        // Additive, as particles draw, with the sprite's tint.
                         const Size size = disc->getContentSize();
+                        const Color3B colour = sprite->getColor();
                         r->drawTexture(*disc, Rect{Vec2{}, size}, false,
                                        sprite->getNodeToParentTransform(), size,
-                                       Color4B{255, 255, 255, sprite->getOpacity()},
+                                       Color4B{colour.r, colour.g, colour.b, sprite->getOpacity()},
                                        BlendMode::Additive);
                     } else {
                         r->drawTree(*sprite);
@@ -182,8 +183,8 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
 
 // Scaled but not turned: every row samples one pair of texel rows, which the fast path
 // blends once per row and then across; rows wider than its runs, magnified, minified past
-// one texel a pixel, mirrored, half off the target, translucent and tinted, on a noisy
-// picture.
+// one texel a pixel, mirrored, half off the target, translucent, tinted and additive, on a
+// noisy picture.
 // Scales and offsets are uneven so that no pixel centre falls on a texel edge, where
 // nearest sampling may pick either side.
 TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
@@ -199,6 +200,7 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
     struct Case {
         float scaleX, scaleY, x, y;
         Color4B tint;
+        BlendMode blend = BlendMode::Normal;
     } cases[] = {
         {0.7713f, 1.3127f, 80.41f, 24.23f, white},  // rows of 160 pixels, longer than a run
         {2.0031f, 0.5119f, 80.11f, 24.07f, {255, 255, 255, 140}},  // magnified
@@ -208,6 +210,9 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
         {-0.6107f, 1.0131f, 70.43f, 23.91f, white},  // mirrored
         // Half off the left edge and the bottom.
         {0.9071f, 1.7033f, -40.53f, 10.37f, {255, 255, 255, 90}},
+        // Additive, as particles draw.
+        {1.3071f, 0.9033f, 60.53f, 20.37f, {255, 255, 255, 120}, BlendMode::Additive},
+        {0.4071f, 1.2033f, 90.53f, 24.37f, tinted, BlendMode::Additive},
     };
     for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
         for (const Case& c : cases) {
@@ -216,12 +221,13 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
             for (Renderer* r :
                  {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                 r->setSampling(sampling);
-                r->clear(Color4B{20, 40, 60, 255});
+                // Additive onto a translucent target, where the sums of alpha show.
+                r->clear(Color4B{20, 40, 60, c.blend == BlendMode::Additive ? 100 : 255});
                 const AffineTransform quad =
                     AffineTransform::translation(c.x, c.y) *
                     AffineTransform::scaling(c.scaleX, c.scaleY) *
                     AffineTransform::translation(-size.width / 2, -size.height / 2);
-                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size, c.tint);
+                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size, c.tint, c.blend);
             }
             auto [worst, off] = compare(fast, reference);
             EXPECT_LE(worst, 1) << static_cast<int>(sampling) << " scale " << c.scaleX;
