@@ -353,8 +353,11 @@ inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
 }
 
 // The common case: no stencil. Samples four pixels, then blends them in one go.
+// Flattened, here and below: with every variant of tint and blend, GCC stops inlining the
+// per-pixel sample and the blends into the loops, which costs a fifth of the frame.
 template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false>
-void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s, const Color4B& tint) {
+[[gnu::flatten]] void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                         const Color4B& tint) {
     const uint32_t* const texels = s.texels;
     const ptrdiff_t stride = s.stride;
     const int x0 = s.x0, x1 = s.x1 - 1, y0 = s.y0, y1 = s.y1 - 1;
@@ -458,8 +461,8 @@ constexpr int kLevelChunk = 64;
 constexpr int kLevelMaxStep = 4;
 
 template <bool kTinted, bool kAdditive>
-void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
-                              const Color4B& tint) {
+[[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                               const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
     int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
     const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
