@@ -222,7 +222,8 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
                  {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                 r->setSampling(sampling);
                 // Additive onto a translucent target, where the sums of alpha show.
-                r->clear(Color4B{20, 40, 60, c.blend == BlendMode::Additive ? 100 : 255});
+                const uint8_t alpha = c.blend == BlendMode::Additive ? 100 : 255;
+                r->clear(Color4B{20, 40, 60, alpha});
                 const AffineTransform quad =
                     AffineTransform::translation(c.x, c.y) *
                     AffineTransform::scaling(c.scaleX, c.scaleY) *
