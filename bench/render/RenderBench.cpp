@@ -1,11 +1,12 @@
 // The heavy frame: a 768 x 1024 opaque background and 60 sprites (sides 64 to 512, soft
 // shapes with transparent corners; a third 1:1 on the pixel grid, a third scaled 0.5 to
 // 1.5, a third rotated; half of them at opacity 0.3 to 0.95), drawn by our renderer and by
-// pixman with the same filter, one thread. Beside it the real game's frames (RealFrames.h):
-// each recorded once, then replayed through our renderer and through pixman in turns. The
-// run ends with the ratios ours / pixman and clear / blit against memcpy of the frame.
-// With --check-margins only the interleaved frame pairs run, briefly, and the program
-// fails when ours has fallen behind pixman.
+// pixman with the same filter, one thread. BM_Kind draws each kind of sprite alone, ours
+// and pixman's in turns, in nanoseconds per covered pixel. Beside it the real game's frames
+// (RealFrames.h): each recorded once, then replayed through our renderer and through pixman
+// in turns. The run ends with the ratios ours / pixman and clear / blit against memcpy of
+// the frame. With --check-margins only the interleaved frame pairs run, briefly, and the
+// program fails when ours has fallen behind pixman.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -114,11 +115,18 @@ const Frame& heavyFrame() {
     return frame;
 }
 
-void drawOurs(Renderer& r, const Frame& f) {
+// Sprite i is of kind i % 3: 0 drawn 1:1, 1 scaled, 2 rotated.
+constexpr int kAllKinds = -1;
+
+// The whole frame, or only the sprites of one kind (no background).
+void drawOurs(Renderer& r, const Frame& f, int kind = kAllKinds) {
     const Texture& bg = *f.background;
-    r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(),
-                  bg.getContentSize(), Color4B{255, 255, 255, 255});
-    for (const Placement& p : f.sprites) {
+    if (kind == kAllKinds)
+        r.drawTexture(bg, Rect{Vec2{}, bg.getContentSize()}, false, AffineTransform::identity(),
+                      bg.getContentSize(), Color4B{255, 255, 255, 255});
+    for (size_t i = 0; i < f.sprites.size(); ++i) {
+        if (kind != kAllKinds && static_cast<int>(i % 3) != kind) continue;
+        const Placement& p = f.sprites[i];
         const Size size = p.texture->getContentSize();
         r.drawTexture(*p.texture, Rect{Vec2{}, size}, false, p.quadToWorld, size,
                       Color4B{255, 255, 255, p.opacity});
@@ -153,10 +161,12 @@ PixmanFrame& pixmanFrame() {
     return pf;
 }
 
-void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter) {
-    pixman_image_composite32(PIXMAN_OP_SRC, p.images[0], nullptr, p.dst, 0, 0, 0, 0, 0, 0, kWidth,
-                             kHeight);
+void drawPixman(PixmanFrame& p, const Frame& f, pixman_filter_t filter, int kind = kAllKinds) {
+    if (kind == kAllKinds)
+        pixman_image_composite32(PIXMAN_OP_SRC, p.images[0], nullptr, p.dst, 0, 0, 0, 0, 0, 0,
+                                 kWidth, kHeight);
     for (size_t i = 0; i < f.sprites.size(); ++i) {
+        if (kind != kAllKinds && static_cast<int>(i % 3) != kind) continue;
         const Placement& s = f.sprites[i];
         pixman_image_t* src = p.images[i + 1];
         const Size size = s.texture->getContentSize();
@@ -235,6 +245,55 @@ void BM_FrameRatio(benchmark::State& state) {
         state, [&] { drawOurs(r, f); }, [&] { drawPixman(p, f, filter); });
 }
 
+// Target pixels whose centres the sprites of one kind cover (counted once per sprite).
+double coveredPixels(const Frame& f, int kind) {
+    double covered = 0;
+    for (size_t i = 0; i < f.sprites.size(); ++i) {
+        if (static_cast<int>(i % 3) != kind) continue;
+        const Size size = f.sprites[i].texture->getContentSize();
+        const AffineTransform toQuad = f.sprites[i].quadToWorld.inverse();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Vec2 q = toQuad.apply(Vec2{x + 0.5f, y + 0.5f});
+                covered += q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
+            }
+    }
+    return covered;
+}
+
+// One kind of sprite (range 0: 0 1:1, 1 scaled, 2 rotated; range 1: bilinear), ours and
+// pixman's in turns over the frame left by the previous turn: nanoseconds per covered
+// pixel, the medians of the turns.
+void BM_Kind(benchmark::State& state) {
+    const Frame& f = heavyFrame();
+    PixmanFrame& p = pixmanFrame();
+    const int kind = static_cast<int>(state.range(0));
+    const bool bilinear = state.range(1) != 0;
+    const double covered = coveredPixels(f, kind);
+    Renderer r(kWidth, kHeight);
+    r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+    drawOurs(r, f);
+    drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ours, theirs, turns;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        drawOurs(r, f, kind);
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, kind);
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / covered);
+        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / covered);
+        turns.push_back(ours.back() / theirs.back());
+    }
+    state.counters["ours_ns_px"] = benchmargin::median(ours);
+    state.counters["pixman_ns_px"] = benchmargin::median(theirs);
+    state.counters["ratio_median"] = benchmargin::median(turns);
+    state.counters["Mpx"] = covered / 1e6;
+}
+
 void BM_Clear(benchmark::State& state) {
     Renderer r(kWidth, kHeight);
     for (auto _ : state) {
@@ -267,6 +326,10 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_FrameOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FramePixman)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameRatio)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Kind)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"kind", "bilinear"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Clear)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Blit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
@@ -589,8 +652,8 @@ void printOpCosts() {
     }
 }
 
-// Our renderer must not fall behind pixman on the heavy frame (its best frames take about
-// 0.75 to 0.85 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
+// Our renderer must not fall behind pixman on the heavy frame (its frames take about 0.45
+// to 0.5 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
 // the pairs run longer than the paint ticks do, for enough turns to find the best ones.
 constexpr double kFrameMargin = 1.0;
 constexpr double kFrameCheckMinTime = 1.0;

@@ -319,7 +319,37 @@ struct SampleSpan {
     int stride;            // texels per texture row
     int x0, y0, x1, y1;    // stored block, half-open
     int64_t u, v, du, dv;  // texel coordinates of the first pixel centre and steps
+    // From a pixel's sample to the texel row that the same column of a row drawn later
+    // brings in first, and from its target pixel to that row's (in bytes): what the
+    // prefetches ahead of a span fetch.
+    int64_t aheadU = 0, aheadV = 0;
+    ptrdiff_t aheadDst = 0;
 };
+
+// Rows drawn before a prefetched line is read: a frame's textures and target mostly come
+// from beyond the core's own caches, and a turned span walks across texel rows where the
+// hardware prefetchers see no stream. Two rows ahead of a sprite row, the lines have
+// arrived before they are needed and are still in L1 when they are.
+constexpr int kRowsAhead = 2;
+
+// Prefetches the byte `offset` away from `p`, to be read (kWrite: to be written as well);
+// the address may lie outside any buffer (a prefetch never faults), so it is formed as an
+// integer. Always inlined: GCC takes a prefetch for a call without effects and drops the
+// calls it does not inline.
+template <bool kWrite = false>
+[[gnu::always_inline]] inline void prefetchAt(const void* p, intptr_t offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) +
+                                                     static_cast<uintptr_t>(offset)),
+                       kWrite ? 1 : 0);
+}
+
+// The texel that the same column of the row kRowsAhead on samples first, for the pixel
+// sampling at (u, v).
+[[gnu::always_inline]] inline void prefetchAhead(const SampleSpan& s, int64_t u, int64_t v) {
+    const intptr_t au = static_cast<intptr_t>((u + s.aheadU) >> 32),
+                   av = static_cast<intptr_t>((v + s.aheadV) >> 32);
+    prefetchAt(s.texels, (av * s.stride + au) * 4);
+}
 
 template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
@@ -330,6 +360,8 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
         v += (int64_t{1} << 19) - (int64_t{1} << 31);
     }
     for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
+        if ((i & 3) == 0) prefetchAt<true>(dst + i, s.aheadDst);
+        prefetchAhead(s, u, v);
         if (kMask && !mask[i]) continue;
         uint32_t px;
         if (kBilinear) {
@@ -364,10 +396,65 @@ void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Co
 }
 
 #if defined(__SSE2__)
-// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
-// pixels, then blends them in one go.
-template <bool kBilinear, bool kClamp, bool kLevel = false>
-void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, uint32_t alpha) {
+// Four sampled pixels onto dst[0..3] under a white tint (its alpha the opacity) or,
+// kTinted, a coloured one: pixel::modulate lane for lane (colour, then opacity, each
+// x / 255 rounded), then source-over or, kAdditive, pixel::blendAdd.
+template <bool kTinted, bool kAdditive>
+inline void blendFour(uint32_t* dst, __m128i quad, const Color4B& tint) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    if (kTinted) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+        const __m128i colour =
+            _mm_setr_epi16(tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b, 255);
+        const __m128i opacity = _mm_set1_epi16(tint.a);
+        auto modulate = [&](__m128i x) {
+            x = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, colour), k128), k257);
+            return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, opacity), k128), k257);
+        };
+        quad = _mm_packus_epi16(modulate(_mm_unpacklo_epi8(quad, zero)),
+                                modulate(_mm_unpackhi_epi8(quad, zero)));
+    }
+    if (kAdditive) {
+        if (!kTinted && tint.a != 255) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i k128 = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+            const __m128i opacity = _mm_set1_epi16(tint.a);
+            auto scale = [&](__m128i x) {
+                return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, opacity), k128), k257);
+            };
+            quad = _mm_packus_epi16(scale(_mm_unpacklo_epi8(quad, zero)),
+                                    scale(_mm_unpackhi_epi8(quad, zero)));
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_adds_epu8(d, quad));
+        return;
+    }
+    const uint32_t alpha = kTinted ? 255u : tint.a;
+    if (alpha == 255 &&
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(quad, alphaMask), alphaMask)) == 0xffff)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), quad);
+    else
+        overWithAlpha4(dst, quad, alpha);
+}
+
+// One sampled pixel, as blendFour.
+template <bool kTinted, bool kAdditive>
+inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
+    if (px == 0) return;
+    if (kAdditive)
+        *dst = pixel::blendAdd(*dst, pixel::modulate(px, tint));
+    else
+        *dst = kTinted ? pixel::blendOver(*dst, pixel::modulate(px, tint))
+                       : overWithAlpha(px, tint.a, *dst);
+}
+
+// The common case: no stencil. Samples four pixels, then blends them in one go.
+// Flattened, here and below: with every variant of tint and blend, GCC stops inlining the
+// per-pixel sample and the blends into the loops, which costs a fifth of the frame.
+template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false>
+[[gnu::flatten]] void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                         const Color4B& tint) {
     const uint32_t* const texels = s.texels;
     const ptrdiff_t stride = s.stride;
     const int x0 = s.x0, x1 = s.x1 - 1, y0 = s.y0, y1 = s.y1 - 1;
@@ -381,6 +468,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
     auto sample = [&]() -> uint32_t {
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
+        // A turned span can meet a new line at every pixel; a level one every few pixels.
+        if (!kLevel && !kClamp) prefetchAhead(s, u, v);
         if (kBilinear) {
             const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                            fv = static_cast<uint32_t>(v >> 20) & 0xfff;
@@ -429,6 +518,8 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
     };
     int i = from;
     for (; i + 4 <= to; i += 4) {
+        if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
+        if (kLevel && !kClamp) prefetchAhead(s, u, v);
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -437,15 +528,9 @@ void sampleRowWhiteRange(uint32_t* dst, int from, int to, const SampleSpan& s, u
                                                   _mm_cvtsi32_si128(static_cast<int>(b))),
                                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(c)),
                                                   _mm_cvtsi32_si128(static_cast<int>(d))));
-        if (alpha == 255 && (a & b & c & d) >> 24 == 255)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), quad);
-        else
-            overWithAlpha4(dst + i, quad, alpha);
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
     }
-    for (; i < to; ++i) {
-        const uint32_t px = sample();
-        if (px != 0) dst[i] = overWithAlpha(px, alpha, dst[i]);
-    }
+    for (; i < to; ++i) blendOne<kTinted, kAdditive>(dst + i, sample(), tint);
 }
 
 // Whether pixel i of the span samples inside the block without clamping (bilinear needs
@@ -463,21 +548,120 @@ bool safeSample(const SampleSpan& s, int i) {
     return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
 }
 
-// The common case: no stencil, source-over, white tint with opacity `alpha`. Samples four
-// pixels, then blends them in one go; only the ends of the span clamp to the block.
-template <bool kBilinear>
-void sampleRowWhite(uint32_t* dst, int n, SampleSpan s, uint32_t alpha) {
+// A level bilinear run (scaled, not turned, inside the block): every pixel blends the same
+// two texel rows with the same vertical weight, so the rows are blended once per texel
+// into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
+// blends two neighbours of that line, with the same arithmetic and results. Runs of at most
+// kLevelChunk pixels keep the line on the stack; steps wider than kLevelMaxStep texels
+// would blend more texels than pixels and take the per-pixel path.
+constexpr int kLevelChunk = 64;
+constexpr int kLevelMaxStep = 4;
+
+template <bool kTinted, bool kAdditive>
+[[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                               const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t uLast = u + s.du * (to - 1 - from);
+    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
+    const int first = static_cast<int>(std::min(u, uLast) >> 32);
+    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
+    const uint32_t* bottom = top + s.stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i half5 = _mm_set1_epi32(16);
+    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
+    // Two texels of both rows to two 16-bit texels of the line.
+    auto blendRows = [&](__m128i t, __m128i b) {
+        t = _mm_unpacklo_epi8(t, zero);
+        b = _mm_unpacklo_epi8(b, zero);
+        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
+        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
+        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
+        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
+        return _mm_packs_epi32(l, r);
+    };
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    if (k < count) {
+        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    const int64_t du = s.du;
+    const int64_t base = static_cast<int64_t>(first) << 32;
+    auto sample = [&]() {
+        const int64_t at = u - base;
+        const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
+        const __m128i lr = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
+        const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+        u += du;
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
+    };
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
+    }
+    for (; i < to; ++i)
+        blendOne<kTinted, kAdditive>(dst + i,
+                                     static_cast<uint32_t>(_mm_cvtsi128_si32(
+                                         _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                                     tint);
+}
+
+template <bool kTinted, bool kAdditive>
+void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
+                         const Color4B& tint) {
+    // The texel rows of the row kRowsAhead on, a line in every 16 texels.
+    const int64_t uFrom = s.u + s.du * from, uTo = s.u + s.du * (to - 1);
+    const intptr_t aheadRow = ((s.v + s.aheadV + (int64_t{1} << 19) - (int64_t{1} << 31)) >> 32);
+    for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
+         t < end; t += 16)
+        prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
+    for (int i = from; i < to; i += kLevelChunk)
+        sampleLevelBilinearChunk<kTinted, kAdditive>(dst, i, std::min(to, i + kLevelChunk), s,
+                                                     tint);
+}
+
+// The common case: no stencil. Samples four pixels, then blends them in one go; only the
+// ends of the span clamp to the block.
+template <bool kBilinear, bool kTinted, bool kAdditive>
+void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tint) {
     int from = 0, to = n;
     while (from < to && !safeSample<kBilinear>(s, from)) ++from;
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
-    if (from > 0) sampleRowWhiteRange<kBilinear, true>(dst, 0, from, s, alpha);
+    if (from > 0) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, 0, from, s, tint);
     if (from < to) {
-        if (s.dv == 0)
-            sampleRowWhiteRange<kBilinear, false, true>(dst, from, to, s, alpha);
+        const bool narrow =
+            s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
+        if (kBilinear && s.dv == 0 && narrow)
+            sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
+        else if (s.dv == 0)
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
         else
-            sampleRowWhiteRange<kBilinear, false>(dst, from, to, s, alpha);
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false>(dst, from, to, s, tint);
     }
-    if (to < n) sampleRowWhiteRange<kBilinear, true>(dst, to, n, s, alpha);
+    if (to < n) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, to, n, s, tint);
+}
+
+using FastRowFn = void (*)(uint32_t*, int, const SampleSpan&, const Color4B&);
+
+template <bool kBilinear>
+FastRowFn pickFastRow(bool white, BlendMode blend) {
+    if (blend == BlendMode::Additive)
+        return white ? sampleRowFast<kBilinear, false, true> : sampleRowFast<kBilinear, true, true>;
+    return white ? sampleRowFast<kBilinear, false, false> : sampleRowFast<kBilinear, true, false>;
 }
 #endif
 
@@ -729,8 +913,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
                         : pickSampleRow<false, false>(plain, blend);
     SampleSpan span{texels,   tw, block.x0, block.y0,     block.x1,
                     block.y1, 0,  0,        toFixed(m.a), toFixed(m.b)};
+    // Rows are drawn upwards in world space (one target row back in memory each); a
+    // bilinear sample also reads the texel row below its own, new when rows step down.
+    span.aheadU = toFixed(m.c) * kRowsAhead;
+    span.aheadV = toFixed(m.d) * kRowsAhead + (bilinear && m.d > 0.f ? int64_t{1} << 32 : 0);
+    span.aheadDst = -static_cast<ptrdiff_t>(width_) * kRowsAhead * 4;
 #if defined(__SSE2__)
-    const bool white = !hasMask && blend == BlendMode::Normal && (tint.r & tint.g & tint.b) == 255;
+    // Without a stencil, rows sample and blend four pixels at a time.
+    FastRowFn fastFn = nullptr;
+    if (!hasMask) {
+        const bool white = (tint.r & tint.g & tint.b) == 255;
+        fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
+    }
 #endif
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
@@ -740,11 +934,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
 #if defined(__SSE2__)
-        if (white) {
-            if (bilinear)
-                sampleRowWhite<true>(worldRow(wy) + lo, hi - lo, span, tint.a);
-            else
-                sampleRowWhite<false>(worldRow(wy) + lo, hi - lo, span, tint.a);
+        if (fastFn) {
+            fastFn(worldRow(wy) + lo, hi - lo, span, tint);
             continue;
         }
 #endif

@@ -246,11 +246,12 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                      {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
                     r->clear(Color4B{20, 40, 60, 255});
                     if (i % 4 == 3) {
-                        // Additive, as particles draw.
+                        // Additive, as particles draw, with the sprite's tint.
                         const Size size = disc->getContentSize();
+                        const Color3B colour = sprite->getColor();
                         r->drawTexture(*disc, Rect{Vec2{}, size}, false,
                                        sprite->getNodeToParentTransform(), size,
-                                       Color4B{255, 255, 255, sprite->getOpacity()},
+                                       Color4B{colour.r, colour.g, colour.b, sprite->getOpacity()},
                                        BlendMode::Additive);
                     } else {
                         r->drawTree(*sprite);
@@ -260,6 +261,62 @@ TEST_F(RendererTest, TransformedSpritesMatchTheReferenceWithinOne) {
                 EXPECT_LE(worst, 1) << "sprite " << i;
                 EXPECT_EQ(off, 0) << "sprite " << i;
             }
+        }
+    }
+}
+
+// Scaled but not turned: every row samples one pair of texel rows, which the fast path
+// blends once per row and then across; rows wider than its runs, magnified, minified past
+// one texel a pixel, mirrored, half off the target, translucent, tinted and additive, on a
+// noisy picture.
+// Scales and offsets are uneven so that no pixel centre falls on a texel edge, where
+// nearest sampling may pick either side.
+TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
+    std::mt19937 noise(11);
+    RefPtr<Texture> picture(Texture::createWithImage(makeImage(210, 30, [&](int, int) {
+        const uint32_t bits = noise();
+        const uint8_t alpha = bits % 3 == 0 ? 0 : (bits % 3 == 1 ? 255 : (bits >> 24));
+        return Color4B{static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                       static_cast<uint8_t>(bits >> 4), alpha};
+    })));
+    const Size size = picture->getContentSize();
+    const Color4B white{255, 255, 255, 255}, tinted{255, 200, 120, 180};
+    struct Case {
+        float scaleX, scaleY, x, y;
+        Color4B tint;
+        BlendMode blend = BlendMode::Normal;
+    } cases[] = {
+        {0.7713f, 1.3127f, 80.41f, 24.23f, white},  // rows of 160 pixels, longer than a run
+        {2.0031f, 0.5119f, 80.11f, 24.07f, {255, 255, 255, 140}},  // magnified
+        {2.0031f, 0.5119f, 80.11f, 24.07f, tinted},
+        {0.3037f, 0.8091f, 40.61f, 20.13f, white},   // more than three texels a pixel
+        {0.2017f, 1.1093f, 30.23f, 25.71f, tinted},  // five: blended pixel by pixel
+        {-0.6107f, 1.0131f, 70.43f, 23.91f, white},  // mirrored
+        // Half off the left edge and the bottom.
+        {0.9071f, 1.7033f, -40.53f, 10.37f, {255, 255, 255, 90}},
+        // Additive, as particles draw.
+        {1.3071f, 0.9033f, 60.53f, 20.37f, {255, 255, 255, 120}, BlendMode::Additive},
+        {0.4071f, 1.2033f, 90.53f, 24.37f, tinted, BlendMode::Additive},
+    };
+    for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
+        for (const Case& c : cases) {
+            Renderer fast(160, 48);
+            ReferenceRenderer reference(160, 48);
+            for (Renderer* r :
+                 {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                r->setSampling(sampling);
+                // Additive onto a translucent target, where the sums of alpha show.
+                const uint8_t alpha = c.blend == BlendMode::Additive ? 100 : 255;
+                r->clear(Color4B{20, 40, 60, alpha});
+                const AffineTransform quad =
+                    AffineTransform::translation(c.x, c.y) *
+                    AffineTransform::scaling(c.scaleX, c.scaleY) *
+                    AffineTransform::translation(-size.width / 2, -size.height / 2);
+                r->drawTexture(*picture, Rect{Vec2{}, size}, false, quad, size, c.tint, c.blend);
+            }
+            auto [worst, off] = compare(fast, reference);
+            EXPECT_LE(worst, 1) << static_cast<int>(sampling) << " scale " << c.scaleX;
+            EXPECT_EQ(off, 0) << static_cast<int>(sampling) << " scale " << c.scaleX;
         }
     }
 }
