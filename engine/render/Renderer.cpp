@@ -874,6 +874,13 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         // Top row first: the target's rows (and an upright picture's) then lie at rising
         // addresses, which the hardware prefetcher follows from row to row; bottom first,
         // every row started with cache misses (1:1 blits ran at a third of pixman's speed).
+        // Even so a row's lines arrive late at each row's start, so the row kRowsAhead on is
+        // asked for while this one is drawn: its texels (an upright picture's; a turned
+        // one's next rows lie beside this row's texels) and its target pixels, in bytes.
+        const intptr_t aheadSrc =
+            -static_cast<intptr_t>(kRowsAhead) * (sc + static_cast<intptr_t>(sd) * tw) * 4;
+        const intptr_t aheadDst = static_cast<intptr_t>(width_) * kRowsAhead * 4;
+        const bool prefetchSrc = sb == 0;
         for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
@@ -895,6 +902,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
             uint32_t* dst = worldRow(wy) + lo;
             const uint8_t* mask = hasMask ? maskRow(wy) + lo : nullptr;
+            for (int i = 0; i < hi - lo; i += 16) {  // a line at a time
+                if (prefetchSrc) prefetchAt(src + i * stride, aheadSrc);
+                prefetchAt<true>(dst + i, aheadDst);
+            }
             if (copy && !hasMask && stride == 1)
                 std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
             else
