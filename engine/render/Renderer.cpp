@@ -881,6 +881,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             -static_cast<intptr_t>(kRowsAhead) * (sc + static_cast<intptr_t>(sd) * tw) * 4;
         const intptr_t aheadDst = static_cast<intptr_t>(width_) * kRowsAhead * 4;
         const bool prefetchSrc = sb == 0;
+        const Texture::RowSpan* spans = texture.getRowSpans();
         for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
@@ -898,6 +899,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             limit(u, sa, block.x0, block.x1);
             limit(v, sb, block.y0, block.y1);
             if (lo >= hi) continue;
+            if (sb == 0) {
+                // The row's texels lie on texel row v: past its transparent ends nothing shows.
+                const Texture::RowSpan& ends = spans[v];
+                limit(u, sa, ends.first, ends.end);
+                if (lo >= hi) continue;
+            }
             const int k = lo - box.x0;
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
             uint32_t* dst = worldRow(wy) + lo;
