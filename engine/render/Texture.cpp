@@ -27,7 +27,7 @@ bool Texture::updateWithImage(const Image* image) {
     width_ = image->getWidth();
     height_ = image->getHeight();
     premultiplied_.resize(static_cast<size_t>(width_) * height_);
-    rowSpans_.assign(static_cast<size_t>(height_), RowSpan{});
+    spansVersion_ = ~uint64_t{0};
     return updateRegionFromImage(image, 0, 0, width_, height_);
 }
 
@@ -71,31 +71,38 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
                                 written);
         translucent_ = translucent_ - overwritten + written;
     }
-    if (x0 < x1)
+    const bool spansKept = spansVersion_ == version_;
+    if (spansKept && x0 < x1)
         for (int row = y0; row < y1; ++row) spanRow(row, x0, x1);
     opaque_ = !premultiplied_.empty() && translucent_ == 0;
     ++version_;
+    if (spansKept) spansVersion_ = version_;
     return true;
 }
 
-void Texture::spanRow(int row, int x0, int x1) {
-    // Only the ends are looked at: a shape's row stops the scans at its outline, while the
-    // row is still in cache from premultiplying it. Four texels a step through empty runs.
+const Texture::RowSpan* Texture::getRowSpans() const {
+    if (spansVersion_ != version_) {
+        rowSpans_.resize(static_cast<size_t>(height_));
+        for (int row = 0; row < height_; ++row) spanRow(row, 0, width_);
+        spansVersion_ = version_;
+    }
+    return rowSpans_.data();
+}
+
+void Texture::spanRow(int row, int x0, int x1) const {
+    // Only the ends are looked at: a shape's row stops the scans at its outline. Sixteen
+    // texels a step through empty runs (pictures with wide empty margins), then one.
     const uint32_t* texels = premultiplied_.data() + static_cast<size_t>(row) * width_;
+    auto empty16 = [texels](int at) {
+        uint64_t words[8];
+        std::memcpy(words, texels + at, sizeof words);
+        return ((words[0] | words[1] | words[2] | words[3]) |
+                (words[4] | words[5] | words[6] | words[7])) == 0;
+    };
     int first = x0, end = x1;
-    while (first + 4 <= end) {
-        uint64_t pair[2];
-        std::memcpy(pair, texels + first, sizeof pair);
-        if ((pair[0] | pair[1]) != 0) break;
-        first += 4;
-    }
+    while (first + 16 <= end && empty16(first)) first += 16;
     while (first < end && texels[first] == 0) ++first;
-    while (end - 4 >= first) {
-        uint64_t pair[2];
-        std::memcpy(pair, texels + end - 4, sizeof pair);
-        if ((pair[0] | pair[1]) != 0) break;
-        end -= 4;
-    }
+    while (end - 16 >= first && empty16(end - 16)) end -= 16;
     while (end > first && texels[end - 1] == 0) --end;
     RowSpan& span = rowSpans_[static_cast<size_t>(row)];
     if (x0 == 0 && x1 == width_) {
@@ -112,19 +119,16 @@ bool Texture::initWithFile(const std::string& name) {
         width_ = width;
         height_ = height;
         premultiplied_.resize(static_cast<size_t>(width) * height);
-        // Whole rows until each is premultiplied and scanned (a decoder that hands no
-        // rows back leaves them whole: wider than needed is still right).
-        rowSpans_.assign(static_cast<size_t>(height), RowSpan{0, static_cast<uint16_t>(width)});
+        spansVersion_ = ~uint64_t{0};
         return reinterpret_cast<uint8_t*>(premultiplied_.data());
     };
     // In place, row by row while the decoder's row is in cache: each step reads its
     // straight texels before it writes them back.
     translucent_ = 0;
     const PremultiplyLanes lanes = fastestPremultiplyLanes();
-    auto premultiplyRow = [this, lanes](int row, uint8_t* bytes) {
+    auto premultiplyRow = [this, lanes](int, uint8_t* bytes) {
         premultiplySpan(bytes, reinterpret_cast<uint32_t*>(bytes), static_cast<size_t>(width_),
                         translucent_, lanes);
-        if (row >= 0 && row < height_) spanRow(row, 0, width_);
     };
     if (!decodePictureFile(name, storage, premultiplyRow)) return false;
     opaque_ = translucent_ == 0;
@@ -139,8 +143,6 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     height_ = height;
     premultiplied_.assign(pixels, pixels + static_cast<size_t>(width) * height);
     countTranslucent();
-    rowSpans_.resize(static_cast<size_t>(height));
-    for (int row = 0; row < height; ++row) spanRow(row, 0, width);
     ++version_;
     return true;
 }
