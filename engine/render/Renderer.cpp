@@ -874,6 +874,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         // Top row first: the target's rows (and an upright picture's) then lie at rising
         // addresses, which the hardware prefetcher follows from row to row; bottom first,
         // every row started with cache misses (1:1 blits ran at a third of pixman's speed).
+        // Even so a row's lines arrive late at each row's start, so the row kRowsAhead on is
+        // asked for while this one is drawn: its texels (an upright picture's; a turned
+        // one's next rows lie beside this row's texels) and its target pixels, in bytes.
+        const intptr_t aheadSrc =
+            -static_cast<intptr_t>(kRowsAhead) * (sc + static_cast<intptr_t>(sd) * tw) * 4;
+        const intptr_t aheadDst = static_cast<intptr_t>(width_) * kRowsAhead * 4;
+        const bool prefetchSrc = sb == 0;
+        const Texture::RowSpan* spans = texture.getRowSpans();
         for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
@@ -891,10 +899,20 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             limit(u, sa, block.x0, block.x1);
             limit(v, sb, block.y0, block.y1);
             if (lo >= hi) continue;
+            if (sb == 0) {
+                // The row's texels lie on texel row v: past its transparent ends nothing shows.
+                const Texture::RowSpan& ends = spans[v];
+                limit(u, sa, ends.first, ends.end);
+                if (lo >= hi) continue;
+            }
             const int k = lo - box.x0;
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
             uint32_t* dst = worldRow(wy) + lo;
             const uint8_t* mask = hasMask ? maskRow(wy) + lo : nullptr;
+            for (int i = 0; i < hi - lo; i += 16) {  // a line at a time
+                if (prefetchSrc) prefetchAt(src + i * stride, aheadSrc);
+                prefetchAt<true>(dst + i, aheadDst);
+            }
             if (copy && !hasMask && stride == 1)
                 std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
             else

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Premultiply.h"
@@ -26,6 +27,7 @@ bool Texture::updateWithImage(const Image* image) {
     width_ = image->getWidth();
     height_ = image->getHeight();
     premultiplied_.resize(static_cast<size_t>(width_) * height_);
+    spansVersion_ = ~uint64_t{0};
     return updateRegionFromImage(image, 0, 0, width_, height_);
 }
 
@@ -69,9 +71,47 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
                                 written);
         translucent_ = translucent_ - overwritten + written;
     }
+    const bool spansKept = spansVersion_ == version_;
+    if (spansKept && x0 < x1)
+        for (int row = y0; row < y1; ++row) spanRow(row, x0, x1);
     opaque_ = !premultiplied_.empty() && translucent_ == 0;
     ++version_;
+    if (spansKept) spansVersion_ = version_;
     return true;
+}
+
+const Texture::RowSpan* Texture::getRowSpans() const {
+    if (spansVersion_ != version_) {
+        rowSpans_.resize(static_cast<size_t>(height_));
+        for (int row = 0; row < height_; ++row) spanRow(row, 0, width_);
+        spansVersion_ = version_;
+    }
+    return rowSpans_.data();
+}
+
+void Texture::spanRow(int row, int x0, int x1) const {
+    // Only the ends are looked at: a shape's row stops the scans at its outline. Sixteen
+    // texels a step through empty runs (pictures with wide empty margins), then one.
+    const uint32_t* texels = premultiplied_.data() + static_cast<size_t>(row) * width_;
+    auto empty16 = [texels](int at) {
+        uint64_t words[8];
+        std::memcpy(words, texels + at, sizeof words);
+        return ((words[0] | words[1] | words[2] | words[3]) |
+                (words[4] | words[5] | words[6] | words[7])) == 0;
+    };
+    int first = x0, end = x1;
+    while (first + 16 <= end && empty16(first)) first += 16;
+    while (first < end && texels[first] == 0) ++first;
+    while (end - 16 >= first && empty16(end - 16)) end -= 16;
+    while (end > first && texels[end - 1] == 0) --end;
+    RowSpan& span = rowSpans_[static_cast<size_t>(row)];
+    if (x0 == 0 && x1 == width_) {
+        span = RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+    } else if (first < end) {
+        const bool wasEmpty = span.first >= span.end;
+        span.first = static_cast<uint16_t>(wasEmpty ? first : std::min<int>(span.first, first));
+        span.end = static_cast<uint16_t>(wasEmpty ? end : std::max<int>(span.end, end));
+    }
 }
 
 bool Texture::initWithFile(const std::string& name) {
@@ -79,6 +119,7 @@ bool Texture::initWithFile(const std::string& name) {
         width_ = width;
         height_ = height;
         premultiplied_.resize(static_cast<size_t>(width) * height);
+        spansVersion_ = ~uint64_t{0};
         return reinterpret_cast<uint8_t*>(premultiplied_.data());
     };
     // In place, row by row while the decoder's row is in cache: each step reads its

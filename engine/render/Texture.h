@@ -48,6 +48,15 @@ public:
     const uint32_t* getPremultipliedPixels() const { return premultiplied_.data(); }
     // Every pixel has alpha 255 (lets the renderer copy rows instead of blending).
     bool isOpaque() const { return opaque_; }
+    // Per texel row (top first), the columns [first, end) outside which the row holds only
+    // fully transparent texels, so a blit skips a shape's empty ends without reading them.
+    // Found on the first call after an upload (most pictures are never blitted 1:1, and
+    // launch pays for every byte an upload touches); a region update then only widens its
+    // rows' spans: they may be wider than needed, never narrower.
+    struct RowSpan {
+        uint16_t first = 0, end = 0;
+    };
+    const RowSpan* getRowSpans() const;
     // Draw this texture with nearest sampling even where the renderer samples bilinearly
     // (pixel art, hit masks).
     void setNearestSampling(bool nearest) { nearestSampling_ = nearest; }
@@ -57,10 +66,15 @@ public:
 
 private:
     void countTranslucent();
+    // Sets row `row`'s span from its texels in [x0, x1): exactly when that is the whole
+    // row, else widened to take them in.
+    void spanRow(int row, int x0, int x1) const;
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t, PixelAllocator<uint32_t>> premultiplied_;
+    mutable std::vector<RowSpan> rowSpans_;
+    mutable uint64_t spansVersion_ = ~uint64_t{0};  // the version the spans are for
     std::string name_;
     uint64_t version_ = 0;
     // Texels whose alpha is below 255; the texture is opaque when there are none.

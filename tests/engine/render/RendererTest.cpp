@@ -149,6 +149,48 @@ TEST_F(RendererTest, WideGridBlitsMatchTheReferenceExactly) {
                     }
 }
 
+// Blits skip each texel row's transparent ends: a piece of a sheet whose rows start and
+// end empty at differing columns, upright and mirrored, before and after a region update
+// draws texels where the rows were empty, bit for bit as the reference.
+TEST_F(RendererTest, BlitsOfSheetPiecesShowEveryTexelPastTheirRowsEmptyEnds) {
+    auto texel = [](int x, int y, bool later) {
+        // A slanted band per row, plus (later) dots out in the empty ends.
+        const bool band = x >= 3 + y % 9 && x < 14 + y % 7;
+        const bool dot = later && (x == 1 || x == 30) && y % 3 == 0;
+        if (!band && !dot) return Color4B{0, 0, 0, 0};
+        return Color4B{static_cast<uint8_t>(9 * x), static_cast<uint8_t>(11 * y), 70,
+                       static_cast<uint8_t>(dot ? 200 : 60 + 6 * x)};
+    };
+    RefPtr<Image> image(makeImage(32, 20, [&](int x, int y) { return texel(x, y, false); }));
+    RefPtr<Texture> sheet(Texture::createWithImage(image.get()));
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            RefPtr<Image> later(makeImage(32, 20, [&](int x, int y) { return texel(x, y, true); }));
+            ASSERT_TRUE(sheet->updateRegionFromImage(later.get(), 0, 0, 32, 10));
+            ASSERT_TRUE(sheet->updateRegionFromImage(later.get(), 28, 10, 4, 10));
+            ASSERT_TRUE(sheet->updateRegionFromImage(later.get(), 0, 10, 2, 10));
+        }
+        for (const Rect& piece : {Rect{0, 0, 32, 20}, Rect{1, 2, 29, 15}, Rect{5, 4, 6, 12}})
+            for (float flip : {1.f, -1.f}) {
+                SCOPED_TRACE("round " + std::to_string(round) + " piece x " +
+                             std::to_string(piece.origin.x) + " flip " + std::to_string(flip));
+                Renderer fast(48, 32);
+                ReferenceRenderer reference(48, 32);
+                for (Renderer* r :
+                     {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+                    r->clear(Color4B{20, 40, 60, 255});
+                    const float w = piece.size.width;
+                    const AffineTransform quad = AffineTransform::translation(4.f + w / 2, 3.f) *
+                                                 AffineTransform::scaling(flip, 1.f) *
+                                                 AffineTransform::translation(-w / 2, 0.f);
+                    r->drawTexture(*sheet, piece, false, quad, piece.size,
+                                   Color4B{255, 255, 255, 255});
+                }
+                EXPECT_TRUE(samePixels(fast, reference));
+            }
+    }
+}
+
 // The clear waits for the first draw: an opaque picture over the whole target replaces
 // it, anything less leaves it showing where the picture does not reach.
 TEST_F(RendererTest, ClearShowsWhereTheFirstDrawDoesNotCover) {

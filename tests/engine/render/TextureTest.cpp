@@ -135,6 +135,52 @@ TEST_F(TextureTest, OpacityStaysRightOverManyRegionUpdates) {
     EXPECT_TRUE(texture->isOpaque());
 }
 
+// Each row's span holds all its visible texels after any region updates (which only
+// widen it), and is tight after a whole upload: blits skip what lies outside it.
+TEST_F(TextureTest, RowSpansHoldEveryVisibleTexel) {
+    constexpr int kSide = 24;
+    RefPtr<Image> image(Image::create(kSide, kSide));
+    std::fill(image->getData(), image->getData() + image->getDataLen(), 0);
+    RefPtr<Texture> texture(Texture::createWithImage(image.get()));
+    uint32_t state = 777;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<uint32_t>(range));
+    };
+    auto check = [&](bool tight, int step) {
+        const uint32_t* texels = texture->getPremultipliedPixels();
+        for (int row = 0; row < kSide; ++row) {
+            const Texture::RowSpan span = texture->getRowSpans()[row];
+            int first = kSide, end = 0;
+            for (int x = 0; x < kSide; ++x)
+                if (texels[row * kSide + x] != 0) {
+                    first = std::min(first, x);
+                    end = x + 1;
+                }
+            if (first >= end) {
+                if (tight) ASSERT_GE(span.first, span.end) << "row " << row << " step " << step;
+                continue;
+            }
+            ASSERT_LE(span.first, first) << "row " << row << " step " << step;
+            ASSERT_GE(span.end, end) << "row " << row << " step " << step;
+            ASSERT_LE(span.end, kSide);
+            if (tight) ASSERT_EQ(span.first, first) << "row " << row;
+            if (tight) ASSERT_EQ(span.end, end) << "row " << row;
+        }
+    };
+    check(true, -1);
+    for (int step = 0; step < 300; ++step) {
+        // Texels appear and vanish anywhere; one rectangle is uploaded (it may miss them).
+        for (int k = 0; k < 4; ++k)
+            image->pixelAt(next(kSide), next(kSide))[3] = next(3) == 0 ? 0 : 90;
+        const int x = next(kSide), y = next(kSide);
+        ASSERT_TRUE(texture->updateRegionFromImage(image.get(), x - 3, y - 3, next(10), next(10)));
+        check(false, step);
+    }
+    ASSERT_TRUE(texture->updateWithImage(image.get()));
+    check(true, 300);
+}
+
 }  // namespace
 }  // namespace engine
 
@@ -171,6 +217,10 @@ TEST_F(TextureFileTest, FromFileEqualsFromImageOfTheFile) {
                                fromFile->getPremultipliedPixels() + c.width * c.height,
                                fromImage->getPremultipliedPixels()))
             << name;
+        for (int row = 0; row < c.height; ++row) {
+            EXPECT_EQ(fromFile->getRowSpans()[row].first, fromImage->getRowSpans()[row].first);
+            EXPECT_EQ(fromFile->getRowSpans()[row].end, fromImage->getRowSpans()[row].end);
+        }
     }
 }
 
