@@ -634,6 +634,79 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                                                      tint);
 }
 
+// A shifted bilinear run (unit scale, not turned, off the pixel grid, inside the block):
+// every pixel has the same weights fu, fv and blends texels k, k + 1 of the same two rows,
+// so four pixels take four texels of each row in two loads and need no coordinate per
+// pixel. Same arithmetic as bilinearPairsSse2 (vertical first, kept at 1/128 of a unit).
+template <bool kTinted, bool kAdditive>
+[[gnu::flatten]] void sampleShiftedBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                            const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const int64_t u = s.u + (int64_t{1} << 32) * from + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
+                   fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + (u >> 32);
+    const uint32_t* bottom = top + s.stride;
+    // The texel rows of the row kRowsAhead on, a line in every 16 texels.
+    const intptr_t aheadRow = (v + s.aheadV) >> 32, aheadCol = (u + s.aheadU) >> 32;
+    for (intptr_t t = aheadCol - 1; t < aheadCol + (to - from) + 2; t += 16)
+        prefetchAt(s.texels, (aheadRow * s.stride + t) * 4);
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+    const __m128i half5 = _mm_set1_epi32(16), half19 = _mm_set1_epi32(1 << 18);
+    // Vertical blend of one texel of each row (low four channels of t, b as 16-bit lanes).
+    auto vertical = [&](__m128i t, __m128i b) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv), half5),
+                              5);
+    };
+    auto horizontal = [&](__m128i left, __m128i right) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wu),
+                                            half19),
+                              19);
+    };
+    const int n = to - from;
+    dst += from;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+        const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+        const __m128i r0 = vertical(tlo, blo);
+        const __m128i r1 = vertical(_mm_srli_si128(tlo, 8), _mm_srli_si128(blo, 8));
+        const __m128i r2 = vertical(thi, bhi);
+        const __m128i r3 = vertical(_mm_srli_si128(thi, 8), _mm_srli_si128(bhi, 8));
+        __m128i quad;
+        if (fu == 0) {
+            // value = (r * 4096 + 2^18) >> 19, i.e. (r + 64) >> 7.
+            const __m128i k64 = _mm_set1_epi32(64);
+            auto round = [&](__m128i r) { return _mm_srli_epi32(_mm_add_epi32(r, k64), 7); };
+            quad = _mm_packus_epi16(_mm_packs_epi32(round(r0), round(r1)),
+                                    _mm_packs_epi32(round(r2), round(r3)));
+        } else {
+            const __m128i r4 = vertical(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[i + 4])), zero),
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[i + 4])), zero));
+            const __m128i p0 = _mm_packs_epi32(r0, zero), p1 = _mm_packs_epi32(r1, zero),
+                          p2 = _mm_packs_epi32(r2, zero), p3 = _mm_packs_epi32(r3, zero),
+                          p4 = _mm_packs_epi32(r4, zero);
+            quad = _mm_packus_epi16(
+                _mm_packs_epi32(horizontal(p0, p1), horizontal(p1, p2)),
+                _mm_packs_epi32(horizontal(p2, p3), horizontal(p3, p4)));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
+    }
+    for (; i < n; ++i) {
+        uint64_t topPair, bottomPair;
+        std::memcpy(&topPair, top + i, 8);
+        std::memcpy(&bottomPair, bottom + i, 8);
+        blendOne<kTinted, kAdditive>(dst + i, bilinearPairsSse2(topPair, bottomPair, fu, fv), tint);
+    }
+}
+
 // The common case: no stencil. Samples four pixels, then blends them in one go; only the
 // ends of the span clamp to the block.
 template <bool kBilinear, bool kTinted, bool kAdditive>
@@ -645,7 +718,9 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
     if (from < to) {
         const bool narrow =
             s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
-        if (kBilinear && s.dv == 0 && narrow)
+        if (kBilinear && s.dv == 0 && s.du == (int64_t{1} << 32))
+            sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
+        else if (kBilinear && s.dv == 0 && narrow)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (s.dv == 0)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
