@@ -25,13 +25,14 @@ int snapUnit(float v) { return v > 0.5f ? 1 : (v < -0.5f ? -1 : 0); }
 bool isPlainTint(const Color4B& tint) { return (tint.r & tint.g & tint.b & tint.a) == 255; }
 
 // Columns x (integers) in [lo, hi) with min <= a + b * (x + 0.5) < max, estimated in
-// floating point; callers correct the ends against the exact test.
-void solveSpan(float a, float b, float min, float max, int& lo, int& hi) {
+// floating point from rb = 1 / b; callers correct the ends against the
+// exact test.
+inline void solveSpan(float a, float b, float rb, float min, float max, int& lo, int& hi) {
     if (b == 0.f) {
         if (!(a >= min && a < max)) hi = lo;
         return;
     }
-    float from = (min - a) / b - 0.5f, to = (max - a) / b - 0.5f;
+    float from = (min - a) * rb - 0.5f, to = (max - a) * rb - 0.5f;
     if (b < 0.f) std::swap(from, to);
     if (!(from < to)) {
         hi = lo;
@@ -40,36 +41,60 @@ void solveSpan(float a, float b, float min, float max, int& lo, int& hi) {
     // Keep the float-to-int conversion in range for far-away quads.
     from = std::clamp(from, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
     to = std::clamp(to, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
-    lo = std::max(lo, static_cast<int>(std::ceil(from)));
-    hi = std::min(hi, static_cast<int>(std::ceil(to)));
+    // Ceilings by truncation: both lie within the box, a few pixels either side of 0 at most.
+    auto ceilOf = [](float v) {
+        const int i = static_cast<int>(v);
+        return i + (static_cast<float>(i) < v ? 1 : 0);
+    };
+    lo = std::max(lo, ceilOf(from));
+    hi = std::min(hi, ceilOf(to));
 }
 
-// The columns of world row wy whose pixel centres lie inside the quad (0,0)-(size) seen
-// through worldToQuad, exactly as the per-pixel test decides it.
-void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int& lo, int& hi) {
-    const float cy = static_cast<float>(wy) + 0.5f;
-    const float ax = worldToQuad.c * cy + worldToQuad.tx;
-    const float ay = worldToQuad.d * cy + worldToQuad.ty;
-    const int boxLo = lo, boxHi = hi;
-    solveSpan(ax, worldToQuad.a, 0.f, size.width, lo, hi);
-    solveSpan(ay, worldToQuad.b, 0.f, size.height, lo, hi);
-    auto inside = [&](int x) {
-        const Vec2 q = worldToQuad.apply(Vec2{static_cast<float>(x) + 0.5f, cy});
-        return q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
-    };
-    if (lo >= hi) {
-        // The estimate can miss a one-pixel sliver; the exact test has the last word.
-        if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1))
-            hi = lo--;
-        else if (hi < boxHi && hi >= boxLo && inside(hi))
-            lo = hi++;
-        else
-            return;
+// The rows of a quad (0,0)-(size) seen through worldToQuad, with what every row's solve
+// shares worked out once per draw: a small quad's rows are short, and their setup showed.
+struct QuadRows {
+    AffineTransform worldToQuad;
+    Size size;
+    float ra, rb;  // 1 / worldToQuad.a, 1 / worldToQuad.b
+
+    QuadRows(const AffineTransform& m, const Size& s)
+        : worldToQuad(m),
+          size(s),
+          ra(m.a != 0.f ? 1.f / m.a : 0.f),
+          rb(m.b != 0.f ? 1.f / m.b : 0.f) {}
+
+    // The columns of world row wy whose pixel centres lie inside the quad, exactly as the
+    // per-pixel test decides it.
+    void span(int wy, int& lo, int& hi) const {
+        const float cy = static_cast<float>(wy) + 0.5f;
+        const float ax = worldToQuad.c * cy + worldToQuad.tx;
+        const float ay = worldToQuad.d * cy + worldToQuad.ty;
+        const int boxLo = lo, boxHi = hi;
+        solveSpan(ax, worldToQuad.a, ra, 0.f, size.width, lo, hi);
+        solveSpan(ay, worldToQuad.b, rb, 0.f, size.height, lo, hi);
+        auto inside = [&](int x) {
+            const Vec2 q = worldToQuad.apply(Vec2{static_cast<float>(x) + 0.5f, cy});
+            return q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
+        };
+        if (lo >= hi) {
+            // The estimate can miss a one-pixel sliver; the exact test has the last word.
+            if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1))
+                hi = lo--;
+            else if (hi < boxHi && hi >= boxLo && inside(hi))
+                lo = hi++;
+            else
+                return;
+        }
+        while (lo < hi && !inside(lo)) ++lo;
+        while (hi > lo && !inside(hi - 1)) --hi;
+        while (lo > boxLo && inside(lo - 1)) --lo;
+        while (hi < boxHi && inside(hi)) ++hi;
     }
-    while (lo < hi && !inside(lo)) ++lo;
-    while (hi > lo && !inside(hi - 1)) --hi;
-    while (lo > boxLo && inside(lo - 1)) --lo;
-    while (hi < boxHi && inside(hi)) ++hi;
+};
+
+// One row's span for callers that draw few rows.
+void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int& lo, int& hi) {
+    QuadRows(worldToQuad, size).span(wy, lo, hi);
 }
 
 // One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
@@ -452,7 +477,8 @@ inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
 // The common case: no stencil. Samples four pixels, then blends them in one go.
 // Flattened, here and below: with every variant of tint and blend, GCC stops inlining the
 // per-pixel sample and the blends into the loops, which costs a fifth of the frame.
-template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false>
+template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false,
+          bool kNearLevel = false>
 [[gnu::flatten]] void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s,
                                          const Color4B& tint) {
     const uint32_t* const texels = s.texels;
@@ -469,7 +495,7 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
         // A turned span can meet a new line at every pixel; a level one every few pixels.
-        if (!kLevel && !kClamp) prefetchAhead(s, u, v);
+        if (!kLevel && !kNearLevel && !kClamp) prefetchAhead(s, u, v);
         if (kBilinear) {
             const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                            fv = static_cast<uint32_t>(v >> 20) & 0xfff;
@@ -519,7 +545,7 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     int i = from;
     for (; i + 4 <= to; i += 4) {
         if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
-        if (kLevel && !kClamp) prefetchAhead(s, u, v);
+        if ((kLevel || kNearLevel) && !kClamp) prefetchAhead(s, u, v);
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -707,6 +733,11 @@ template <bool kTinted, bool kAdditive>
     }
 }
 
+// A turned row that steps at most a quarter texel row a pixel (a slightly tilted panel)
+// and a few texels across meets a new line at most once in four pixels: one prefetch for
+// each four pixels is enough, as on level rows.
+constexpr int64_t kNearLevelStep = int64_t{1} << 30;
+
 // The common case: no stencil. Samples four pixels, then blends them in one go; only the
 // ends of the span clamp to the block.
 template <bool kBilinear, bool kTinted, bool kAdditive>
@@ -724,6 +755,9 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (s.dv == 0)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
+        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && narrow)
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, false, true>(dst, from, to, s,
+                                                                                  tint);
         else
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false>(dst, from, to, s, tint);
     }
@@ -751,8 +785,10 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
 }
 
+// Rounded half away from zero, as llround, without its call (once per sampled row).
 int64_t toFixed(double v) {
-    return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0));
+    const double x = std::clamp(v, -1e6, 1e6) * 4294967296.0;
+    return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5));
 }
 
 }  // namespace
@@ -1001,9 +1037,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
     }
 #endif
+    const QuadRows rows(worldToQuad, quadSize);
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
-        quadSpan(worldToQuad, quadSize, wy, lo, hi);
+        rows.span(wy, lo, hi);
         if (lo >= hi) continue;
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);
