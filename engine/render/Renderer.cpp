@@ -687,9 +687,8 @@ template <bool kTinted, bool kAdditive>
                               5);
     };
     auto horizontal = [&](__m128i left, __m128i right) {
-        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wu),
-                                            half19),
-                              19);
+        return _mm_srli_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wu), half19), 19);
     };
     const int n = to - from;
     dst += from;
@@ -718,9 +717,8 @@ template <bool kTinted, bool kAdditive>
             const __m128i p0 = _mm_packs_epi32(r0, zero), p1 = _mm_packs_epi32(r1, zero),
                           p2 = _mm_packs_epi32(r2, zero), p3 = _mm_packs_epi32(r3, zero),
                           p4 = _mm_packs_epi32(r4, zero);
-            quad = _mm_packus_epi16(
-                _mm_packs_epi32(horizontal(p0, p1), horizontal(p1, p2)),
-                _mm_packs_epi32(horizontal(p2, p3), horizontal(p3, p4)));
+            quad = _mm_packus_epi16(_mm_packs_epi32(horizontal(p0, p1), horizontal(p1, p2)),
+                                    _mm_packs_epi32(horizontal(p2, p3), horizontal(p3, p4)));
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
         blendFour<kTinted, kAdditive>(dst + i, quad, tint);
