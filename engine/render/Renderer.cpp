@@ -578,10 +578,11 @@ bool safeSample(const SampleSpan& s, int i) {
 // two texel rows with the same vertical weight, so the rows are blended once per texel
 // into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
 // blends two neighbours of that line, with the same arithmetic and results. Runs of at most
-// kLevelChunk pixels keep the line on the stack; steps wider than kLevelMaxStep texels
-// would blend more texels than pixels and take the per-pixel path.
+// kLevelChunk pixels keep the line on the stack. Shrinking rows (steps wider than a texel)
+// would blend more texels than pixels and take the per-pixel path: at 0.6 (the story's
+// thumbnails) it is faster than the line, which had them at 1.2 to 1.3 of pixman.
 constexpr int kLevelChunk = 64;
-constexpr int kLevelMaxStep = 4;
+constexpr int kLevelMaxStep = 1;
 
 template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
@@ -734,7 +735,7 @@ template <bool kTinted, bool kAdditive>
 // A turned row that steps at most a quarter texel row a pixel (a slightly tilted panel)
 // and a few texels across meets a new line at most once in four pixels: one prefetch for
 // each four pixels is enough, as on level rows.
-constexpr int64_t kNearLevelStep = int64_t{1} << 30;
+constexpr int64_t kNearLevelStep = int64_t{1} << 30, kNearLevelWidth = int64_t{4} << 32;
 
 // The common case: no stencil. Samples four pixels, then blends them in one go; only the
 // ends of the span clamp to the block.
@@ -745,15 +746,15 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
     if (from > 0) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, 0, from, s, tint);
     if (from < to) {
-        const bool narrow =
-            s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
+        const int64_t lineStep = int64_t{kLevelMaxStep} << 32;
         if (kBilinear && s.dv == 0 && s.du == (int64_t{1} << 32))
             sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
-        else if (kBilinear && s.dv == 0 && narrow)
+        else if (kBilinear && s.dv == 0 && s.du <= lineStep && s.du >= -lineStep)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (s.dv == 0)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
-        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && narrow)
+        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
+                 s.du >= -kNearLevelWidth)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, false, true>(dst, from, to, s,
                                                                                   tint);
         else
