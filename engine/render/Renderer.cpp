@@ -25,13 +25,14 @@ int snapUnit(float v) { return v > 0.5f ? 1 : (v < -0.5f ? -1 : 0); }
 bool isPlainTint(const Color4B& tint) { return (tint.r & tint.g & tint.b & tint.a) == 255; }
 
 // Columns x (integers) in [lo, hi) with min <= a + b * (x + 0.5) < max, estimated in
-// floating point; callers correct the ends against the exact test.
-void solveSpan(float a, float b, float min, float max, int& lo, int& hi) {
+// floating point from rb = 1 / b; callers correct the ends against the
+// exact test.
+inline void solveSpan(float a, float b, float rb, float min, float max, int& lo, int& hi) {
     if (b == 0.f) {
         if (!(a >= min && a < max)) hi = lo;
         return;
     }
-    float from = (min - a) / b - 0.5f, to = (max - a) / b - 0.5f;
+    float from = (min - a) * rb - 0.5f, to = (max - a) * rb - 0.5f;
     if (b < 0.f) std::swap(from, to);
     if (!(from < to)) {
         hi = lo;
@@ -40,36 +41,60 @@ void solveSpan(float a, float b, float min, float max, int& lo, int& hi) {
     // Keep the float-to-int conversion in range for far-away quads.
     from = std::clamp(from, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
     to = std::clamp(to, static_cast<float>(lo) - 1.f, static_cast<float>(hi) + 1.f);
-    lo = std::max(lo, static_cast<int>(std::ceil(from)));
-    hi = std::min(hi, static_cast<int>(std::ceil(to)));
+    // Ceilings by truncation: both lie within the box, a few pixels either side of 0 at most.
+    auto ceilOf = [](float v) {
+        const int i = static_cast<int>(v);
+        return i + (static_cast<float>(i) < v ? 1 : 0);
+    };
+    lo = std::max(lo, ceilOf(from));
+    hi = std::min(hi, ceilOf(to));
 }
 
-// The columns of world row wy whose pixel centres lie inside the quad (0,0)-(size) seen
-// through worldToQuad, exactly as the per-pixel test decides it.
-void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int& lo, int& hi) {
-    const float cy = static_cast<float>(wy) + 0.5f;
-    const float ax = worldToQuad.c * cy + worldToQuad.tx;
-    const float ay = worldToQuad.d * cy + worldToQuad.ty;
-    const int boxLo = lo, boxHi = hi;
-    solveSpan(ax, worldToQuad.a, 0.f, size.width, lo, hi);
-    solveSpan(ay, worldToQuad.b, 0.f, size.height, lo, hi);
-    auto inside = [&](int x) {
-        const Vec2 q = worldToQuad.apply(Vec2{static_cast<float>(x) + 0.5f, cy});
-        return q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
-    };
-    if (lo >= hi) {
-        // The estimate can miss a one-pixel sliver; the exact test has the last word.
-        if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1))
-            hi = lo--;
-        else if (hi < boxHi && hi >= boxLo && inside(hi))
-            lo = hi++;
-        else
-            return;
+// The rows of a quad (0,0)-(size) seen through worldToQuad, with what every row's solve
+// shares worked out once per draw: a small quad's rows are short, and their setup showed.
+struct QuadRows {
+    AffineTransform worldToQuad;
+    Size size;
+    float ra, rb;  // 1 / worldToQuad.a, 1 / worldToQuad.b
+
+    QuadRows(const AffineTransform& m, const Size& s)
+        : worldToQuad(m),
+          size(s),
+          ra(m.a != 0.f ? 1.f / m.a : 0.f),
+          rb(m.b != 0.f ? 1.f / m.b : 0.f) {}
+
+    // The columns of world row wy whose pixel centres lie inside the quad, exactly as the
+    // per-pixel test decides it.
+    void span(int wy, int& lo, int& hi) const {
+        const float cy = static_cast<float>(wy) + 0.5f;
+        const float ax = worldToQuad.c * cy + worldToQuad.tx;
+        const float ay = worldToQuad.d * cy + worldToQuad.ty;
+        const int boxLo = lo, boxHi = hi;
+        solveSpan(ax, worldToQuad.a, ra, 0.f, size.width, lo, hi);
+        solveSpan(ay, worldToQuad.b, rb, 0.f, size.height, lo, hi);
+        auto inside = [&](int x) {
+            const Vec2 q = worldToQuad.apply(Vec2{static_cast<float>(x) + 0.5f, cy});
+            return q.x >= 0 && q.y >= 0 && q.x < size.width && q.y < size.height;
+        };
+        if (lo >= hi) {
+            // The estimate can miss a one-pixel sliver; the exact test has the last word.
+            if (lo > boxLo && lo - 1 < boxHi && inside(lo - 1))
+                hi = lo--;
+            else if (hi < boxHi && hi >= boxLo && inside(hi))
+                lo = hi++;
+            else
+                return;
+        }
+        while (lo < hi && !inside(lo)) ++lo;
+        while (hi > lo && !inside(hi - 1)) --hi;
+        while (lo > boxLo && inside(lo - 1)) --lo;
+        while (hi < boxHi && inside(hi)) ++hi;
     }
-    while (lo < hi && !inside(lo)) ++lo;
-    while (hi > lo && !inside(hi - 1)) --hi;
-    while (lo > boxLo && inside(lo - 1)) --lo;
-    while (hi < boxHi && inside(hi)) ++hi;
+};
+
+// One row's span for callers that draw few rows.
+void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int& lo, int& hi) {
+    QuadRows(worldToQuad, size).span(wy, lo, hi);
 }
 
 // One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
@@ -452,7 +477,8 @@ inline void blendOne(uint32_t* dst, uint32_t px, const Color4B& tint) {
 // The common case: no stencil. Samples four pixels, then blends them in one go.
 // Flattened, here and below: with every variant of tint and blend, GCC stops inlining the
 // per-pixel sample and the blends into the loops, which costs a fifth of the frame.
-template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false>
+template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel = false,
+          bool kNearLevel = false>
 [[gnu::flatten]] void sampleRowFastRange(uint32_t* dst, int from, int to, const SampleSpan& s,
                                          const Color4B& tint) {
     const uint32_t* const texels = s.texels;
@@ -469,7 +495,7 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
         uint32_t px;
         const int iu = static_cast<int>(u >> 32), iv = static_cast<int>(v >> 32);
         // A turned span can meet a new line at every pixel; a level one every few pixels.
-        if (!kLevel && !kClamp) prefetchAhead(s, u, v);
+        if (!kLevel && !kNearLevel && !kClamp) prefetchAhead(s, u, v);
         if (kBilinear) {
             const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                            fv = static_cast<uint32_t>(v >> 20) & 0xfff;
@@ -519,7 +545,7 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     int i = from;
     for (; i + 4 <= to; i += 4) {
         if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
-        if (kLevel && !kClamp) prefetchAhead(s, u, v);
+        if ((kLevel || kNearLevel) && !kClamp) prefetchAhead(s, u, v);
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -552,10 +578,11 @@ bool safeSample(const SampleSpan& s, int i) {
 // two texel rows with the same vertical weight, so the rows are blended once per texel
 // into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
 // blends two neighbours of that line, with the same arithmetic and results. Runs of at most
-// kLevelChunk pixels keep the line on the stack; steps wider than kLevelMaxStep texels
-// would blend more texels than pixels and take the per-pixel path.
+// kLevelChunk pixels keep the line on the stack. Shrinking rows (steps wider than a texel)
+// would blend more texels than pixels and take the per-pixel path: at 0.6 (the story's
+// thumbnails) it is faster than the line, which had them at 1.2 to 1.3 of pixman.
 constexpr int kLevelChunk = 64;
-constexpr int kLevelMaxStep = 4;
+constexpr int kLevelMaxStep = 1;
 
 template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
@@ -634,6 +661,82 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                                                      tint);
 }
 
+// A shifted bilinear run (unit scale, not turned, off the pixel grid, inside the block):
+// every pixel has the same weights fu, fv and blends texels k, k + 1 of the same two rows,
+// so four pixels take four texels of each row in two loads and need no coordinate per
+// pixel. Same arithmetic as bilinearPairsSse2 (vertical first, kept at 1/128 of a unit).
+template <bool kTinted, bool kAdditive>
+[[gnu::flatten]] void sampleShiftedBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                            const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const int64_t u = s.u + (int64_t{1} << 32) * from + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
+                   fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + (u >> 32);
+    const uint32_t* bottom = top + s.stride;
+    // The texel rows of the row kRowsAhead on, a line in every 16 texels.
+    const intptr_t aheadRow = (v + s.aheadV) >> 32, aheadCol = (u + s.aheadU) >> 32;
+    for (intptr_t t = aheadCol - 1; t < aheadCol + (to - from) + 2; t += 16)
+        prefetchAt(s.texels, (aheadRow * s.stride + t) * 4);
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+    const __m128i half5 = _mm_set1_epi32(16), half19 = _mm_set1_epi32(1 << 18);
+    // Vertical blend of one texel of each row (low four channels of t, b as 16-bit lanes).
+    auto vertical = [&](__m128i t, __m128i b) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv), half5),
+                              5);
+    };
+    auto horizontal = [&](__m128i left, __m128i right) {
+        return _mm_srli_epi32(
+            _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), wu), half19), 19);
+    };
+    const int n = to - from;
+    dst += from;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i));
+        const __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+        const __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+        const __m128i r0 = vertical(tlo, blo);
+        const __m128i r1 = vertical(_mm_srli_si128(tlo, 8), _mm_srli_si128(blo, 8));
+        const __m128i r2 = vertical(thi, bhi);
+        const __m128i r3 = vertical(_mm_srli_si128(thi, 8), _mm_srli_si128(bhi, 8));
+        __m128i quad;
+        if (fu == 0) {
+            // value = (r * 4096 + 2^18) >> 19, i.e. (r + 64) >> 7.
+            const __m128i k64 = _mm_set1_epi32(64);
+            auto round = [&](__m128i r) { return _mm_srli_epi32(_mm_add_epi32(r, k64), 7); };
+            quad = _mm_packus_epi16(_mm_packs_epi32(round(r0), round(r1)),
+                                    _mm_packs_epi32(round(r2), round(r3)));
+        } else {
+            const __m128i r4 = vertical(
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(top[i + 4])), zero),
+                _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(bottom[i + 4])), zero));
+            const __m128i p0 = _mm_packs_epi32(r0, zero), p1 = _mm_packs_epi32(r1, zero),
+                          p2 = _mm_packs_epi32(r2, zero), p3 = _mm_packs_epi32(r3, zero),
+                          p4 = _mm_packs_epi32(r4, zero);
+            quad = _mm_packus_epi16(_mm_packs_epi32(horizontal(p0, p1), horizontal(p1, p2)),
+                                    _mm_packs_epi32(horizontal(p2, p3), horizontal(p3, p4)));
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        blendFour<kTinted, kAdditive>(dst + i, quad, tint);
+    }
+    for (; i < n; ++i) {
+        uint64_t topPair, bottomPair;
+        std::memcpy(&topPair, top + i, 8);
+        std::memcpy(&bottomPair, bottom + i, 8);
+        blendOne<kTinted, kAdditive>(dst + i, bilinearPairsSse2(topPair, bottomPair, fu, fv), tint);
+    }
+}
+
+// A turned row that steps at most a quarter texel row a pixel (a slightly tilted panel)
+// and a few texels across meets a new line at most once in four pixels: one prefetch for
+// each four pixels is enough, as on level rows.
+constexpr int64_t kNearLevelStep = int64_t{1} << 30, kNearLevelWidth = int64_t{4} << 32;
+
 // The common case: no stencil. Samples four pixels, then blends them in one go; only the
 // ends of the span clamp to the block.
 template <bool kBilinear, bool kTinted, bool kAdditive>
@@ -643,12 +746,17 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
     while (to > from && !safeSample<kBilinear>(s, to - 1)) --to;
     if (from > 0) sampleRowFastRange<kBilinear, kTinted, kAdditive, true>(dst, 0, from, s, tint);
     if (from < to) {
-        const bool narrow =
-            s.du <= (int64_t{kLevelMaxStep} << 32) && s.du >= -(int64_t{kLevelMaxStep} << 32);
-        if (kBilinear && s.dv == 0 && narrow)
+        const int64_t lineStep = int64_t{kLevelMaxStep} << 32;
+        if (kBilinear && s.dv == 0 && s.du == (int64_t{1} << 32))
+            sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
+        else if (kBilinear && s.dv == 0 && s.du <= lineStep && s.du >= -lineStep)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (s.dv == 0)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
+        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
+                 s.du >= -kNearLevelWidth)
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, false, true>(dst, from, to, s,
+                                                                                  tint);
         else
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false>(dst, from, to, s, tint);
     }
@@ -676,8 +784,10 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
 }
 
+// Rounded half away from zero, as llround, without its call (once per sampled row).
 int64_t toFixed(double v) {
-    return static_cast<int64_t>(std::llround(std::clamp(v, -1e6, 1e6) * 4294967296.0));
+    const double x = std::clamp(v, -1e6, 1e6) * 4294967296.0;
+    return static_cast<int64_t>(x + (x < 0 ? -0.5 : 0.5));
 }
 
 }  // namespace
@@ -944,9 +1054,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
     }
 #endif
+    const QuadRows rows(worldToQuad, quadSize);
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
-        quadSpan(worldToQuad, quadSize, wy, lo, hi);
+        rows.span(wy, lo, hi);
         if (lo >= hi) continue;
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);

@@ -363,6 +363,60 @@ TEST_F(RendererTest, ScaledSpritesMatchTheReferenceWithinOne) {
     }
 }
 
+// Unit scale off the pixel grid under bilinear sampling: every pixel blends the same 2 x 2
+// neighbourhood weights, which the fast path applies four pixels at a time. Offsets in x,
+// y or both, translucent, tinted and additive, clipped, half off the target, and a
+// sub-rectangle of a sheet whose edge texels must clamp to the sub-rectangle, not bleed in
+// from its neighbours.
+TEST_F(RendererTest, ShiftedBilinearMatchesTheReferenceWithinOne) {
+    std::mt19937 noise(5);
+    RefPtr<Texture> sheet(Texture::createWithImage(makeImage(48, 40, [&](int, int) {
+        const uint32_t bits = noise();
+        const uint8_t alpha = bits % 3 == 0 ? 0 : (bits % 3 == 1 ? 255 : (bits >> 24));
+        return Color4B{static_cast<uint8_t>(bits >> 8), static_cast<uint8_t>(bits >> 16),
+                       static_cast<uint8_t>(bits >> 4), alpha};
+    })));
+    const Color4B white{255, 255, 255, 255}, tinted{255, 200, 120, 180};
+    const Rect whole{0, 0, 48, 40}, part{7, 5, 23, 17};  // 23 wide: runs of four and a rest
+    struct Case {
+        Rect source;
+        float x, y;
+        Color4B tint;
+        BlendMode blend = BlendMode::Normal;
+        bool clipped = false;
+    } cases[] = {
+        {whole, 10.f, 4.59f, white},  // off the grid vertically only
+        {whole, 10.3f, 4.f, white},   // horizontally only
+        {whole, 10.25f, 4.75f, white},
+        {part, 3.61f, 2.17f, white},
+        {part, 30.87f, 12.42f, {255, 255, 255, 120}},
+        {part, 20.5f, 7.5f, tinted},
+        {whole, -20.37f, -15.81f, white},  // half off the left edge and the bottom
+        {whole, 50.13f, 20.66f, white},    // half off the right edge and the top
+        {part, 12.71f, 9.29f, {255, 255, 255, 150}, BlendMode::Additive},
+        {part, 12.71f, 9.29f, tinted, BlendMode::Additive},
+        {whole, 6.43f, 3.38f, white, BlendMode::Normal, true},
+    };
+    for (const Case& c : cases) {
+        Renderer fast(80, 48);
+        ReferenceRenderer reference(80, 48);
+        for (Renderer* r : {static_cast<Renderer*>(&fast), static_cast<Renderer*>(&reference)}) {
+            r->setSampling(Sampling::Bilinear);
+            // Source-over onto a clear target shows the samples themselves: 12-bit weights
+            // may put a colour and its alpha one apart from the reference each way, which
+            // over a coloured target can add up to two. Additive onto a translucent one.
+            r->clear(c.blend == BlendMode::Additive ? Color4B{20, 40, 60, 100} : Color4B{});
+            if (c.clipped) r->pushClipRect(Rect{12.3f, 8.6f, 29.f, 21.f});
+            r->drawTexture(*sheet, c.source, false, AffineTransform::translation(c.x, c.y),
+                           c.source.size, c.tint, c.blend);
+            if (c.clipped) r->popClip();
+        }
+        auto [worst, off] = compare(fast, reference);
+        EXPECT_LE(worst, 1) << "at " << c.x << ", " << c.y;
+        EXPECT_EQ(off, 0) << "at " << c.x << ", " << c.y;
+    }
+}
+
 // A one-texel picture stretched or turned over the target (the street's dimming) is drawn
 // as a fill: it must give exactly what the reference samples, under both filters, tints,
 // both blends and a stencil.
