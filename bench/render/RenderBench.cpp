@@ -652,13 +652,16 @@ void printOpCosts() {
     }
 }
 
-// Our renderer must not fall behind pixman on the heavy frame (its frames take about 0.45
-// to 0.5 of pixman's); the check fails only past parity. A frame takes 15 to 30 ms, so
-// the pairs run longer than the paint ticks do, for enough turns to find the best ones.
-constexpr double kFrameMargin = 1.0;
+// The heavy frame takes 0.37 to 0.45 of pixman's time; the check fails past 0.8, about
+// twice that, which the transformed spans before their prefetch (0.75 to 0.87) would
+// trip and load does not. A frame takes 15 to 30 ms, so the pairs run longer than the
+// paint ticks do, for enough turns to find the best ones.
+constexpr double kFrameMargin = 0.8;
 constexpr double kFrameCheckMinTime = 1.0;
-// The real frames: the same limit, though ours takes 0.4 to 0.9 of pixman's time on each;
-// a frame takes 0.2 to 3 ms, so a short run gives enough turns.
+// The real frames fail only past parity, though ours takes 0.3 to 0.65 of pixman's time
+// on each: their runs are short (a frame takes 0.2 to 3 ms), so a loaded machine moves
+// them more.
+constexpr double kRealFrameMargin = 1.0;
 constexpr double kRealFrameCheckMinTime = 0.05;
 
 void registerRealFrames(const std::string& prefix, double minTime) {
@@ -723,7 +726,7 @@ int main(int argc, char** argv) {
             if (!realFrames()[i].list) continue;  // reported as skipped above
             for (int bilinear = 0; bilinear < 2; ++bilinear)
                 margins.push_back({realRunName("margin/real/", i) + "/" + std::to_string(bilinear),
-                                   "ratio_median", kFrameMargin, false,
+                                   "ratio_median", kRealFrameMargin, false,
                                    realFrames()[i].name + (bilinear ? " bilinear" : " nearest") +
                                        " ours / pixman"});
         }
