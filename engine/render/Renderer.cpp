@@ -356,6 +356,10 @@ struct SampleSpan {
     ptrdiff_t aheadDst = 0;
 };
 
+// Added to a bilinear sample's coordinates: its weights are taken around texel centres
+// (half a texel back), rounded to the nearest 1/4096.
+constexpr int64_t kBilinearBias = (int64_t{1} << 19) - (int64_t{1} << 31);
+
 // Rows drawn before a prefetched line is read: a frame's textures and target mostly come
 // from beyond the core's own caches, and a turned span walks across texel rows where the
 // hardware prefetchers see no stream. Two rows ahead of a sprite row, the lines have
@@ -385,9 +389,8 @@ template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
     int64_t u = s.u, v = s.v;
     if (kBilinear) {
-        // Weights are taken around texel centres, rounded to the nearest 1/4096.
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
         if ((i & 3) == 0) prefetchAt<true>(dst + i, s.aheadDst);
@@ -492,8 +495,8 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     const int64_t du = s.du, dv = s.dv;
     int64_t u = s.u + du * from, v = s.v + dv * from;
     if (kBilinear) {
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     const uint32_t* const levelRow = texels + static_cast<ptrdiff_t>(v >> 32) * stride;
     auto sample = [&]() -> uint32_t {
@@ -571,8 +574,8 @@ template <bool kBilinear>
 bool safeSample(const SampleSpan& s, int i) {
     int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
     if (kBilinear) {
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     const int64_t iu = u >> 32, iv = v >> 32;
     const int extra = kBilinear ? 1 : 0;
@@ -593,8 +596,8 @@ template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
                                                const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
-    int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
-    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    int64_t u = s.u + s.du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
     const int64_t uLast = u + s.du * (to - 1 - from);
     // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
     const int first = static_cast<int>(std::min(u, uLast) >> 32);
@@ -657,7 +660,7 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                          const Color4B& tint) {
     // The texel rows of the row kRowsAhead on, a line in every 16 texels.
     const int64_t uFrom = s.u + s.du * from, uTo = s.u + s.du * (to - 1);
-    const intptr_t aheadRow = ((s.v + s.aheadV + (int64_t{1} << 19) - (int64_t{1} << 31)) >> 32);
+    const intptr_t aheadRow = ((s.v + s.aheadV + kBilinearBias) >> 32);
     for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
@@ -674,8 +677,8 @@ template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleShiftedBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                                             const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
-    const int64_t u = s.u + (int64_t{1} << 32) * from + (int64_t{1} << 19) - (int64_t{1} << 31);
-    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t u = s.u + (int64_t{1} << 32) * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
     const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                    fv = static_cast<uint32_t>(v >> 20) & 0xfff;
     const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + (u >> 32);
