@@ -17,7 +17,7 @@ ContentResolver& ContentResolver::getInstance() {
 
 void ContentResolver::setContentRoot(const std::string& root) {
     root_ = root.empty() ? "." : root;
-    realRootOf_.reset();
+    realRoot_.reset();
 }
 
 void ContentResolver::addSearchPath(const std::string& relativeFolder) {
@@ -91,13 +91,13 @@ std::optional<std::string> ContentResolver::resolve(const std::string& name) con
     for (const fs::path& relative : candidates) {
         const fs::path p = fs::path(root_) / relative;
         if (!fs::is_regular_file(p, ec)) continue;
-        if (!realRootOf_ || *realRootOf_ != root_) {
+        if (!realRoot_) {
             // Once per root: the folders above it are not looked at again for every file.
-            realRoot_ = fs::canonical(root_, ec).string();
+            fs::path real = fs::canonical(root_, ec);
             if (ec) return std::nullopt;
-            realRootOf_ = root_;
+            realRoot_ = real.string();
         }
-        if (staysInside(relative, realRoot_)) return p.string();
+        if (staysInside(relative, *realRoot_)) return p.string();
         logWarningOnce("CONTENT", p.string(), "refused '%s': it leads out of the content root",
                        p.string().c_str());
     }

@@ -39,9 +39,8 @@ public:
 private:
     std::string root_ = ".";
     std::vector<std::string> searchPaths_;
-    // The root with every link followed, and the root it was found for.
-    mutable std::optional<std::string> realRootOf_;
-    mutable std::string realRoot_;
+    // The root with every link followed, found at the first lookup after setContentRoot().
+    mutable std::optional<std::string> realRoot_;
 };
 
 }  // namespace engine

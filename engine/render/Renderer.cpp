@@ -97,7 +97,6 @@ void quadSpan(const AffineTransform& worldToQuad, const Size& size, int wy, int&
     QuadRows(worldToQuad, size).span(wy, lo, hi);
 }
 
-// One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
 // Source-over of a premultiplied pixel scaled by `alpha` (a white tint's opacity).
 inline uint32_t overWithAlpha(uint32_t src, uint32_t alpha, uint32_t dst) {
 #if defined(__SSE2__)
@@ -144,6 +143,41 @@ inline uint32_t bilinearPairsSse2(uint64_t topPair, uint64_t bottomPair, uint32_
         _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(value, zero), zero)));
 }
 
+// x / 255 rounded, on 16-bit lanes holding at most 255 * 255: ((x + 128) * 257) >> 16, as
+// pixel::div255 rounds.
+inline __m128i div255Sse2(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Source-over of four premultiplied pixels (lo, hi: two each, in 16-bit lanes) onto d, each
+// scaling d by its inv (255 minus the source alpha, in every lane of the pixel).
+[[gnu::always_inline]] inline __m128i over4(__m128i lo, __m128i hi, __m128i d, __m128i invLo,
+                                            __m128i invHi) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dLo =
+        _mm_add_epi16(lo, div255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo)));
+    const __m128i dHi =
+        _mm_add_epi16(hi, div255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi)));
+    return _mm_packus_epi16(dLo, dHi);
+}
+
+// The stencil of four pixels: false when it hides all four, else `keep` holds all ones in
+// the pixels it hides.
+[[gnu::always_inline]] inline bool stencil4(const uint8_t* mask, __m128i& keep) {
+    uint32_t m4;
+    std::memcpy(&m4, mask, 4);
+    if (m4 == 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(m4));
+    keep = _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
+    return true;
+}
+
+// `out` where the stencil shows, the target `d` where it keeps.
+[[gnu::always_inline]] inline __m128i keepStencilled(__m128i keep, __m128i d, __m128i out) {
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+}
+
 // Four premultiplied pixels scaled by `alpha` and blended over dst[0..3]; rounds exactly as
 // the scalar pixel operations (x / 255 rounded is ((x + 128) * 257) >> 16).
 inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
@@ -168,14 +202,6 @@ inline void overWithAlpha4(uint32_t* dst, __m128i s, uint32_t alpha) {
         _mm_add_epi16(hi, _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(dHi, invHi), k128), k257));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(dLo, dHi));
 }
-#endif
-
-#if defined(__SSE2__)
-// x / 255 rounded, on 16-bit lanes holding at most 255 * 255: ((x + 128) * 257) >> 16, as
-// pixel::div255 rounds.
-inline __m128i div255Sse2(__m128i x) {
-    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
-}
 
 // Four texels of a contiguous row onto dst[0..3] with the tint, as the scalar row below
 // does pixel by pixel (same rounding): modulated by the tint's colour (unless white) and
@@ -194,13 +220,7 @@ int blitRowSse2(uint32_t* dst, const uint32_t* src, int n, const uint8_t* mask,
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i keep = zero;  // lanes the stencil leaves alone
-        if (kMask) {
-            uint32_t m4;
-            std::memcpy(&m4, mask + i, 4);
-            if (m4 == 0) continue;
-            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(m4));
-            keep = _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
-        }
+        if (kMask && !stencil4(mask + i, keep)) continue;
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
         __m128i out;
@@ -225,26 +245,22 @@ int blitRowSse2(uint32_t* dst, const uint32_t* src, int n, const uint8_t* mask,
                     _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(lo, 0xff), 0xff));
                 const __m128i invHi =
                     _mm_sub_epi16(k255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(hi, 0xff), 0xff));
-                const __m128i dLo = _mm_add_epi16(
-                    lo, div255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), invLo)));
-                const __m128i dHi = _mm_add_epi16(
-                    hi, div255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), invHi)));
-                out = _mm_packus_epi16(dLo, dHi);
+                out = over4(lo, hi, d, invLo, invHi);
             }
-            if (kMask) out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+            if (kMask) out = keepStencilled(keep, d, out);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
             continue;
         }
         if (kMask)
-            out = _mm_or_si128(
-                _mm_and_si128(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i))),
-                _mm_andnot_si128(keep, out));
+            out = keepStencilled(keep, _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i)),
+                                 out);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
     }
     return i;
 }
 #endif
 
+// One row of a 1:1 blit: n texels from `src` stepping `stride`, onto `dst`.
 template <bool kMask, bool kPlain, BlendMode kBlend>
 void blitRow(uint32_t* dst, const uint32_t* src, ptrdiff_t stride, int n, const uint8_t* mask,
              const Color4B& tint) {
@@ -294,26 +310,15 @@ void fillRow(uint32_t* dst, int n, const uint8_t* mask, uint32_t s) {
         const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - (s >> 24)));
         for (; i + 4 <= n; i += 4) {
             __m128i keep = zero;
-            if (kMask) {
-                uint32_t m4;
-                std::memcpy(&m4, mask + i, 4);
-                if (m4 == 0) continue;
-                const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(m4));
-                keep =
-                    _mm_cmpeq_epi32(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero), zero);
-            }
+            if (kMask && !stencil4(mask + i, keep)) continue;
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
             __m128i out;
             if (kBlend == BlendMode::Additive) {
                 out = _mm_adds_epu8(d, quad);
             } else {
-                const __m128i lo = _mm_add_epi16(
-                    lanes, div255Sse2(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)));
-                const __m128i hi = _mm_add_epi16(
-                    lanes, div255Sse2(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)));
-                out = _mm_packus_epi16(lo, hi);
+                out = over4(lanes, lanes, d, inv, inv);
             }
-            if (kMask) out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+            if (kMask) out = keepStencilled(keep, d, out);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
         }
     }
@@ -351,6 +356,10 @@ struct SampleSpan {
     ptrdiff_t aheadDst = 0;
 };
 
+// Added to a bilinear sample's coordinates: its weights are taken around texel centres
+// (half a texel back), rounded to the nearest 1/4096.
+constexpr int64_t kBilinearBias = (int64_t{1} << 19) - (int64_t{1} << 31);
+
 // Rows drawn before a prefetched line is read: a frame's textures and target mostly come
 // from beyond the core's own caches, and a turned span walks across texel rows where the
 // hardware prefetchers see no stream. Two rows ahead of a sprite row, the lines have
@@ -380,9 +389,8 @@ template <bool kBilinear, bool kMask, bool kPlain, BlendMode kBlend>
 void sampleRow(uint32_t* dst, int n, const uint8_t* mask, SampleSpan s, const Color4B& tint) {
     int64_t u = s.u, v = s.v;
     if (kBilinear) {
-        // Weights are taken around texel centres, rounded to the nearest 1/4096.
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     for (int i = 0; i < n; ++i, u += s.du, v += s.dv) {
         if ((i & 3) == 0) prefetchAt<true>(dst + i, s.aheadDst);
@@ -487,8 +495,8 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     const int64_t du = s.du, dv = s.dv;
     int64_t u = s.u + du * from, v = s.v + dv * from;
     if (kBilinear) {
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     const uint32_t* const levelRow = texels + static_cast<ptrdiff_t>(v >> 32) * stride;
     auto sample = [&]() -> uint32_t {
@@ -566,8 +574,8 @@ template <bool kBilinear>
 bool safeSample(const SampleSpan& s, int i) {
     int64_t u = s.u + s.du * i, v = s.v + s.dv * i;
     if (kBilinear) {
-        u += (int64_t{1} << 19) - (int64_t{1} << 31);
-        v += (int64_t{1} << 19) - (int64_t{1} << 31);
+        u += kBilinearBias;
+        v += kBilinearBias;
     }
     const int64_t iu = u >> 32, iv = v >> 32;
     const int extra = kBilinear ? 1 : 0;
@@ -588,8 +596,8 @@ template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
                                                const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
-    int64_t u = s.u + s.du * from + (int64_t{1} << 19) - (int64_t{1} << 31);
-    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    int64_t u = s.u + s.du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
     const int64_t uLast = u + s.du * (to - 1 - from);
     // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
     const int first = static_cast<int>(std::min(u, uLast) >> 32);
@@ -652,7 +660,7 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                          const Color4B& tint) {
     // The texel rows of the row kRowsAhead on, a line in every 16 texels.
     const int64_t uFrom = s.u + s.du * from, uTo = s.u + s.du * (to - 1);
-    const intptr_t aheadRow = ((s.v + s.aheadV + (int64_t{1} << 19) - (int64_t{1} << 31)) >> 32);
+    const intptr_t aheadRow = ((s.v + s.aheadV + kBilinearBias) >> 32);
     for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
@@ -669,8 +677,8 @@ template <bool kTinted, bool kAdditive>
 [[gnu::flatten]] void sampleShiftedBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                                             const Color4B& tint) {
     const __m128i zero = _mm_setzero_si128();
-    const int64_t u = s.u + (int64_t{1} << 32) * from + (int64_t{1} << 19) - (int64_t{1} << 31);
-    const int64_t v = s.v + (int64_t{1} << 19) - (int64_t{1} << 31);
+    const int64_t u = s.u + (int64_t{1} << 32) * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
     const uint32_t fu = static_cast<uint32_t>(u >> 20) & 0xfff,
                    fv = static_cast<uint32_t>(v >> 20) & 0xfff;
     const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + (u >> 32);
