@@ -18,6 +18,7 @@
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
 
 using namespace engine;
@@ -46,12 +47,6 @@ constexpr ClipStep kNextClip[8] = {
     {"yifu1_yifu2", 2}, {"yifu2_chixu", 3}, {"yifu2_yifu3", 4}, {"yifu3_chixu", 5},
     {"yifu3_yifu4", 6}, {"yifu4_chixu", 7}, {"yifu4_yifu1", 8}, {"yifu1_chixu", 1},
 };
-
-std::string format(const char* pattern, int i) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, i);
-    return buffer;
-}
 }  // namespace
 
 Scene* StartScene::createScene(bool noStart) {
@@ -104,10 +99,10 @@ void StartScene::preload() {
                             "_hair%d_dressup.png",   "_waitao%d_dress.png", "_shuzi%d_necklace.png",
                             "_lianzi%d_necklace.png"};
     for (int i = 1; i <= 10; ++i)
-        for (const char* pattern : perTen) textures.addImage(format(pattern, i));
-    for (int i = 1; i <= 12; ++i) textures.addImage(format("_dress%d_dressup.png", i));
-    for (int i = 1; i <= 26; ++i) textures.addImage(format("_zimu%d_zhuzi_necklace.png", i));
-    for (int i = 1; i <= 8; ++i) textures.addImage(format("_zhuizi%d_necklace.png", i));
+        for (const char* pattern : perTen) textures.addImage(numbered(pattern, i));
+    for (int i = 1; i <= 12; ++i) textures.addImage(numbered("_dress%d_dressup.png", i));
+    for (int i = 1; i <= 26; ++i) textures.addImage(numbered("_zimu%d_zhuzi_necklace.png", i));
+    for (int i = 1; i <= 8; ++i) textures.addImage(numbered("_zhuizi%d_necklace.png", i));
     for (const char* name : {"renwu.png", "renwu2.png", "renwu3.png", "renwu4.png"})
         textures.addImage(name);
 }

@@ -12,6 +12,7 @@
 #include "engine/particle/ParticleSystem.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
 
 using namespace engine;
@@ -22,10 +23,6 @@ namespace {
 constexpr float kLiftTime = 0.2f;
 constexpr float kReturnTime = 0.3f;
 constexpr float kSnapTime = 0.2f;
-
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
 
 // The icon's picture for the few tools whose dragged look differs from the tray item.
 const char* iconPictureFor(const std::string& name) {

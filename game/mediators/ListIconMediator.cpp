@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/Names.h"
 
 using namespace engine;
 
@@ -13,10 +14,6 @@ constexpr int kFrameZ = 1;
 constexpr int kTickZ = 100;
 // Every icon is this much taller than its picture (room for the frame's foot).
 constexpr float kIconExtraHeight = 30.f;
-
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
 
 // A decoration picture by file name, named after it. A missing file gives an empty sprite
 // (and one log line from the picture module), so its place stays empty.

@@ -196,7 +196,7 @@ bool DressUpMediator::onTouchBegan(Touch* touch, Event* event) {
 
     GameScene* host = GameScene::gameScene;
     MenuLayer* menu = hostMenu();
-    if (menu && menu->menuButton(touch, false, host->menuFlag, host->menuHasBack)) return true;
+    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
     if (menu) menu->closeMenu();
 
     const Vec2 p = touch->getLocation();

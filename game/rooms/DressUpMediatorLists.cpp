@@ -16,6 +16,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
+#include "game/mediators/Names.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/state/GameData.h"
 
@@ -25,12 +26,6 @@ namespace {
 
 constexpr float kJiaziSlideTime = 0.2f;
 constexpr float kHintMoveTime = 0.8f;
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 // One list: how many items, which way it runs, and the picture of item i.
 struct ListSpec {
@@ -75,10 +70,6 @@ ListSpec listSpec(int type, int savedBags) {
 constexpr int kButtonLists[5] = {DressUpMediator::kListHair, DressUpMediator::kListEarring,
                                  DressUpMediator::kListNecklace, DressUpMediator::kListDress,
                                  DressUpMediator::kListBag};
-
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
 
 float halfWidth(Node* node) { return node->getContentSize().width * node->getScaleX() / 2.f; }
 

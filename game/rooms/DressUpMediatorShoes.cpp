@@ -156,7 +156,7 @@ bool DressUpMediator::shoesTouchBegan(Touch* touch) {
 
     GameScene* host = GameScene::gameScene;
     MenuLayer* menu = host ? host->menuLayer : nullptr;
-    if (menu && menu->menuButton(touch, false, host->menuFlag, host->menuHasBack)) return true;
+    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
     if (menu) menu->closeMenu();
     _beganPos = _pageScrollPos = _movedPos = p;
 

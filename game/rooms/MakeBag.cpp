@@ -23,6 +23,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
+#include "game/mediators/Names.h"
 
 using namespace engine;
 
@@ -43,12 +44,6 @@ constexpr float kPanelSlideTime = 0.4f;
 // The sample is taken this many pixels in from the strip's right edge, and the arrow
 // stops this many units inside either end.
 constexpr int kStripInset = 5;
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 GameMain* girlLayer() { return GameMain::gameMainInstance; }
 

@@ -13,6 +13,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/SavedBagStore.h"
 
@@ -25,16 +26,6 @@ constexpr int kPendantList = 2;
 constexpr float kFlightTime = 0.5f;
 constexpr float kStencilThreshold = 0.9f;
 const char* const kSavedBagName = "savedbag";
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
-
-bool contains(const std::string& text, const char* part) {
-    return text.find(part) != std::string::npos;
-}
 
 Vec2 worldCentre(Node* node) {
     Node* parent = node->getParent();

@@ -20,6 +20,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
+#include "game/mediators/Names.h"
 #include "game/state/GameData.h"
 
 using namespace engine;
@@ -35,16 +36,6 @@ constexpr float kHopTime = 0.6f;
 constexpr float kHopHeight = 10.f;
 // More items than this get the end-to-start slide that shows the list goes on.
 constexpr int kTeaserMinItems = 5;
-
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
-
-std::string format(const char* pattern, int index) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, pattern, index);
-    return buffer;
-}
 
 std::string format2(const char* pattern, int a, int b) {
     char buffer[128];
@@ -153,7 +144,7 @@ void MakeUpMediator::dressUp(const std::string& name, const std::string& pattern
         logWarningOnce("MAKEUP", name, "makeup room: the girl has no \"%s\"", name.c_str());
         return;
     }
-    part->setTexture(format(pattern.c_str(), index));
+    part->setTexture(numbered(pattern.c_str(), index));
 }
 
 void MakeUpMediator::addJewel() {
@@ -242,7 +233,7 @@ void MakeUpMediator::initListContent(int type) {
     std::vector<ListIconMediator*> icons;
     for (int i = 0; i < kind.items; ++i) {
         std::string file =
-            i == 0 && kind.zeroIcon ? kind.zeroIcon : format(kind.icon, i + kind.shift);
+            i == 0 && kind.zeroIcon ? kind.zeroIcon : numbered(kind.icon, i + kind.shift);
         Sprite* picture = Sprite::create(file);
         picture->setName(file);
         GameListIconMediator* icon =
@@ -368,7 +359,7 @@ void MakeUpMediator::touchEndFunc(Touch* touch, const std::string& name) {
         GameOther::changeGRAYNodeToWhite(box);
     } else if (contains(name, "eyeliner_bottle")) {
         if (!moveJudge(touch))
-            releaseFromBox(box, format("eyeliner_pencil%d", boxNumber(name, "eyeliner_bottle")));
+            releaseFromBox(box, numbered("eyeliner_pencil%d", boxNumber(name, "eyeliner_bottle")));
         GameOther::changeGRAYNodeToWhite(box);
     } else if (name == "hairbox_makeup") {
         if (!moveJudge(touch)) initListContent(2);
@@ -389,11 +380,11 @@ void MakeUpMediator::touchEndFunc(Touch* touch, const std::string& name) {
         GameOther::changeGRAYNodeToWhite(box);
     } else if (contains(name, "eye_shadow_box")) {
         if (!moveJudge(touch))
-            releaseFromBox(box, format("eye_shadow_brush%d", boxNumber(name, "eye_shadow_box")));
+            releaseFromBox(box, numbered("eye_shadow_brush%d", boxNumber(name, "eye_shadow_box")));
         GameOther::changeGRAYNodeToWhite(box);
     } else if (contains(name, "blush_box")) {
         if (!moveJudge(touch))
-            releaseFromBox(box, format("blush_brush%d", boxNumber(name, "blush_box")));
+            releaseFromBox(box, numbered("blush_brush%d", boxNumber(name, "blush_box")));
         GameOther::changeGRAYNodeToWhite(box);
     }
 }

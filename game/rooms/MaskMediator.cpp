@@ -19,6 +19,7 @@
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
 
 using namespace engine;
@@ -31,9 +32,6 @@ constexpr float kTrayDelay = 1.5f;
 constexpr float kTraySlideIn = 0.6f;
 const char* const kStartKey = "maskDelayedStart";
 
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
 bool beginsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
 
 // The room host's menu, asked as every room asks it; 0 without a menu.

@@ -19,6 +19,7 @@
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/rooms/MaskMediator.h"
 
 using namespace engine;
@@ -30,9 +31,6 @@ constexpr int kArrowTag = 9988;
 constexpr int kClipLeft = 65, kClipRight = 66, kOutlineRight = 67, kOutlineLeft = 68,
               kHairLeft = 69, kHairRight = 70;
 
-bool contains(const std::string& name, const char* part) {
-    return name.find(part) != std::string::npos;
-}
 bool idle(Node* node) { return node && node->getNumberOfRunningActions() == 0; }
 bool shown(Node* node) { return node && node->isVisible(); }
 void closeEyes() {

@@ -10,9 +10,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/street/MacheLayer.h"
@@ -45,11 +43,6 @@ const Piece* carriagePiece(int entry) {
     for (const Piece& piece : kCarriagePieces)
         if (piece.entry == entry) return &piece;
     return nullptr;
-}
-
-void showMenuButtons(bool show) {
-    if (GameScene* host = GameScene::gameScene)
-        if (host->menuLayer) host->menuLayer->setButtonShow(show);
 }
 
 }  // namespace

@@ -180,7 +180,7 @@ bool ShowMediator::onTouchBegan(Touch* touch, Event*) {
 
     GameScene* host = GameScene::gameScene;
     MenuLayer* menu = hostMenu();
-    if (menu && menu->menuButton(touch, false, host->menuFlag, host->menuHasBack)) return true;
+    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
 
     const Vec2 p = touch->getLocation();
     _touchPoints = {p, p, p};

@@ -14,7 +14,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/rooms/DressUpMediator.h"
@@ -29,11 +28,6 @@ ShowMession* ShowMession::messionLayer = nullptr;
 namespace {
 
 constexpr float kLeaveTime = 0.5f;
-
-void showMenuButtons(bool show) {
-    if (GameScene* host = GameScene::gameScene)
-        if (host->menuLayer) host->menuLayer->setButtonShow(show);
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
 #include "game/street/MacheLayer.h"
 #include "game/street/SelectScene.h"
@@ -36,12 +37,6 @@ struct HousePlace {
 };
 constexpr HousePlace kHouses[3] = {
     {"fangzi1", {113.f, 457.f}}, {"fangzi2", {815.f, 454.f}}, {"fangzi3", {1415.f, 459.f}}};
-
-std::string format(const char* pattern, int i) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, i);
-    return buffer;
-}
 
 void playEffect(const std::string& name) {
     GameSoundManager::getInstance()->playEffect(name.c_str());
@@ -206,7 +201,7 @@ void ChahuaLayer::passPage() {
     Node* said = speech(p);
     auto afterSpeech = [this, p] {
         tapTurnsPage = true;
-        playEffect(format("girlsound%d.mp3", p));
+        playEffect(numbered("girlsound%d.mp3", p));
         startAutoTurn();
     };
     if (said) {
@@ -381,11 +376,11 @@ void ChahuaLayer::finishClose() {
 // Helpers -------------------------------------------------------------------------------------
 
 Node* ChahuaLayer::page(int index) const {
-    return GameReaderManager::getNodeFromParent(frameNode, format("chahua%d_chahua", index));
+    return GameReaderManager::getNodeFromParent(frameNode, numbered("chahua%d_chahua", index));
 }
 
 Node* ChahuaLayer::speech(int index) const {
-    return GameReaderManager::getNodeFromParent(dialogNode, format("chahua%d_1_1chahua", index));
+    return GameReaderManager::getNodeFromParent(dialogNode, numbered("chahua%d_1_1chahua", index));
 }
 
 Node* ChahuaLayer::button(const char* name) const {

@@ -23,6 +23,7 @@
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
 #include "game/state/GameData.h"
 #include "game/street/MessionCard.h"
@@ -38,12 +39,6 @@ const int kRequestBounds[4] = {9, 11, 11, 11};
 const float kFastForward = 2.5f;
 
 float random31() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 void setTimeScale(float scale) { Director::getInstance().getScheduler().setTimeScale(scale); }
 

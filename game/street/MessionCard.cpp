@@ -6,6 +6,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
+#include "game/app/GameScene.h"
+#include "game/app/MenuLayer.h"
 
 using namespace engine;
 
@@ -28,4 +30,9 @@ EventListener* swallowMessionTouches(Node* card, std::function<bool(Touch*, Even
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                         card);
     return touches;
+}
+
+void showMenuButtons(bool show) {
+    if (GameScene* host = GameScene::gameScene)
+        if (host->menuLayer) host->menuLayer->setButtonShow(show);
 }

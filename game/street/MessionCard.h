@@ -1,5 +1,6 @@
 // What the princess's cards share (the request on the street, the request and check over
-// the dress-up room, the reward): the dimmer below the card and the touches it swallows.
+// the dress-up room, the reward): the dimmer below the card, the touches it swallows and
+// the menu buttons it gives back.
 #pragma once
 
 #include <functional>
@@ -21,3 +22,6 @@ engine::Sprite* createMessionDimmer(const engine::Size& win);
 // A one-by-one listener on `card` that swallows the touches `began` takes.
 engine::EventListener* swallowMessionTouches(
     engine::Node* card, std::function<bool(engine::Touch*, engine::Event*)> began);
+
+// Shows or hides the room host's menu buttons; nothing without a host or a menu.
+void showMenuButtons(bool show);

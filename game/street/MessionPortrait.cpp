@@ -11,17 +11,12 @@
 #include "engine/skeleton/Bone.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
 
 using namespace engine;
 
 namespace {
-
-std::string numbered(const char* format, int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, n);
-    return name;
-}
 
 void addPicture(Node* icon, const std::string& file) {
     if (!icon) return;

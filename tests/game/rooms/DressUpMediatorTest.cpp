@@ -6,7 +6,6 @@
 
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/Slot.h"
 #include "engine/ui/TableView.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
@@ -21,15 +20,7 @@
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {
-
-std::string skinOf(engine::SkeletonAnimation* skeleton, const std::string& slot) {
-    engine::Slot* s = skeleton ? skeleton->findSlot(slot) : nullptr;
-    return s ? s->getAttachmentSkinName() : std::string("(no slot)");
-}
-
-}  // namespace
+using game::testing::skinOf;
 
 class DressUpMediatorTest : public game::testing::RoomFixture<DressUpMediator> {
 protected:

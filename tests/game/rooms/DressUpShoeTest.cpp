@@ -7,7 +7,6 @@
 
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/Slot.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
 #include "game/mediators/DropMediator.h"
@@ -19,13 +18,9 @@
 
 using engine::Node;
 using engine::Vec2;
+using game::testing::skinOf;
 
 namespace {
-
-std::string skinOf(engine::SkeletonAnimation* skeleton, const std::string& slot) {
-    engine::Slot* s = skeleton ? skeleton->findSlot(slot) : nullptr;
-    return s ? s->getAttachmentSkinName() : std::string("(no slot)");
-}
 
 // Where the finger goes so that a tool's tip (up and left of it, by the drag icon's
 // diagonal at 1.2 times its size) lands on `spot`.

@@ -20,6 +20,8 @@
 
 #include "engine/director/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/Slot.h"
 #include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
@@ -28,6 +30,12 @@
 #include "support/GameAppTest.h"
 
 namespace game::testing {
+
+// The skin whose attachment `slot` of `skeleton` shows: what a room has dressed there.
+inline std::string skinOf(engine::SkeletonAnimation* skeleton, const std::string& slot) {
+    engine::Slot* s = skeleton ? skeleton->findSlot(slot) : nullptr;
+    return s ? s->getAttachmentSkinName() : std::string("(no slot)");
+}
 
 template <class Room>
 class RoomFixture : public GameAppTest {

@@ -10,7 +10,6 @@
 #include "engine/particle/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "engine/skeleton/Slot.h"
 #include "game/app/GameScene.h"
 #include "game/app/PrintScreen.h"
 #include "game/mediators/GameOther.h"
@@ -21,13 +20,9 @@
 #include "rooms/RoomFixture.h"
 
 using engine::Vec2;
+using game::testing::skinOf;
 
 namespace {
-
-std::string skinOf(engine::SkeletonAnimation* skeleton, const std::string& slot) {
-    engine::Slot* s = skeleton ? skeleton->findSlot(slot) : nullptr;
-    return s ? s->getAttachmentSkinName() : std::string("(no slot)");
-}
 
 Vec2 worldOf(engine::Node* node) { return node->convertToWorldSpace(Vec2{0.f, 0.f}); }
 
