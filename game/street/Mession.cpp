@@ -80,7 +80,7 @@ bool Mession::init() {
 
     const Size win = Director::getInstance().getWinSize();
     _background = createMessionDimmer(win);
-    if (_background) addChild(_background);
+    addChild(_background);
     setContentSize(win);
 
     _panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
@@ -138,7 +138,7 @@ void Mession::onTouchMoved(Touch*, Event*) {}
 void Mession::onTouchEnded(Touch*, Event*) { setTimeScale(1.f); }
 
 void Mession::setAnimationShow() {
-    if (_background) _background->runAction(FadeIn::create(0.4f));
+    _background->runAction(FadeIn::create(0.4f));
     const float drop = _panel->getContentSize().height;
     _panel->runAction(EaseBackOut::create(MoveBy::create(1.f, {0.f, -drop})));
 

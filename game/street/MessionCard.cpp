@@ -13,7 +13,7 @@ using namespace engine;
 
 Sprite* createMessionDimmer(const Size& win) {
     Sprite* dimmer = Sprite::create("background.png");
-    if (!dimmer) return nullptr;
+    if (!dimmer) dimmer = Sprite::create();
     const Size picture = dimmer->getContentSize();
     dimmer->setAnchorPoint({0.5f, 0.5f});
     dimmer->setPosition({win.width / 2, win.height / 2});

@@ -15,8 +15,9 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-// The one-pixel picture stretched over the window, transparent until the card fades it in;
-// nullptr when the picture is missing.
+// The one-pixel picture stretched over the window, transparent until the card fades it in.
+// Without the picture it is an empty sprite, so the cards' fades (and what they run when
+// done) still happen.
 engine::Sprite* createMessionDimmer(const engine::Size& win);
 
 // A one-by-one listener on `card` that swallows the touches `began` takes.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/rooms/ShowMession.h"
 #include "game/state/GameData.h"
 #include "game/state/MessionAnswer.h"
+#include "game/street/MessionCard.h"
 #include "game/street/SelectScene.h"
 #include "rooms/RoomFixture.h"
 
@@ -227,4 +229,43 @@ TEST_F(MessionResultTest, TheMissionButtonShowsTheRequestAgainUntilATouch) {
     EXPECT_EQ(r->getChildByTag(200), nullptr);
     EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP) << "viewing checks nothing";
+}
+
+// Without the dimming picture the cards still come and go: the dimmer is an empty sprite
+// whose fades run as the picture's would, so leaving ends and the room takes touches again.
+class MessionCardsWithoutTheDimmerTest : public MessionResultTest {
+protected:
+    void SetUp() override {
+        root_ = game::testing::copyContentWithout("background.png", "cards-without-dimmer");
+        startSession(root_.string());
+        launchToStreet();
+    }
+    void TearDown() override {
+        MessionResultTest::TearDown();
+        std::filesystem::remove_all(root_);
+    }
+    std::filesystem::path root_;
+};
+
+TEST_F(MessionCardsWithoutTheDimmerTest, TheRequestCardAndTheRewardCardStillLeave) {
+    ASSERT_NE(createMessionDimmer(engine::Size{768.f, 1024.f}), nullptr);
+    const int request[4] = {6, 3, 4, 8};
+    DressUpMediator* r = enterMission(request);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->getMessionHint(), nullptr);
+    app().advance(1.f);
+    tap(r->getMessionHint());
+    ASSERT_NE(ShowMession::messionLayer, nullptr);
+    app().advance(1.f);
+    app().tap(engine::Vec2{384.f, 300.f});
+    app().advance(0.7f);
+    EXPECT_EQ(ShowMession::messionLayer, nullptr);
+    EXPECT_TRUE(MenuLayer::XMenuSprite->isVisible());
+
+    switchTo(HOUSE_STREET);
+    GameOther::_isShowGirl = 1;
+    for (int& gift : GameOther::giftdata) gift = 2;
+    street()->addChild(MessionFinish::create(), 20, 200);
+    app().advance(4.f);
+    EXPECT_EQ(streetReward(), nullptr);
 }

@@ -281,20 +281,12 @@ class ChahuaMissingContentTest : public game::testing::GameAppTest,
                                  public ::testing::WithParamInterface<MissingCase> {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        // One folder per case and process: cases, and whole test runs of other checkouts,
-        // run in parallel.
-        root_ = fs::path(::testing::TempDir()) /
-                (std::string("story-without-") + GetParam().file +
-                 (GetParam().animation ? std::string("-") + GetParam().animation : "") + "-" +
-                 std::to_string(getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-        for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
-            if (entry.path().filename() != GetParam().file)
-                fs::copy_file(entry.path(), root_ / entry.path().filename());
+        root_ = game::testing::copyContentWithout(
+            GetParam().file,
+            std::string("story-without-") + GetParam().file +
+                (GetParam().animation ? std::string("-") + GetParam().animation : ""));
         if (GetParam().animation) {
-            std::ifstream in(fs::path(MAKEOVER_CONTENT_DIR) / GetParam().file);
+            std::ifstream in(std::filesystem::path(MAKEOVER_CONTENT_DIR) / GetParam().file);
             nlohmann::json skeleton = nlohmann::json::parse(in);
             for (auto& clip : skeleton["animations"])
                 if (clip["name"] == GetParam().animation) clip["name"] = "renamed-away";
@@ -303,11 +295,7 @@ protected:
         // Skeletons are cached by file name for the process, whatever the content root.
         SkeletonData::purgeCache();
         Atlas::purgeCache();
-        GameSessionOptions options;
-        options.contentRoot = root_.string();
-        options.outDir = (root_ / "out").string();
-        app_ = std::make_unique<GameSession>(std::move(options));
-        ASSERT_TRUE(app_->contentFound());
+        startSession(root_.string());
     }
     void TearDown() override {
         app_.reset();

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -16,11 +19,29 @@
 
 namespace game::testing {
 
+// A fresh copy of the greybox content root without `file`, in a folder of its own for
+// this case and process (`tag` names the case): cases, and whole test runs of other
+// checkouts, run in parallel.
+inline std::filesystem::path copyContentWithout(const std::string& file, const std::string& tag) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / (tag + "-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    for (const auto& entry : fs::directory_iterator(MAKEOVER_CONTENT_DIR))
+        if (entry.path().filename() != file)
+            fs::copy_file(entry.path(), root / entry.path().filename());
+    return root;
+}
+
 class GameAppTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startSession(MAKEOVER_CONTENT_DIR); }
+    void TearDown() override { app_.reset(); }
+
+    // The game on the content at `contentRoot`, its outputs in a folder of this test's own.
+    void startSession(const std::string& contentRoot) {
         GameSessionOptions options;
-        options.contentRoot = MAKEOVER_CONTENT_DIR;
+        options.contentRoot = contentRoot;
         // One folder per test: ctest runs the cases in parallel processes.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         options.outDir =
@@ -28,7 +49,6 @@ protected:
         app_ = std::make_unique<GameSession>(std::move(options));
         ASSERT_TRUE(app_->contentFound());
     }
-    void TearDown() override { app_.reset(); }
 
     GameSession& app() { return *app_; }
 
