@@ -272,20 +272,15 @@ void BM_Kind(benchmark::State& state) {
     const double covered = coveredPixels(f, kind);
     Renderer r(kWidth, kHeight);
     r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+    const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
     drawOurs(r, f);
-    drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
-    using Clock = std::chrono::steady_clock;
+    drawPixman(p, f, filter);
+    const benchmargin::TurnTimes t = benchmargin::timeInTurns(
+        state, [&] { drawOurs(r, f, kind); }, [&] { drawPixman(p, f, filter, kind); });
     std::vector<double> ours, theirs, turns;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        drawOurs(r, f, kind);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, kind);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / covered);
-        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / covered);
+    for (size_t i = 0; i < t.first.size(); ++i) {
+        ours.push_back(t.first[i] * 1e6 / covered);
+        theirs.push_back(t.second[i] * 1e6 / covered);
         turns.push_back(ours.back() / theirs.back());
     }
     state.counters["ours_ns_px"] = benchmargin::median(ours);
