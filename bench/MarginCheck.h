@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,6 +30,52 @@ inline double median(std::vector<double> values) {
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid),
                      values.end());
     return values[mid];
+}
+
+// Both sides of a pair, each benchmark iteration one turn: `first` then `second`, back to
+// back. Returns each side's time of every turn, in milliseconds.
+struct TurnTimes {
+    std::vector<double> first, second;
+};
+template <class First, class Second>
+TurnTimes timeInTurns(benchmark::State& state, First&& first, Second&& second) {
+    using Clock = std::chrono::steady_clock;
+    TurnTimes times;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        first();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        second();
+        benchmark::ClobberMemory();
+        const auto t2 = Clock::now();
+        times.first.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        times.second.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    return times;
+}
+
+// The counters of a pair compared as `top` over `bottom` (same number of turns): <top>_ms
+// and <bottom>_ms (the means), ratio (of the sums), ratio_best (of the fastest turns) and
+// ratio_median (the median of the per-turn ratios, the figure the margins use).
+inline void setRatioCounters(benchmark::State& state, const std::string& top,
+                             const std::vector<double>& topMs, const std::string& bottom,
+                             const std::vector<double>& bottomMs) {
+    double topSum = 0, bottomSum = 0, topBest = 1e9, bottomBest = 1e9;
+    std::vector<double> turns;
+    for (size_t i = 0; i < topMs.size(); ++i) {
+        topSum += topMs[i];
+        bottomSum += bottomMs[i];
+        topBest = std::min(topBest, topMs[i]);
+        bottomBest = std::min(bottomBest, bottomMs[i]);
+        turns.push_back(topMs[i] / bottomMs[i]);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[top + "_ms"] = topSum / n;
+    state.counters[bottom + "_ms"] = bottomSum / n;
+    state.counters["ratio"] = topSum / bottomSum;
+    state.counters["ratio_best"] = topBest / bottomBest;
+    state.counters["ratio_median"] = median(turns);
 }
 
 // Removes --check-margins from the arguments; true when it was there.

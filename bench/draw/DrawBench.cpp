@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -142,32 +141,17 @@ void tickPair(benchmark::State& state, DRAWTYPE type) {
     PlainSetup plain(type);
     fast.draw->applyBatch(scenario().dabs);
     fast.draw->addSpriteTexture();
-    using Clock = std::chrono::steady_clock;
-    double fastSum = 0, plainSum = 0, fastBest = 1e9, plainBest = 1e9;
-    std::vector<double> turns;  // plain / fast of each turn
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        fast.draw->applyBatch(scenario().dabs);
-        fast.draw->addSpriteTexture();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        if (plain.draw.apply(scenario().dabs)) plain.sprite->setTexture(plain.draw.upload().get());
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double f = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double p = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        fastSum += f;
-        plainSum += p;
-        fastBest = std::min(fastBest, f);
-        plainBest = std::min(plainBest, p);
-        turns.push_back(p / f);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["fast_ms"] = fastSum / n;
-    state.counters["plain_ms"] = plainSum / n;
-    state.counters["ratio"] = plainSum / fastSum;
-    state.counters["ratio_best"] = plainBest / fastBest;
-    state.counters["ratio_median"] = benchmargin::median(turns);
+    const benchmargin::TurnTimes t = benchmargin::timeInTurns(
+        state,
+        [&] {
+            fast.draw->applyBatch(scenario().dabs);
+            fast.draw->addSpriteTexture();
+        },
+        [&] {
+            if (plain.draw.apply(scenario().dabs))
+                plain.sprite->setTexture(plain.draw.upload().get());
+        });
+    benchmargin::setRatioCounters(state, "plain", t.second, "fast", t.first);
 }
 
 const char* modeName(DRAWTYPE type) {

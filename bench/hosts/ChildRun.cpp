@@ -19,10 +19,10 @@ namespace {
 
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
 
-}  // namespace
-
-ChildResult runChild(const std::vector<std::string>& argv, const std::string& logPath, int cpu) {
-    ChildResult result;
+// Starts argv[0] with `envp`, its output into `logPath`, pinned to `cpu` when >= 0; the
+// child's pid, or -1 when fork fails.
+pid_t spawn(const std::vector<std::string>& argv, char* const* envp, const std::string& logPath,
+            int cpu) {
     // Everything the child needs is built before fork: only async-signal-safe calls after it.
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -31,9 +31,7 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& lo
     CPU_ZERO(&set);
     if (cpu >= 0) CPU_SET(cpu, &set);
 
-    auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
-    if (pid < 0) return result;
     if (pid == 0) {
         int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
@@ -42,17 +40,33 @@ ChildResult runChild(const std::vector<std::string>& argv, const std::string& lo
             close(fd);
         }
         if (cpu >= 0) sched_setaffinity(0, sizeof(set), &set);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), envp);
         _exit(127);
     }
-    int status = 0;
-    rusage usage{};
+    return pid;
+}
+
+// Waits for the child through interruptions; true when it was this child that ended.
+bool reap(pid_t pid, int& status, rusage& usage) {
     pid_t waited;
     do {
         waited = wait4(pid, &status, 0, &usage);
     } while (waited < 0 && errno == EINTR);
+    return waited == pid;
+}
+
+}  // namespace
+
+ChildResult runChild(const std::vector<std::string>& argv, const std::string& logPath, int cpu) {
+    ChildResult result;
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = spawn(argv, environ, logPath, cpu);
+    if (pid < 0) return result;
+    int status = 0;
+    rusage usage{};
+    const bool reaped = reap(pid, status, usage);
     auto end = std::chrono::steady_clock::now();
-    if (waited != pid) return result;
+    if (!reaped) return result;
 
     result.started = true;
     result.wallSeconds = std::chrono::duration<double>(end - start).count();
@@ -89,32 +103,15 @@ ChildResult sampleChild(const std::vector<std::string>& argv, const std::vector<
                         const std::string& logPath, int cpu, double settleSeconds,
                         double measureSeconds) {
     ChildResult result;
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) environment.emplace_back(*e);
     environment.insert(environment.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (cpu >= 0) CPU_SET(cpu, &set);
 
-    pid_t pid = fork();
+    pid_t pid = spawn(argv, envp.data(), logPath, cpu);
     if (pid < 0) return result;
-    if (pid == 0) {
-        int fd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            close(fd);
-        }
-        if (cpu >= 0) sched_setaffinity(0, sizeof(set), &set);
-        execve(args[0], args.data(), envp.data());
-        _exit(127);
-    }
     using clock = std::chrono::steady_clock;
     std::this_thread::sleep_for(std::chrono::duration<double>(settleSeconds));
     double cpuBefore = processCpuSeconds(pid);
@@ -126,11 +123,7 @@ ChildResult sampleChild(const std::vector<std::string>& argv, const std::vector<
 
     int status = 0;
     rusage usage{};
-    pid_t waited;
-    do {
-        waited = wait4(pid, &status, 0, &usage);
-    } while (waited < 0 && errno == EINTR);
-    if (waited != pid || cpuBefore < 0 || cpuAfter < 0) return result;
+    if (!reap(pid, status, usage) || cpuBefore < 0 || cpuAfter < 0) return result;
     result.started = true;
     result.wallSeconds = std::chrono::duration<double>(end - start).count();
     result.cpuSeconds = cpuAfter - cpuBefore;

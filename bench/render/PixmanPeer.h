@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,36 +44,12 @@ pixman_transform_t toPixmanTransform(const Affine& m);
 double differingShare(const uint32_t* ours, const uint32_t* theirs, size_t count,
                       int tolerance = 4);
 
-// Both sides in turns within one benchmark, so a busy machine slows both alike. Sets the
-// counters ours_ms, pixman_ms, ratio (of the sums), ratio_best (of the fastest turns) and
-// ratio_median (the median of the per-turn ratios, the figure the margins use).
+// Ours and pixman's in turns within one benchmark, so a busy machine slows both alike. Sets
+// the counters ours_ms, pixman_ms, ratio, ratio_best and ratio_median (ours / pixman).
 template <class Ours, class Theirs>
 void timeInTurns(benchmark::State& state, Ours&& ours, Theirs&& theirs) {
-    using Clock = std::chrono::steady_clock;
-    double oursSum = 0, pixmanSum = 0, oursMin = 1e9, pixmanMin = 1e9;
-    std::vector<double> turns;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        theirs();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        const double a = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        const double b = std::chrono::duration<double, std::milli>(t2 - t1).count();
-        oursSum += a;
-        pixmanSum += b;
-        oursMin = std::min(oursMin, a);
-        pixmanMin = std::min(pixmanMin, b);
-        turns.push_back(a / b);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = oursSum / n;
-    state.counters["pixman_ms"] = pixmanSum / n;
-    state.counters["ratio"] = oursSum / pixmanSum;
-    state.counters["ratio_best"] = oursMin / pixmanMin;
-    state.counters["ratio_median"] = benchmargin::median(turns);
+    const benchmargin::TurnTimes t = benchmargin::timeInTurns(state, ours, theirs);
+    benchmargin::setRatioCounters(state, "ours", t.first, "pixman", t.second);
 }
 
 }  // namespace benchpixman

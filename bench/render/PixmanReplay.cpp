@@ -324,7 +324,7 @@ void PixmanReplay::draw(std::vector<double>* opTimes) {
     using Clock = std::chrono::steady_clock;
     for (const Step& s : steps_) {
         const Clock::time_point start = opTimes ? Clock::now() : Clock::time_point{};
-        run(s, runs_);
+        run(s);
         if (opTimes)
             (*opTimes)[s.opIndex] +=
                 std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -333,84 +333,79 @@ void PixmanReplay::draw(std::vector<double>* opTimes) {
     pixman_image_set_clip_region32(dst_, nullptr);
 }
 
-void PixmanReplay::run(const Step& s, std::vector<pixman_box32_t>& runs) {
-    {
-        switch (s.kind) {
-            case Step::Kind::Clear: {
-                pixman_image_set_clip_region32(current_, nullptr);
-                clipDirty_ = true;
-                const pixman_color_t c{static_cast<uint16_t>(((s.color >> 16) & 0xff) * 257),
-                                       static_cast<uint16_t>(((s.color >> 8) & 0xff) * 257),
-                                       static_cast<uint16_t>((s.color & 0xff) * 257),
-                                       static_cast<uint16_t>((s.color >> 24) * 257)};
-                const pixman_box32_t all{0, 0, width_, height_};
-                pixman_image_fill_boxes(PIXMAN_OP_SRC, current_, &c, 1, &all);
-                break;
-            }
-            case Step::Kind::Composite:
-                if (clipDirty_) applyClip();
-                if (s.maskTransformed) {
-                    pixman_image_set_transform(s.mask, &s.transform);
-                } else {
-                    pixman_image_set_transform(s.src, s.transformed ? &s.transform : nullptr);
-                    pixman_image_set_filter(s.src, s.filter, nullptr, 0);
-                    pixman_image_set_repeat(s.src, s.repeat);
-                }
-                if (s.outFirst)
-                    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.src, s.outMask, current_,
-                                             s.srcX, s.srcY, s.x, s.y, s.x, s.y, s.w, s.h);
-                pixman_image_composite32(s.op, s.src, s.mask, current_, s.srcX, s.srcY, s.x, s.y,
-                                         s.x, s.y, s.w, s.h);
-                break;
-            case Step::Kind::Clip:
-                hasClip_ = s.hasClip;
-                clip_ = s.clip;
-                clipDirty_ = true;
-                break;
-            case Step::Kind::BeginStencil: {
-                if (layerDepth_ >= layers_.size()) break;
-                std::memset(layerBits_[layerDepth_].data(), 0, target_.size() * sizeof(uint32_t));
-                current_ = layers_[layerDepth_++];
-                clipDirty_ = true;
-                break;
-            }
-            case Step::Kind::EndStencil: {
-                if (layerDepth_ == 0) break;
-                // Runs of passing pixels, row by row, become the mask's region.
-                const uint32_t* bits = layerBits_[layerDepth_ - 1].data();
-                runs.clear();
-                for (int y = 0; y < height_; ++y) {
-                    const uint32_t* row = bits + static_cast<size_t>(y) * width_;
-                    int x = 0;
-                    while (x < width_) {
-                        while (x < width_ &&
-                               (static_cast<float>(row[x] >> 24) > s.limit) == s.inverted)
-                            ++x;
-                        const int from = x;
-                        while (x < width_ &&
-                               (static_cast<float>(row[x] >> 24) > s.limit) != s.inverted)
-                            ++x;
-                        if (x > from) runs.push_back(pixman_box32_t{from, y, x, y + 1});
-                    }
-                }
-                pixman_region32_t region;
-                pixman_region32_init_rects(&region, runs.data(), static_cast<int>(runs.size()));
-                if (!stencils_.empty())
-                    pixman_region32_intersect(&region, &region, &stencils_.back());
-                stencils_.push_back(region);
-                --layerDepth_;
-                current_ = layerDepth_ > 0 ? layers_[layerDepth_ - 1] : dst_;
-                clipDirty_ = true;
-                break;
-            }
-            case Step::Kind::PopStencil:
-                if (!stencils_.empty()) {
-                    pixman_region32_fini(&stencils_.back());
-                    stencils_.pop_back();
-                }
-                clipDirty_ = true;
-                break;
+void PixmanReplay::run(const Step& s) {
+    switch (s.kind) {
+        case Step::Kind::Clear: {
+            pixman_image_set_clip_region32(current_, nullptr);
+            clipDirty_ = true;
+            const pixman_color_t c{static_cast<uint16_t>(((s.color >> 16) & 0xff) * 257),
+                                   static_cast<uint16_t>(((s.color >> 8) & 0xff) * 257),
+                                   static_cast<uint16_t>((s.color & 0xff) * 257),
+                                   static_cast<uint16_t>((s.color >> 24) * 257)};
+            const pixman_box32_t all{0, 0, width_, height_};
+            pixman_image_fill_boxes(PIXMAN_OP_SRC, current_, &c, 1, &all);
+            break;
         }
+        case Step::Kind::Composite:
+            if (clipDirty_) applyClip();
+            if (s.maskTransformed) {
+                pixman_image_set_transform(s.mask, &s.transform);
+            } else {
+                pixman_image_set_transform(s.src, s.transformed ? &s.transform : nullptr);
+                pixman_image_set_filter(s.src, s.filter, nullptr, 0);
+                pixman_image_set_repeat(s.src, s.repeat);
+            }
+            if (s.outFirst)
+                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.src, s.outMask, current_, s.srcX,
+                                         s.srcY, s.x, s.y, s.x, s.y, s.w, s.h);
+            pixman_image_composite32(s.op, s.src, s.mask, current_, s.srcX, s.srcY, s.x, s.y, s.x,
+                                     s.y, s.w, s.h);
+            break;
+        case Step::Kind::Clip:
+            hasClip_ = s.hasClip;
+            clip_ = s.clip;
+            clipDirty_ = true;
+            break;
+        case Step::Kind::BeginStencil: {
+            if (layerDepth_ >= layers_.size()) break;
+            std::memset(layerBits_[layerDepth_].data(), 0, target_.size() * sizeof(uint32_t));
+            current_ = layers_[layerDepth_++];
+            clipDirty_ = true;
+            break;
+        }
+        case Step::Kind::EndStencil: {
+            if (layerDepth_ == 0) break;
+            // Runs of passing pixels, row by row, become the mask's region.
+            const uint32_t* bits = layerBits_[layerDepth_ - 1].data();
+            runs_.clear();
+            for (int y = 0; y < height_; ++y) {
+                const uint32_t* row = bits + static_cast<size_t>(y) * width_;
+                int x = 0;
+                while (x < width_) {
+                    while (x < width_ && (static_cast<float>(row[x] >> 24) > s.limit) == s.inverted)
+                        ++x;
+                    const int from = x;
+                    while (x < width_ && (static_cast<float>(row[x] >> 24) > s.limit) != s.inverted)
+                        ++x;
+                    if (x > from) runs_.push_back(pixman_box32_t{from, y, x, y + 1});
+                }
+            }
+            pixman_region32_t region;
+            pixman_region32_init_rects(&region, runs_.data(), static_cast<int>(runs_.size()));
+            if (!stencils_.empty()) pixman_region32_intersect(&region, &region, &stencils_.back());
+            stencils_.push_back(region);
+            --layerDepth_;
+            current_ = layerDepth_ > 0 ? layers_[layerDepth_ - 1] : dst_;
+            clipDirty_ = true;
+            break;
+        }
+        case Step::Kind::PopStencil:
+            if (!stencils_.empty()) {
+                pixman_region32_fini(&stencils_.back());
+                stencils_.pop_back();
+            }
+            clipDirty_ = true;
+            break;
     }
 }
 

@@ -43,7 +43,7 @@ private:
     pixman_image_t* solid(uint32_t a8r8g8b8, bool componentAlpha);
     pixman_image_t* opaqueMask(int w, int h);
     void applyClip();
-    void run(const Step& s, std::vector<pixman_box32_t>& runs);
+    void run(const Step& s);
 
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> target_;
@@ -69,7 +69,7 @@ private:
     Box clip_{};
     bool clipDirty_ = true;
     pixman_image_t* current_ = nullptr;
-    std::vector<pixman_box32_t> runs_;
+    std::vector<pixman_box32_t> runs_;  // the stencil runs of one EndStencil, storage reused
 };
 
 }  // namespace benchframes

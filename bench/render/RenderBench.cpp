@@ -272,20 +272,15 @@ void BM_Kind(benchmark::State& state) {
     const double covered = coveredPixels(f, kind);
     Renderer r(kWidth, kHeight);
     r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+    const pixman_filter_t filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
     drawOurs(r, f);
-    drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST);
-    using Clock = std::chrono::steady_clock;
+    drawPixman(p, f, filter);
+    const benchmargin::TurnTimes t = benchmargin::timeInTurns(
+        state, [&] { drawOurs(r, f, kind); }, [&] { drawPixman(p, f, filter, kind); });
     std::vector<double> ours, theirs, turns;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        drawOurs(r, f, kind);
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        drawPixman(p, f, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, kind);
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        ours.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / covered);
-        theirs.push_back(std::chrono::duration<double, std::nano>(t2 - t1).count() / covered);
+    for (size_t i = 0; i < t.first.size(); ++i) {
+        ours.push_back(t.first[i] * 1e6 / covered);
+        theirs.push_back(t.second[i] * 1e6 / covered);
         turns.push_back(ours.back() / theirs.back());
     }
     state.counters["ours_ns_px"] = benchmargin::median(ours);
@@ -501,26 +496,30 @@ benchframes::DrawList clipAndStencilList() {
     return list;
 }
 
-void checkSamePicture(const std::string& framesOut) {
-    {
-        const benchframes::DrawList list = clipAndStencilList();
-        std::printf("clips and stencils: differing by more than 4:");
-        for (int bilinear = 0; bilinear < 2; ++bilinear) {
-            Renderer r(list.width, list.height);
-            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
-            benchframes::replay(list, r);
-            benchframes::PixmanReplay pixman(list, bilinear);
-            pixman.draw();
-            std::printf(
-                " %s %.3f %%", bilinear ? "bilinear" : "nearest",
-                100.0 * benchpixman::differingShare(r.getPixels(), pixman.pixels(),
-                                                    static_cast<size_t>(list.width) * list.height));
-            if (!framesOut.empty())
-                writeBoth(framesOut, bilinear ? "stencil-bilinear" : "stencil-nearest", r,
-                          pixman.pixels());
-        }
-        std::printf("\n");
+// Prints, for both filters, the share of pixels where the replays of `list` through ours
+// and through pixman differ by more than 4; with `framesOut`, writes both pictures as
+// NAME-nearest / NAME-bilinear.
+void printReplayDifference(const benchframes::DrawList& list, const std::string& name,
+                           const std::string& framesOut) {
+    for (int bilinear = 0; bilinear < 2; ++bilinear) {
+        Renderer r(list.width, list.height);
+        r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
+        benchframes::replay(list, r);
+        benchframes::PixmanReplay pixman(list, bilinear);
+        pixman.draw();
+        std::printf(
+            " %s %.3f %%", bilinear ? "bilinear" : "nearest",
+            100.0 * benchpixman::differingShare(r.getPixels(), pixman.pixels(),
+                                                static_cast<size_t>(list.width) * list.height));
+        if (!framesOut.empty())
+            writeBoth(framesOut, name + (bilinear ? "-bilinear" : "-nearest"), r, pixman.pixels());
     }
+    std::printf("\n");
+}
+
+void checkSamePicture(const std::string& framesOut) {
+    std::printf("clips and stencils: differing by more than 4:");
+    printReplayDifference(clipAndStencilList(), "stencil", framesOut);
     const Frame& f = heavyFrame();
     PixmanFrame& p = pixmanFrame();
     for (int bilinear = 0; bilinear < 2; ++bilinear) {
@@ -540,21 +539,7 @@ void checkSamePicture(const std::string& framesOut) {
         }
         std::printf("real frame %-12s %4zu calls (%4zu draws); differing by more than 4:",
                     frame.name.c_str(), frame.list->ops.size(), frame.list->drawCount());
-        for (int bilinear = 0; bilinear < 2; ++bilinear) {
-            Renderer r(frame.list->width, frame.list->height);
-            r.setSampling(bilinear ? Sampling::Bilinear : Sampling::Nearest);
-            benchframes::replay(*frame.list, r);
-            benchframes::PixmanReplay pixman(*frame.list, bilinear);
-            pixman.draw();
-            std::printf(" %s %.3f %%", bilinear ? "bilinear" : "nearest",
-                        100.0 * benchpixman::differingShare(
-                                    r.getPixels(), pixman.pixels(),
-                                    static_cast<size_t>(frame.list->width) * frame.list->height));
-            if (!framesOut.empty())
-                writeBoth(framesOut, frame.name + (bilinear ? "-bilinear" : "-nearest"), r,
-                          pixman.pixels());
-        }
-        std::printf("\n");
+        printReplayDifference(*frame.list, frame.name, framesOut);
     }
 }
 
