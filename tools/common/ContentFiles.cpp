@@ -1,20 +1,30 @@
 #include "ContentFiles.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "engine/base/AtomicFile.h"
 
 namespace contentfiles {
+namespace {
 
-bool readText(const std::string& path, std::string& text) {
+template <typename Bytes>
+bool readWhole(const std::string& path, Bytes& into) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    into.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+}  // namespace
+
+bool readText(const std::string& path, std::string& text) { return readWhole(path, text); }
+
+bool readBytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    return readWhole(path, bytes);
 }
 
 bool readLines(const std::string& path, std::vector<std::string>& lines) {
@@ -30,11 +40,9 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
 
 bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
                     std::string* error) {
-    std::string old;
+    std::vector<uint8_t> old;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && readText(path, old) &&
-        std::equal(old.begin(), old.end(), bytes.begin(), bytes.end(),
-                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }))
+    if (std::filesystem::is_regular_file(path, ec) && readBytes(path, old) && old == bytes)
         return true;
     std::string why;
     if (engine::writeFileAtomically(path, bytes.data(), bytes.size(), &why)) return true;
@@ -42,15 +50,24 @@ bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes,
     return false;
 }
 
-void removeStale(const std::string& outDir, const std::string& oldStamp,
-                 const std::function<bool(const std::string&)>& kept) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::istringstream lines(oldStamp);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line.find('/') != std::string::npos || line.front() == '.') continue;
-        if (!kept(line)) fs::remove(fs::path(outDir) / line, ec);
+bool updateStamp(const std::string& outDir, const std::string& stampPath,
+                 const std::vector<std::string>& names, std::string* error) {
+    if (stampPath.empty()) return true;
+    std::string old;
+    if (readText(stampPath, old)) {
+        namespace fs = std::filesystem;
+        std::set<std::string> written(names.begin(), names.end());
+        std::error_code ec;
+        std::istringstream lines(old);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
+                continue;
+            if (!written.contains(line)) fs::remove(fs::path(outDir) / line, ec);
+        }
     }
+    std::string list;
+    for (const std::string& name : names) list += name + "\n";
+    return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
 }
 
 }  // namespace contentfiles

@@ -1,10 +1,9 @@
-// File handling shared by the content tools (greybox and soundsynth): reading a whole text
-// file, reading a file list, writing an output whole, and removing the outputs an earlier
-// run recorded in its stamp that this run no longer writes.
+// File handling shared by the content tools (greybox and soundsynth): reading a whole
+// file, reading a file list, writing an output whole, and keeping the stamp that records
+// what a run wrote, so the next run removes what it no longer writes.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,9 @@ namespace contentfiles {
 
 // The whole file at `path` into `text`; false when it cannot be opened.
 bool readText(const std::string& path, std::string& text);
+
+// The whole file at `path` as bytes (copied sources); false when it cannot be opened.
+bool readBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // Appends the non-empty lines of the list file at `path` (a trailing '\r' dropped) to
 // `lines`; false when it cannot be opened.
@@ -22,10 +24,11 @@ bool readLines(const std::string& path, std::vector<std::string>& lines);
 // its time stamp. False on any fault, with the reason in `error` and nothing partial left.
 bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error);
 
-// Removes from `outDir` each name listed in `oldStamp` (one a line) that `kept` rejects.
-// Only plain names are ever touched: lines that are empty, hold a '/' or start with '.'
-// are skipped.
-void removeStale(const std::string& outDir, const std::string& oldStamp,
-                 const std::function<bool(const std::string&)>& kept);
+// Ends a run that wrote `names` into `outDir`: removes what the stamp at `stampPath` lists
+// from the previous run and this one did not write, then records `names` there, one a
+// line. Only plain names listed in our own stamp are ever removed: lines that are empty,
+// hold a '/' or start with '.' are skipped. Nothing to do without a stamp path.
+bool updateStamp(const std::string& outDir, const std::string& stampPath,
+                 const std::vector<std::string>& names, std::string* error);
 
 }  // namespace contentfiles

@@ -1,9 +1,6 @@
 #include "ContentAssembler.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 
 #include "ContentFiles.h"
 #include "LabelPainter.h"
@@ -13,18 +10,8 @@
 #include "engine/render/Image.h"
 
 namespace greybox {
-namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<std::vector<uint8_t>> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 bool ContentAssembler::claim(const std::string& name, Entry entry, std::string* error) {
     auto [it, inserted] = entries_.try_emplace(name, std::move(entry));
@@ -73,23 +60,15 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
             bytes = render(*entry.picture, labels);
             if (bytes.empty()) return fail(entry.source + ": cannot encode " + name);
         } else {
-            auto read = readFile(entry.path);
-            if (!read) return fail("cannot read " + entry.path);
-            bytes = std::move(*read);
+            if (!contentfiles::readBytes(entry.path, bytes))
+                return fail("cannot read " + entry.path);
         }
         if (!contentfiles::writeIfChanged(target.string(), bytes, error)) return false;
     }
 
-    if (stampPath.empty()) return true;
-    // Remove what the previous run wrote and this one did not; only plain names listed in
-    // our own stamp are ever touched.
-    if (auto old = readFile(stampPath))
-        contentfiles::removeStale(outDir, std::string(old->begin(), old->end()),
-                                  [&](const std::string& name) { return entries_.contains(name); });
-    std::string list;
-    for (const auto& [name, entry] : entries_) list += name + "\n";
-    return contentfiles::writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()),
-                                        error);
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : entries_) names.push_back(name);
+    return contentfiles::updateStamp(outDir, stampPath, names, error);
 }
 
 }  // namespace greybox

@@ -1,9 +1,6 @@
 #include "SoundAssembler.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <set>
 #include <vector>
 
 #include "ContentFiles.h"
@@ -11,20 +8,8 @@
 #include "Synthesizer.h"
 
 namespace soundsynth {
-namespace {
 
 namespace fs = std::filesystem;
-
-bool readFile(const fs::path& path, std::vector<uint8_t>& bytes) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-}  // namespace
 
 void SoundAssembler::reserve(const std::string& path) {
     std::string name = fs::path(path).filename().string();
@@ -63,18 +48,9 @@ bool SoundAssembler::write(const std::string& outDir, const std::string& stampPa
         if (!contentfiles::writeIfChanged((fs::path(outDir) / name).string(), bytes, error))
             return false;
     }
-    if (stampPath.empty()) return true;
-
-    // Remove what the previous run wrote and this one did not; only plain names listed in
-    // our own stamp are ever touched.
-    std::vector<uint8_t> old;
-    if (readFile(stampPath, old))
-        contentfiles::removeStale(outDir, std::string(old.begin(), old.end()),
-                                  [&](const std::string& name) { return sounds_.contains(name); });
-    std::string list;
-    for (const auto& [name, sound] : sounds_) list += name + "\n";
-    return contentfiles::writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()),
-                                        error);
+    std::vector<std::string> names;
+    for (const auto& [name, sound] : sounds_) names.push_back(name);
+    return contentfiles::updateStamp(outDir, stampPath, names, error);
 }
 
 }  // namespace soundsynth
