@@ -53,18 +53,10 @@ MessionFinish::~MessionFinish() {
 
 bool MessionFinish::init() {
     if (!Layer::init()) return false;
-    const Size win = Director::getInstance().getWinSize();
-    _background = createMessionDimmer(win);
-    addChild(_background);
-    setContentSize(win);
-
-    _panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
-    if (!_panel) {
-        logWarning("MISSION", "renwu.csb has no panel; the reward card shows nothing");
-        _panel = Node::create();
-    }
+    const MessionCardLayers layers = addMessionCardLayers(this, "the reward card");
+    _background = layers.dimmer;
+    _panel = layers.panel;
     _panel->setScale(0.f);
-    addChild(_panel);
     messionFinishLayer = this;
     if (Node* box = GameReaderManager::getNodeFromParent(_panel, "renwukuang"))
         box->setVisible(false);

@@ -46,17 +46,9 @@ bool ShowMession::init(bool check) {
         DressUpMediator::dressupMediatorInstance->setRoomTouchEnabled(false);
     _isCheck = check;
 
-    const Size win = Director::getInstance().getWinSize();
-    _background = createMessionDimmer(win);
-    addChild(_background);
-    setContentSize(win);
-
-    _panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
-    if (!_panel) {
-        logWarning("MISSION", "renwu.csb has no panel; the request card shows nothing");
-        _panel = Node::create();
-    }
-    addChild(_panel);
+    const MessionCardLayers layers = addMessionCardLayers(this, "the request card");
+    _background = layers.dimmer;
+    _panel = layers.panel;
     messionLayer = this;
 
     Node* box = GameReaderManager::getNodeFromParent(_panel, "renwukuang");

@@ -78,18 +78,10 @@ bool Mession::init() {
     _faceRotationBase = 8.4f;
     _macheStage = 1;
 
-    const Size win = Director::getInstance().getWinSize();
-    _background = createMessionDimmer(win);
-    addChild(_background);
-    setContentSize(win);
-
-    _panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
-    if (!_panel) {
-        logWarning("MISSION", "renwu.csb has no panel; the request shows nothing");
-        _panel = Node::create();
-    }
+    const MessionCardLayers layers = addMessionCardLayers(this, "the request");
+    _background = layers.dimmer;
+    _panel = layers.panel;
     _panel->setPositionY(_panel->getPositionY() + _panel->getContentSize().height);
-    addChild(_panel);
 
     setAnimation();
 

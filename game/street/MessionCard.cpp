@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
 #include "game/app/GameScene.h"
 #include "game/app/MenuLayer.h"
+#include "game/mediators/GameReaderManager.h"
 
 using namespace engine;
 
@@ -21,6 +23,21 @@ Sprite* createMessionDimmer(const Size& win) {
                      picture.height > 0 ? win.height / picture.height : win.height);
     dimmer->setOpacity(0);
     return dimmer;
+}
+
+MessionCardLayers addMessionCardLayers(Node* card, const char* what) {
+    const Size win = Director::getInstance().getWinSize();
+    MessionCardLayers layers;
+    layers.dimmer = createMessionDimmer(win);
+    card->addChild(layers.dimmer);
+    card->setContentSize(win);
+    layers.panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
+    if (!layers.panel) {
+        logWarning("MISSION", "renwu.csb has no panel; %s shows nothing", what);
+        layers.panel = Node::create();
+    }
+    card->addChild(layers.panel);
+    return layers;
 }
 
 EventListener* swallowMessionTouches(Node* card, std::function<bool(Touch*, Event*)> began) {

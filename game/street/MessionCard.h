@@ -20,6 +20,15 @@ class Touch;
 // done) still happen.
 engine::Sprite* createMessionDimmer(const engine::Size& win);
 
+// The card's two layers, added to `card` in this order and the card sized to the window:
+// the dimmer, then the panel ("renwu.csb"'s "center"). A file without the panel gives an
+// empty node and one log line saying that `what` shows nothing.
+struct MessionCardLayers {
+    engine::Sprite* dimmer = nullptr;
+    engine::Node* panel = nullptr;
+};
+MessionCardLayers addMessionCardLayers(engine::Node* card, const char* what);
+
 // A one-by-one listener on `card` that swallows the touches `began` takes.
 engine::EventListener* swallowMessionTouches(
     engine::Node* card, std::function<bool(engine::Touch*, engine::Event*)> began);
