@@ -130,6 +130,25 @@ TEST_F(MessionResultTest, TheCheckMarksOneItemASecondThenTheStreetDecides) {
     EXPECT_EQ(GameOther::machedata[5], 0);
 }
 
+// The check runs by itself: taps on the card, early or late, neither stop it nor hurry
+// it, and the street and the reward follow as without them.
+TEST_F(MessionResultTest, TapsDuringTheCheckLeaveItRunning) {
+    const int request[4] = {5, 7, 8, 9};
+    DressUpMediator* r = enterMission(request);
+    ASSERT_NE(r, nullptr);
+    answer(request, {true, true, true, true});
+    r->checkMession();
+    for (float wait : {0.3f, 1.2f, 3.f}) {
+        app().advance(wait);
+        app().tap(engine::Vec2{384.f, 300.f});
+        ASSERT_NE(ShowMession::messionLayer, nullptr) << "a tap " << wait << " s later";
+    }
+    EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP);
+    app().advance(2.f);
+    ASSERT_NE(street(), nullptr) << "the check went on to the street";
+    EXPECT_NE(streetReward(), nullptr) << "and the right answer is rewarded";
+}
+
 TEST_F(MessionResultTest, TheBackKeyDuringAMissionChecksItToo) {
     const int request[4] = {3, 4, 5, 6};
     ASSERT_NE(enterMission(request), nullptr);
