@@ -261,6 +261,20 @@ TEST_F(MakeBagTest, TheArrowStaysFiveInsideTheStripAndColoursTheNamedLayers) {
     EXPECT_EQ(room()->bagHolder(3)->getChildren()[0]->getColor(), MakeBag::kDefaultColors[2]);
 }
 
+TEST_F(MakeBagTest, AShapeSwipedAlongTheListIsWhiteAgain) {
+    enterWorkshop();
+    openList(0);
+    engine::Sprite* shape = icon(1);
+    ASSERT_NE(shape, nullptr);
+    const Vec2 from = centre(shape);
+    app().touchDown(0, from);
+    EXPECT_EQ(shape->getColor(), Color3B::gray());
+    for (int i = 1; i <= 10; ++i) app().touchMove(0, from + Vec2{-9.f * i, 0.f});
+    app().touchUp(0, from + Vec2{-90.f, 0.f});
+    EXPECT_EQ(shape->getColor(), Color3B::white());
+    EXPECT_EQ(room()->getBagIndex(), 0) << "a swipe picks nothing";
+}
+
 // Just inside an end the arrow stops five short of it; further in it goes where it is led.
 TEST_F(MakeBagTest, TheArrowStopsFiveShortOfEitherEndOnlyWhenLedCloser) {
     enterWorkshop();
