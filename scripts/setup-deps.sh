@@ -7,6 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev libspng-dev libjpeg62-turbo-dev nlohmann-json3-dev libpugixml-dev
+    librsvg2-dev libcairo2-dev
     libfreetype-dev fonts-dejavu-core
     libsdl2-dev libsdl2-mixer-dev libmp3lame-dev
     libpixman-1-dev

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ContentAssembler.h"
+#include "PictureRenderer.h"
 #include "ToolTestSupport.h"
 #include "tests/engine/support/FileSizeLimit.h"
 
@@ -19,10 +20,10 @@ protected:
         picture.name = name;
         picture.width = 10;
         picture.height = 6;
-        picture.color = {1, 2, 3, 255};
         picture.source = source;
         return picture;
     }
+    PictureRenderer renderer_{nullptr, false};  // every picture a placeholder
 };
 
 TEST_F(ContentAssemblerTest, PicturesAndFilesLandFlatInTheRoot) {
@@ -36,7 +37,7 @@ TEST_F(ContentAssemblerTest, PicturesAndFilesLandFlatInTheRoot) {
     ASSERT_TRUE(assembler.addFile(path("src/sounds/a.mp3"), &error));
     ASSERT_TRUE(assembler.addFile(path("src/.gitkeep"), &error));
     EXPECT_EQ(assembler.size(), 3u);
-    ASSERT_TRUE(assembler.write(path("out"), nullptr, path("stamp"), &error)) << error;
+    ASSERT_TRUE(assembler.write(path("out"), renderer_, path("stamp"), &error)) << error;
 
     EXPECT_EQ(testing::readFile(path("out/room.json")),
               testing::readFile(path("src/scenes/room.json")));
@@ -71,12 +72,12 @@ TEST_F(ContentAssemblerTest, StaleOutputsAreRemovedAndOthersLeftAlone) {
         ContentAssembler first;
         ASSERT_TRUE(first.addPicture(makePicture("old.png"), &error));
         ASSERT_TRUE(first.addPicture(makePicture("kept.png"), &error));
-        ASSERT_TRUE(first.write(path("out"), nullptr, path("stamp"), &error)) << error;
+        ASSERT_TRUE(first.write(path("out"), renderer_, path("stamp"), &error)) << error;
     }
     auto keptTime = fs::last_write_time(path("out/kept.png"));
     ContentAssembler second;
     ASSERT_TRUE(second.addPicture(makePicture("kept.png"), &error));
-    ASSERT_TRUE(second.write(path("out"), nullptr, path("stamp"), &error)) << error;
+    ASSERT_TRUE(second.write(path("out"), renderer_, path("stamp"), &error)) << error;
     EXPECT_FALSE(fs::exists(path("out/old.png")));
     EXPECT_TRUE(fs::exists(path("out/unrelated.txt")));
     // Unchanged bytes are not rewritten.
@@ -89,7 +90,7 @@ TEST_F(ContentAssemblerTest, UnreadableSourceFailsTheWrite) {
     ContentAssembler assembler;
     std::string error;
     ASSERT_TRUE(assembler.addFile(path("missing.json"), &error));
-    EXPECT_FALSE(assembler.write(path("out"), nullptr, "", &error));
+    EXPECT_FALSE(assembler.write(path("out"), renderer_, "", &error));
     EXPECT_EQ(error, "cannot read " + path("missing.json"));
 }
 
@@ -101,12 +102,11 @@ TEST_F(ContentAssemblerTest, AFullDiskKeepsTheOldFileWholeAndFailsTheWrite) {
     std::string error;
     GreyboxPicture big = makePicture("a.png");
     big.width = big.height = 256;
-    big.shape = Shape::Ellipse;
     ASSERT_TRUE(assembler.addPicture(big, &error));
     bool written = true;
     {
         engine::testing::FileSizeLimit limit(32);
-        written = assembler.write(path("out"), nullptr, path("stamp"), &error);
+        written = assembler.write(path("out"), renderer_, path("stamp"), &error);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(error.rfind("cannot write " + path("out/a.png"), 0), 0u) << error;

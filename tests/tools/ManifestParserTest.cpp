@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,18 +26,18 @@ TEST(ManifestParserTest, PatternsExpandOverTheirRangeAndCycleColours) {
     EXPECT_EQ(names(r), (std::vector<std::string>{"brow1.png", "brow2.png", "brow3.png",
                                                   "brow4.png", "eye09.png", "eye10.png",
                                                   "100%_-1.png", "100%_0.png", "plain.png"}));
-    EXPECT_EQ(r.pictures[0].color, (Rgba{0x80, 0x40, 0x20, 0xFF}));
-    EXPECT_EQ(r.pictures[1].color, (Rgba{0x10, 0x20, 0x30, 0xFF}));
-    EXPECT_EQ(r.pictures[2].color, r.pictures[0].color);
-    EXPECT_EQ(r.pictures[0].shape, Shape::RoundRect);
+    EXPECT_EQ(r.pictures[0].sketch->color, (Rgba{0x80, 0x40, 0x20, 0xFF}));
+    EXPECT_EQ(r.pictures[1].sketch->color, (Rgba{0x10, 0x20, 0x30, 0xFF}));
+    EXPECT_EQ(r.pictures[2].sketch->color, r.pictures[0].sketch->color);
+    EXPECT_EQ(r.pictures[0].sketch->shape, Shape::RoundRect);
     EXPECT_EQ(r.pictures[3].width, 120);
     EXPECT_EQ(r.pictures[3].height, 40);
     EXPECT_EQ(r.pictures[3].source, "face.json: pictures[0]");
-    // Defaults: a rect with a label.
-    EXPECT_EQ(r.pictures[8].shape, Shape::Rect);
-    EXPECT_TRUE(r.pictures[8].label);
-    EXPECT_FALSE(r.pictures[4].label);
-    EXPECT_EQ(r.pictures[8].color, (Rgba{0x11, 0x22, 0x33, 0x44}));
+    // Defaults: a rect; the range number of each member.
+    EXPECT_EQ(r.pictures[8].sketch->shape, Shape::Rect);
+    EXPECT_EQ(r.pictures[4].index, 9);
+    EXPECT_EQ(r.pictures[6].index, -1);
+    EXPECT_EQ(r.pictures[8].sketch->color, (Rgba{0x11, 0x22, 0x33, 0x44}));
     EXPECT_TRUE(r.warnings.empty());
 }
 
@@ -47,11 +48,12 @@ TEST(ManifestParserTest, AreasAndGradientStops) {
                                              "bag.json");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.pictures.size(), 2u);
-    EXPECT_EQ(r.pictures[0].stops, (std::vector<Rgba>{{255, 255, 255, 255}, {255, 0, 0, 0x80}}));
-    EXPECT_EQ(r.pictures[0].color, (Rgba{255, 255, 255, 255})) << "the first stop";
-    EXPECT_EQ(r.pictures[0].area, Area{}) << "the whole picture";
-    EXPECT_EQ(r.pictures[1].area, (Area{50, 290, 240, 110}));
-    EXPECT_TRUE(r.pictures[1].stops.empty());
+    EXPECT_EQ(r.pictures[0].sketch->stops,
+              (std::vector<Rgba>{{255, 255, 255, 255}, {255, 0, 0, 0x80}}));
+    EXPECT_EQ(r.pictures[0].sketch->color, (Rgba{255, 255, 255, 255})) << "the first stop";
+    EXPECT_EQ(r.pictures[0].sketch->area, Area{}) << "the whole picture";
+    EXPECT_EQ(r.pictures[1].sketch->area, (Area{50, 290, 240, 110}));
+    EXPECT_TRUE(r.pictures[1].sketch->stops.empty());
 }
 
 TEST(ManifestParserTest, UnknownKeysAreAcceptedWithAWarning) {
@@ -98,7 +100,7 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
          "m.json: pictures[0] \"size\" must be [width, height] with two integers"},
         {R"({"pictures":[{"name":"a.png","size":[0,5],"color":"#000000FF"}]})",
          "m.json: pictures[0] \"size\" 0x5 is outside 1..8192"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1]}]})",
+        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"ellipse"}]})",
          "m.json: pictures[0] needs a \"color\" (or \"colors\")"},
         {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"red"}]})",
          "m.json: pictures[0] \"color\" must be \"#RRGGBBAA\""},
@@ -131,8 +133,10 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
     }
     // A fault in a later entry rejects the whole manifest.
-    ManifestResult r = ManifestParser::parse(
-        R"({"pictures":[{"name":"a.png",)" + ok + R"(},{"name":"b.png","size":[1,1]}]})", "m.json");
+    ManifestResult r =
+        ManifestParser::parse(R"({"pictures":[{"name":"a.png",)" + ok +
+                                  R"(},{"name":"b.png","size":[1,1],"shape":"ellipse"}]})",
+                              "m.json");
     EXPECT_EQ(r.error, "m.json: pictures[1] needs a \"color\" (or \"colors\")");
     EXPECT_TRUE(r.pictures.empty());
 }
@@ -152,14 +156,14 @@ TEST(ManifestParserTest, PartsTakeABoxInsideThePictureAndCycleTheirColours) {
                                              "face.json");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.pictures.size(), 3u);
-    ASSERT_EQ(r.pictures[2].parts.size(), 2u);
-    const GreyboxPart& iris = r.pictures[2].parts[1];
+    ASSERT_EQ(r.pictures[2].sketch->parts.size(), 2u);
+    const GreyboxPart& iris = r.pictures[2].sketch->parts[1];
     EXPECT_EQ(iris.shape, Shape::Rect);
     EXPECT_EQ(iris.x, 30);
     EXPECT_EQ(iris.height, 10);
     EXPECT_EQ(iris.color, (Rgba{0, 0, 0xFF, 0xFF}));  // third picture: back to the first colour
-    EXPECT_EQ(r.pictures[1].parts[1].color, (Rgba{0, 0xFF, 0, 0xFF}));
-    EXPECT_EQ(r.pictures[0].parts[0].shape, Shape::Ellipse);
+    EXPECT_EQ(r.pictures[1].sketch->parts[1].color, (Rgba{0, 0xFF, 0, 0xFF}));
+    EXPECT_EQ(r.pictures[0].sketch->parts[0].shape, Shape::Ellipse);
 
     const char* faults[][2] = {
         {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":{}})",
@@ -170,6 +174,58 @@ TEST(ManifestParserTest, PartsTakeABoxInsideThePictureAndCycleTheirColours) {
          "\"parts\"[0] needs a \"color\" (or \"colors\")"},
         {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[0,0,1,1],"color":"#000000","size":1}]})",
          "\"parts\"[0] has an unknown key 'size'"},
+    };
+    for (const auto& fault : faults) {
+        ManifestResult bad =
+            ManifestParser::parse(std::string(R"({"pictures":[)") + fault[0] + "]}", "m.json");
+        EXPECT_EQ(bad.error, std::string("m.json: pictures[0] ") + fault[1]) << fault[0];
+        EXPECT_TRUE(bad.pictures.empty());
+    }
+}
+
+TEST(ManifestParserTest, ArtTemplatesTakeParamsCycledOverTheRange) {
+    ManifestResult r = ManifestParser::parse(R"({"pictures":[
+        {"name":"hair%d.png","range":[1,3],"size":[30,36],"art":"girl/hair.svg",
+         "params":{"color":["#6D4C41","#F9A825"],"variant":[1,2,2],"stroke":3,"ink":"#5D4037"}},
+        {"name":"title.png","size":[60,20]}]})",
+                                             "girl.json");
+    ASSERT_TRUE(r.ok()) << r.error;
+    ASSERT_EQ(r.pictures.size(), 4u);
+    EXPECT_EQ(r.pictures[0].art, "girl/hair.svg");
+    EXPECT_EQ(r.pictures[2].params,
+              (std::map<std::string, std::string>{
+                  {"color", "#6D4C41"}, {"variant", "2"}, {"stroke", "3"}, {"ink", "#5D4037"}}));
+    EXPECT_EQ(r.pictures[1].params.at("color"), "#F9A825");
+    EXPECT_FALSE(r.pictures[0].sketch) << "no old drawing keys: no sketch";
+    // A picture with no drawing keys and no art is accepted: it becomes the placeholder.
+    EXPECT_TRUE(r.pictures[3].art.empty());
+    EXPECT_FALSE(r.pictures[3].sketch);
+    EXPECT_EQ(r.pictures[3].stem(), "title");
+    EXPECT_TRUE(r.warnings.empty());
+
+    const char* faults[][2] = {
+        {R"({"name":"a.png","size":[1,1],"art":7})",
+         "\"art\" must be a string \"<group>/<template>.svg\""},
+        {R"({"name":"a.png","size":[1,1],"art":"../up.svg"})",
+         "\"art\" '../up.svg' must be a path \"<group>/<template>.svg\" under the art folder"},
+        {R"({"name":"a.png","size":[1,1],"art":"/abs/t.svg"})",
+         "\"art\" '/abs/t.svg' must be a path \"<group>/<template>.svg\" under the art folder"},
+        {R"({"name":"a.png","size":[1,1],"art":"girl/hair.png"})",
+         "\"art\" 'girl/hair.png' must be a path \"<group>/<template>.svg\" under the art folder"},
+        {R"({"name":"a.png","size":[1,1],"params":{"c":"#FFF"}})",
+         "\"params\" given without an \"art\" template"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":[1]})",
+         "\"params\" must be an object"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":{"c":[]}})",
+         "\"params\" 'c' is an empty array"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":{"c":{"x":1}}})",
+         "\"params\" 'c' must be a string, a number or an array of them"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":{"c":[true]}})",
+         "\"params\" 'c' must hold strings or numbers"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":{"index":1}})",
+         "\"params\" key 'index' is given by the tool"},
+        {R"({"name":"a.png","size":[1,1],"art":"g/t.svg","params":{"a b":1}})",
+         "\"params\" key 'a b' may hold only letters, digits, '_' and '-'"},
     };
     for (const auto& fault : faults) {
         ManifestResult bad =

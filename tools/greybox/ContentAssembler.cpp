@@ -2,12 +2,9 @@
 
 #include <filesystem>
 
+#include "ContactSheet.h"
 #include "ContentFiles.h"
-#include "LabelPainter.h"
-#include "PngEncoder.h"
-#include "ShapePainter.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/render/Image.h"
+#include "PictureRenderer.h"
 
 namespace greybox {
 
@@ -30,21 +27,16 @@ bool ContentAssembler::addFile(const std::string& path, std::string* error) {
     return claim(name, Entry{path, std::nullopt, path}, error);
 }
 
-std::vector<uint8_t> ContentAssembler::render(const GreyboxPicture& picture,
-                                              const LabelPainter* labels) {
-    engine::ScopedAutoreleasePool pool;
-    engine::Image* image = engine::Image::create(picture.width, picture.height);
-    if (!image) return {};
-    ShapePainter::paint(*image, picture);
-    ShapePainter::paintParts(*image, picture.parts);
-    // A blank picture stays wholly transparent: it marks an invisible area.
-    if (labels && picture.label && picture.shape != Shape::Blank)
-        labels->paint(*image, picture.name, LabelPainter::inkFor(picture.shape, picture.color));
-    return PngEncoder::encode(*image);
+std::vector<GreyboxPicture> ContentAssembler::pictures() const {
+    std::vector<GreyboxPicture> out;
+    for (const auto& [name, entry] : entries_)
+        if (entry.picture) out.push_back(*entry.picture);
+    return out;
 }
 
-bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labels,
-                             const std::string& stampPath, std::string* error) const {
+bool ContentAssembler::write(const std::string& outDir, const PictureRenderer& renderer,
+                             const std::string& stampPath, std::string* error,
+                             ContactSheet* sheet) const {
     auto fail = [&](const std::string& message) {
         if (error) *error = message;
         return false;
@@ -57,8 +49,10 @@ bool ContentAssembler::write(const std::string& outDir, const LabelPainter* labe
         fs::path target = fs::path(outDir) / name;
         std::vector<uint8_t> bytes;
         if (entry.picture) {
-            bytes = render(*entry.picture, labels);
-            if (bytes.empty()) return fail(entry.source + ": cannot encode " + name);
+            RenderedPicture rendered;
+            if (!renderer.render(*entry.picture, rendered, error)) return false;
+            if (sheet) sheet->place(name, *rendered.image, rendered.kind);
+            bytes = std::move(rendered.png);
         } else {
             if (!contentfiles::readBytes(entry.path, bytes))
                 return fail("cannot read " + entry.path);

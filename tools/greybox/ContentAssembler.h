@@ -14,7 +14,8 @@
 
 namespace greybox {
 
-class LabelPainter;
+class ContactSheet;
+class PictureRenderer;
 
 class ContentAssembler {
 public:
@@ -23,14 +24,16 @@ public:
     // A source file copied as its file name. Hidden files (".gitkeep") are skipped.
     bool addFile(const std::string& path, std::string* error);
 
-    // Writes everything into `outDir` (created when missing). `labels` may be null (no
-    // labels). `stampPath` may be empty (no pruning). False with `error` on an I/O fault.
-    bool write(const std::string& outDir, const LabelPainter* labels, const std::string& stampPath,
-               std::string* error) const;
+    // Writes everything into `outDir` (created when missing), each picture drawn by
+    // `renderer` and, when `sheet` is given, placed on it. `stampPath` may be empty (no
+    // pruning). False with `error` on a fault in a drawing or on an I/O fault.
+    bool write(const std::string& outDir, const PictureRenderer& renderer,
+               const std::string& stampPath, std::string* error,
+               ContactSheet* sheet = nullptr) const;
 
     size_t size() const { return entries_.size(); }
-    // PNG bytes of one picture, as write() would store it.
-    static std::vector<uint8_t> render(const GreyboxPicture& picture, const LabelPainter* labels);
+    // Every picture added, in name order.
+    std::vector<GreyboxPicture> pictures() const;
 
 private:
     struct Entry {

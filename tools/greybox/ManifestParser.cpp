@@ -1,5 +1,7 @@
 #include "ManifestParser.h"
 
+#include <cctype>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace greybox {
@@ -7,8 +9,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kKnownKeys[] = {"name", "range", "size",  "color", "colors", "shape",
-                                  "area", "stops", "label", "parts", "comment"};
+const char* const kKnownKeys[] = {"name",   "range", "size", "comment", "art",   "params", "color",
+                                  "colors", "shape", "area", "stops",   "label", "parts"};
 
 std::optional<Shape> parseShape(const std::string& text) {
     if (text == "rect") return Shape::Rect;
@@ -93,6 +95,144 @@ std::string parsePart(const json& item, size_t index, long long w, long long h, 
     return {};
 }
 
+const char* const kSketchKeys[] = {"color", "colors", "shape", "area", "stops", "label", "parts"};
+
+bool hasSketchKeys(const json& entry) {
+    for (const char* key : kSketchKeys)
+        if (entry.contains(key)) return true;
+    return false;
+}
+
+// The old drawing keys of `entry` into `sketch` and its colours (cycled over the range);
+// returns the error message (empty on success).
+std::string parseSketch(const json& entry, long long w, long long h, Sketch& sketch,
+                        std::vector<Rgba>& colors, std::vector<PartSource>& parts) {
+    if (auto it = entry.find("shape"); it != entry.end()) {
+        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
+        if (!s)
+            return "\"shape\" must be rect, roundrect, ellipse, frame, blank, stripes, dots or "
+                   "gradient";
+        sketch.shape = *s;
+    }
+
+    if (auto it = entry.find("area"); it != entry.end()) {
+        bool ints = it->is_array() && it->size() == 4;
+        for (size_t i = 0; ints && i < 4; ++i) ints = (*it)[i].is_number_integer();
+        if (!ints) return "\"area\" must be [x, y, width, height] with four integers";
+        long long x = (*it)[0].get<long long>(), y = (*it)[1].get<long long>();
+        long long aw = (*it)[2].get<long long>(), ah = (*it)[3].get<long long>();
+        if (x < 0 || y < 0 || aw < 1 || ah < 1 || x + aw > w || y + ah > h)
+            return "\"area\" must lie inside the " + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture";
+        sketch.area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(aw),
+                       static_cast<int>(ah)};
+    }
+
+    if (auto it = entry.find("stops"); it != entry.end()) {
+        if (sketch.shape != Shape::Gradient) return "\"stops\" belong to the gradient shape";
+        if (!it->is_array() || it->size() < 2)
+            return "\"stops\" must be an array of two or more colours";
+        for (const json& item : *it) {
+            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
+                                      : std::nullopt;
+            if (!c) return "every entry of \"stops\" must be \"#RRGGBBAA\"";
+            sketch.stops.push_back(*c);
+        }
+    }
+
+    if (std::string fault = parseColors(entry, colors); !fault.empty()) return fault;
+    if (colors.empty()) {
+        if (sketch.shape == Shape::Blank) {
+            colors.push_back(Rgba{0, 0, 0, 0});  // a blank picture is transparent
+        } else if (!sketch.stops.empty()) {
+            colors.push_back(sketch.stops.front());
+        } else {
+            return "needs a \"color\" (or \"colors\")";
+        }
+    }
+
+    if (auto it = entry.find("parts"); it != entry.end()) {
+        if (!it->is_array()) return "\"parts\" must be an array";
+        for (size_t i = 0; i < it->size(); ++i) {
+            PartSource part;
+            if (std::string fault = parsePart((*it)[i], i, w, h, part); !fault.empty())
+                return fault;
+            parts.push_back(std::move(part));
+        }
+    }
+
+    // Labels are a build option now; the key is read only so old manifests stay valid.
+    if (auto it = entry.find("label"); it != entry.end() && !it->is_boolean())
+        return "\"label\" must be true or false";
+    return {};
+}
+
+bool isParamKey(const std::string& key) {
+    if (key.empty()) return false;
+    for (unsigned char c : key)
+        if (!std::isalnum(c) && c != '_' && c != '-') return false;
+    return true;
+}
+
+// A param's value as it is put into a template: strings as they stand, numbers as JSON
+// writes them. Empty optional when the value is of another kind.
+std::optional<std::string> paramText(const json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_number()) return value.dump();
+    return std::nullopt;
+}
+
+// "params": each key a string, a number, or a non-empty array of them cycled over the range.
+std::string parseParams(const json& entry, std::map<std::string, std::vector<std::string>>& out) {
+    auto it = entry.find("params");
+    if (it == entry.end()) return {};
+    if (!it->is_object()) return "\"params\" must be an object";
+    for (auto param = it->begin(); param != it->end(); ++param) {
+        const std::string& key = param.key();
+        if (!isParamKey(key))
+            return "\"params\" key '" + key + "' may hold only letters, digits, '_' and '-'";
+        if (key == "index" || key == "width" || key == "height" || key == "name")
+            return "\"params\" key '" + key + "' is given by the tool";
+        std::vector<std::string>& values = out[key];
+        if (param->is_array()) {
+            if (param->empty()) return "\"params\" '" + key + "' is an empty array";
+            for (const json& item : *param) {
+                auto text = paramText(item);
+                if (!text) return "\"params\" '" + key + "' must hold strings or numbers";
+                values.push_back(*text);
+            }
+        } else {
+            auto text = paramText(*param);
+            if (!text)
+                return "\"params\" '" + key + "' must be a string, a number or an array of them";
+            values.push_back(*text);
+        }
+    }
+    return {};
+}
+
+// "art": a template path under the art folder, relative and without "..".
+std::string parseArt(const json& entry, std::string& art) {
+    auto it = entry.find("art");
+    if (it == entry.end()) return {};
+    if (!it->is_string()) return "\"art\" must be a string \"<group>/<template>.svg\"";
+    art = it->get<std::string>();
+    bool plain = art.size() > 4 && art.ends_with(".svg") && art.front() != '/';
+    for (size_t start = 0; plain && start <= art.size();) {
+        size_t slash = art.find('/', start);
+        std::string part =
+            art.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        plain =
+            !part.empty() && part != "." && part != ".." && part.find('\\') == std::string::npos;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (!plain)
+        return "\"art\" '" + art +
+               "' must be a path \"<group>/<template>.svg\" under the art folder";
+    return {};
+}
+
 // Parses one entry; returns the error message (empty on success).
 std::string parseEntry(const json& entry, const std::string& where,
                        std::vector<GreyboxPicture>& out, std::vector<std::string>& warnings) {
@@ -140,70 +280,19 @@ std::string parseEntry(const json& entry, const std::string& where,
         return "\"size\" " + std::to_string(w) + "x" + std::to_string(h) + " is outside 1.." +
                std::to_string(ManifestParser::kMaxSide);
 
+    std::string art;
+    if (std::string fault = parseArt(entry, art); !fault.empty()) return fault;
+    std::map<std::string, std::vector<std::string>> params;
+    if (std::string fault = parseParams(entry, params); !fault.empty()) return fault;
+    if (!params.empty() && art.empty()) return "\"params\" given without an \"art\" template";
+
+    std::optional<Sketch> sketch;
     std::vector<Rgba> colors;
-    Shape shape = Shape::Rect;
-    if (auto it = entry.find("shape"); it != entry.end()) {
-        auto s = it->is_string() ? parseShape(it->get<std::string>()) : std::nullopt;
-        if (!s)
-            return "\"shape\" must be rect, roundrect, ellipse, frame, blank, stripes, dots or "
-                   "gradient";
-        shape = *s;
-    }
-
-    Area area;
-    if (auto it = entry.find("area"); it != entry.end()) {
-        bool ints = it->is_array() && it->size() == 4;
-        for (size_t i = 0; ints && i < 4; ++i) ints = (*it)[i].is_number_integer();
-        if (!ints) return "\"area\" must be [x, y, width, height] with four integers";
-        long long x = (*it)[0].get<long long>(), y = (*it)[1].get<long long>();
-        long long aw = (*it)[2].get<long long>(), ah = (*it)[3].get<long long>();
-        if (x < 0 || y < 0 || aw < 1 || ah < 1 || x + aw > w || y + ah > h)
-            return "\"area\" must lie inside the " + std::to_string(w) + "x" + std::to_string(h) +
-                   " picture";
-        area = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(aw),
-                static_cast<int>(ah)};
-    }
-
-    std::vector<Rgba> stops;
-    if (auto it = entry.find("stops"); it != entry.end()) {
-        if (shape != Shape::Gradient) return "\"stops\" belong to the gradient shape";
-        if (!it->is_array() || it->size() < 2)
-            return "\"stops\" must be an array of two or more colours";
-        for (const json& item : *it) {
-            auto c = item.is_string() ? ManifestParser::parseColor(item.get<std::string>())
-                                      : std::nullopt;
-            if (!c) return "every entry of \"stops\" must be \"#RRGGBBAA\"";
-            stops.push_back(*c);
-        }
-    }
-
-    if (std::string fault = parseColors(entry, colors); !fault.empty()) return fault;
-    if (colors.empty()) {
-        if (shape == Shape::Blank) {
-            colors.push_back(
-                Rgba{0, 0, 0, 0});  // a blank picture is transparent whatever its colour
-        } else if (!stops.empty()) {
-            colors.push_back(stops.front());  // a gradient's colour is its first stop (label ink)
-        } else {
-            return "needs a \"color\" (or \"colors\")";
-        }
-    }
-
     std::vector<PartSource> parts;
-    if (auto it = entry.find("parts"); it != entry.end()) {
-        if (!it->is_array()) return "\"parts\" must be an array";
-        for (size_t i = 0; i < it->size(); ++i) {
-            PartSource part;
-            if (std::string fault = parsePart((*it)[i], i, w, h, part); !fault.empty())
-                return fault;
-            parts.push_back(std::move(part));
-        }
-    }
-
-    bool label = true;
-    if (auto it = entry.find("label"); it != entry.end()) {
-        if (!it->is_boolean()) return "\"label\" must be true or false";
-        label = it->get<bool>();
+    if (hasSketchKeys(entry)) {
+        sketch.emplace();
+        if (std::string fault = parseSketch(entry, w, h, *sketch, colors, parts); !fault.empty())
+            return fault;
     }
 
     for (int n = first; n <= last; ++n) {
@@ -213,15 +302,19 @@ std::string parseEntry(const json& entry, const std::string& where,
             return "name '" + picture.name + "' is not a plain file name";
         picture.width = static_cast<int>(w);
         picture.height = static_cast<int>(h);
-        picture.color = colors[static_cast<size_t>(n - first) % colors.size()];
-        picture.shape = shape;
-        picture.area = area;
-        picture.stops = stops;
-        picture.label = label;
-        for (const PartSource& source : parts) {
-            GreyboxPart part = source.part;
-            part.color = source.colors[static_cast<size_t>(n - first) % source.colors.size()];
-            picture.parts.push_back(part);
+        picture.index = n;
+        picture.art = art;
+        const size_t member = static_cast<size_t>(n - first);
+        for (const auto& [key, values] : params)
+            picture.params[key] = values[member % values.size()];
+        if (sketch) {
+            picture.sketch = *sketch;
+            picture.sketch->color = colors[member % colors.size()];
+            for (const PartSource& source : parts) {
+                GreyboxPart part = source.part;
+                part.color = source.colors[member % source.colors.size()];
+                picture.sketch->parts.push_back(part);
+            }
         }
         picture.source = where;
         out.push_back(std::move(picture));
