@@ -79,6 +79,15 @@ TEST_F(GreyboxToolTest, DrawsEveryPictureFromItsArtAndCopiesFiles) {
     auto sheet = testing::decodePng(testing::readFile(path("sheet.png")));
     ASSERT_TRUE(sheet) << "the contact sheet";
     EXPECT_GT(sheet->getWidth(), 1000);
+    // The placeholder's cell is framed in red; drawn pictures are not.
+    int red = 0;
+    for (int y = 0; y < sheet->getHeight(); ++y)
+        for (int x = 0; x < sheet->getWidth(); ++x) {
+            const uint8_t* p = sheet->pixelAt(x, y);
+            red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    EXPECT_GT(red, 4 * 90) << "one red frame";
+    EXPECT_LT(red, 2 * 4 * 96 * 3) << "only one";
     EXPECT_FALSE(fs::exists(path("out/sheet.png")));
 }
 
