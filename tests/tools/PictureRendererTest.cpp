@@ -183,6 +183,53 @@ TEST_F(PictureRendererTest, PlaceholdersKeepTheOldShapesOrAreNeutral) {
     EXPECT_EQ(neutral->pixelAt(8, 20)[3], 255);
 }
 
+// The old drawing keys' shapes, as placeholders draw them: where each leaves the picture
+// clear and where it fills it.
+TEST_F(PictureRendererTest, PlaceholderShapesFillWhereTheOldShapesDid) {
+    struct Case {
+        Shape shape;
+        int clearX, clearY;  // a pixel the shape leaves transparent (-1: none)
+        int fullX, fullY;    // a pixel it covers
+    };
+    const Case cases[] = {
+        {Shape::Rect, -1, -1, 0, 0},       {Shape::RoundRect, 0, 0, 32, 32},
+        {Shape::Ellipse, 2, 2, 32, 32},    {Shape::Frame, 32, 32, 1, 32},
+        {Shape::Stripes, 4, 4, 1, 1},      {Shape::Dots, 0, 0, 6, 6},
+        {Shape::Gradient, -1, -1, 32, 63},
+    };
+    for (const Case& c : cases) {
+        GreyboxPicture p = picture("shape.png", 64, 64);
+        p.sketch = Sketch{};
+        p.sketch->shape = c.shape;
+        p.sketch->color = {200, 40, 40, 255};
+        if (c.shape == Shape::Gradient) p.sketch->stops = {{0, 0, 255, 255}, {255, 0, 0, 255}};
+        RenderedPicture out;
+        std::string error;
+        ASSERT_TRUE(render(p, out, &error)) << error;
+        auto image = testing::decodePng(out.png);
+        ASSERT_TRUE(image);
+        const int shape = static_cast<int>(c.shape);
+        if (c.clearX >= 0) EXPECT_EQ(image->pixelAt(c.clearX, c.clearY)[3], 0) << shape;
+        EXPECT_EQ(image->pixelAt(c.fullX, c.fullY)[3], 255) << shape;
+        if (c.shape == Shape::Gradient) {
+            EXPECT_GT(image->pixelAt(32, 1)[2], 240) << "the first stop on top";
+            EXPECT_GT(image->pixelAt(32, 62)[0], 240) << "the last at the bottom";
+        }
+    }
+    // An area keeps the shape inside it.
+    GreyboxPicture pocket = picture("pocket.png", 64, 64);
+    pocket.sketch = Sketch{};
+    pocket.sketch->area = {32, 32, 32, 32};
+    pocket.sketch->color = {10, 20, 30, 255};
+    RenderedPicture out;
+    std::string error;
+    ASSERT_TRUE(render(pocket, out, &error)) << error;
+    auto image = testing::decodePng(out.png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(10, 10)[3], 0);
+    EXPECT_EQ(image->pixelAt(40, 40)[3], 255);
+}
+
 TEST_F(PictureRendererTest, TheQaFlavourStampsTheNameOnEveryKind) {
     writeFile("art/shell/plain.svg",
               svg(160, 40, "<rect width=\"160\" height=\"40\" fill=\"#F8BBD0\"/>"));
