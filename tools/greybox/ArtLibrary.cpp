@@ -20,11 +20,12 @@ bool ArtLibrary::scan(const std::string& root, std::string* error) {
          it.increment(ec)) {
         const fs::path& path = it->path();
         const std::string file = path.filename().string();
+        std::error_code kind;
         if (file.front() == '.') {
-            if (it->is_directory()) it.disable_recursion_pending();
+            if (it->is_directory(kind)) it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file()) continue;
+        if (!it->is_regular_file(kind)) continue;
         const std::string ext = path.extension().string();
         if (ext != ".png" && ext != ".svg") continue;
         const std::string relative = path.lexically_relative(root).generic_string();

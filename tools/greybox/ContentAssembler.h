@@ -1,4 +1,4 @@
-// Assembles the flat content root: generated pictures plus copied source files, every
+// Assembles the flat content root: drawn pictures plus copied source files, every
 // one under its bare file name. Two sources with one name are an error, found before
 // anything is written. Files are rewritten only when their bytes change, and files that
 // an earlier run wrote but this one no longer has are removed (the stamp file lists what
@@ -38,7 +38,7 @@ public:
 private:
     struct Entry {
         std::string source;                     // for messages: manifest entry or file path
-        std::optional<GreyboxPicture> picture;  // set for generated pictures
+        std::optional<GreyboxPicture> picture;  // set for drawn pictures
         std::string path;                       // copied files: where to read
     };
     bool claim(const std::string& name, Entry entry, std::string* error);
