@@ -1,6 +1,7 @@
 #include "ContactSheet.h"
 
 #include <algorithm>
+#include <string>
 
 #include "CairoCanvas.h"
 #include "engine/render/Image.h"
@@ -106,6 +107,9 @@ void ContactSheet::place(const std::string& name, const engine::Image& image, Ar
         cairo_set_source_rgb(cr, 0.2, 0.15, 0.13);
     }
     text(cr, name, cell.x + 2, boxY + kThumb + 14, kCellWidth - 4, 10, placeholder);
+    cairo_set_source_rgb(cr, 0.45, 0.42, 0.4);
+    text(cr, std::to_string(image.getWidth()) + " x " + std::to_string(image.getHeight()),
+         cell.x + 2, boxY + kThumb + 27, kCellWidth - 4, 9, false);
 }
 
 std::vector<uint8_t> ContactSheet::encode() const {

@@ -1,7 +1,7 @@
 // One picture of every picture of the content, for looking at them all at once: a grid of
-// thumbnails on a checkerboard (so transparent parts show), each with its file name under
-// it, grouped by manifest under a heading. Placeholders are framed in red and their names
-// written in red, so pictures still waiting for art stand out.
+// thumbnails on a checkerboard (so transparent parts show), each with its file name and
+// size under it, grouped by manifest under a heading. Placeholders are framed in red and their
+// names written in red, so pictures still waiting for art stand out.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ public:
     static constexpr int kColumns = 20;
     static constexpr int kThumb = 96;  // the longer side of a thumbnail
     static constexpr int kCellWidth = 112;
-    static constexpr int kCellHeight = kThumb + 26;
+    static constexpr int kCellHeight = kThumb + 38;
     static constexpr int kHeading = 28;
 
     // Lays out one cell per picture; `pictures` in any order.
