@@ -256,14 +256,17 @@ void EmbeddedGame::tick(float seconds) {
     session_->tick(seconds);
 }
 
-// Until the scene tracks its own changes, every frame may have changed.
-bool EmbeddedGame::pictureMayHaveChanged() const { return true; }
+// The director knows whether anything drawn changed since the last markPictureDrawn().
+bool EmbeddedGame::pictureMayHaveChanged() const {
+    return engine::Director::getInstance().isPictureChanged();
+}
 
 bool EmbeddedGame::render() {
     if (drawn_ && !pictureMayHaveChanged()) return false;
     Running running(*this);
     renderer_->clear(engine::Color4B{0, 0, 0, 255});
     if (engine::Scene* scene = session_->scene()) renderer_->drawTree(*scene);
+    engine::Director::getInstance().markPictureDrawn();
     drawn_ = true;
     converted_.clear();
     return true;

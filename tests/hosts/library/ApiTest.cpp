@@ -575,4 +575,25 @@ TEST_F(ApiTest, BothPixelFormatsAndBothDrawsGiveTheSamePicture) {
     EXPECT_FALSE(fs::exists(data / "no-such-folder"));
 }
 
+TEST_F(ApiTest, APictureThatCannotHaveChangedIsNotDrawnAgain) {
+    create();
+    seconds(2);
+    makeover_frame frame;
+    makeover_frame_init(&frame);
+    ASSERT_EQ(makeover_draw(game, MAKEOVER_PIXELS_RGBA8, &frame), MAKEOVER_OK);
+    EXPECT_EQ(frame.changed, 1);
+    std::vector<uint8_t> drawn(frame.pixels, frame.pixels + frame.stride * frame.height);
+    // Nothing was stepped: the same picture, and the host may skip presenting it.
+    int32_t changed = -1;
+    ASSERT_EQ(makeover_picture_changed(game, &changed), MAKEOVER_OK);
+    EXPECT_EQ(changed, 0);
+    ASSERT_EQ(makeover_draw(game, MAKEOVER_PIXELS_RGBA8, &frame), MAKEOVER_OK);
+    EXPECT_EQ(frame.changed, 0);
+    EXPECT_EQ(std::memcmp(drawn.data(), frame.pixels, drawn.size()), 0);
+    // A frame of the title's opening moves something.
+    step(1);
+    ASSERT_EQ(makeover_picture_changed(game, &changed), MAKEOVER_OK);
+    EXPECT_EQ(changed, 1);
+}
+
 }  // namespace
