@@ -59,9 +59,16 @@ struct TextureFormat {
 };
 
 TextureFormat formatFor(Uint32 windowFormat) {
-    if (windowFormat == SDL_PIXELFORMAT_ABGR8888 || windowFormat == SDL_PIXELFORMAT_XBGR8888)
-        return {SDL_PIXELFORMAT_ABGR8888, MAKEOVER_PIXELS_RGBA8, ByteOrder::Rgba};
-    return {};
+    switch (windowFormat) {
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888:
+            return {windowFormat, MAKEOVER_PIXELS_RGBA8, ByteOrder::Rgba};
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_XRGB8888:
+            return {windowFormat, MAKEOVER_PIXELS_BGRA8, ByteOrder::Bgra};
+        default:
+            return {};  // SDL converts; B, G, R, A is what most windows are
+    }
 }
 
 std::string stateJson(makeover_game game) {
@@ -243,6 +250,8 @@ bool Desktop::openWindow() {
         std::fprintf(stderr, "makeover: cannot make the window's picture: %s\n", SDL_GetError());
         return false;
     }
+    // The picture is opaque: copied, never blended.
+    SDL_SetTextureBlendMode(sdl_.texture, SDL_BLENDMODE_NONE);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
     fit_ = WindowFit::fit(options_.size, outW, outH);
@@ -427,8 +436,13 @@ void Desktop::present() {
     else
         SDL_UpdateTexture(sdl_.texture, nullptr, pixels, pitch);
 
-    SDL_SetRenderDrawColor(sdl_.renderer, 24, 24, 24, 255);
-    SDL_RenderClear(sdl_.renderer);
+    // Only bars around the picture need a colour; a picture that fills the window covers it.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
+    if (fit_.x > 0 || fit_.y > 0 || fit_.width < outW || fit_.height < outH) {
+        SDL_SetRenderDrawColor(sdl_.renderer, 24, 24, 24, 255);
+        SDL_RenderClear(sdl_.renderer);
+    }
     SDL_Rect at{fit_.x, fit_.y, fit_.width, fit_.height};
     SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, &at);
     SDL_RenderPresent(sdl_.renderer);

@@ -34,9 +34,17 @@ void copyRow(const uint32_t* from, uint8_t* to, int width, makeover_pixel_format
         std::memcpy(to, from, static_cast<size_t>(width) * 4);
         return;
     }
+    auto swap = [](uint32_t p) {
+        return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+    };
+    if (reinterpret_cast<uintptr_t>(to) % alignof(uint32_t) == 0) {
+        // Word by word, which the compiler turns into vector shuffles.
+        uint32_t* words = reinterpret_cast<uint32_t*>(to);
+        for (int x = 0; x < width; ++x) words[x] = swap(from[x]);
+        return;
+    }
     for (int x = 0; x < width; ++x) {
-        const uint32_t p = from[x];
-        const uint32_t swapped = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+        const uint32_t swapped = swap(from[x]);
         std::memcpy(to + static_cast<size_t>(x) * 4, &swapped, 4);
     }
 }
