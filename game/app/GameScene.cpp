@@ -15,6 +15,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/PrintScreen.h"
 #include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
@@ -93,14 +94,9 @@ void GameScene::onKeyReleased(int key) {
     }
     // A story layer left from the street keeps the player where they are.
     if (getChildByTag(kTagModal)) return;
-    // A mission is not left unchecked: the back key checks it as the menu's back button does.
-    if (RoomTable::entry(_houseIndex).back == RoomBack::CheckMessionOrStreet &&
-        GameOther::isMession) {
-        if (RoomHooks* room = currentRoom()) {
-            room->checkMession();
-            return;
-        }
-    }
+    // Every room, a mission's wardrobe too, is left for the street with no saving step;
+    // the street judges a mission's answer when it is built. Only the menu's back button
+    // checks.
     setLoading(gameScene, HOUSE_STREET, 0.f);
 }
 
@@ -178,6 +174,8 @@ void GameScene::setLoading(Node* parent, houseType house, float delay) {
         return;
     }
     selectHouseLastIndex = backIsEnterStreet ? -1 : static_cast<int>(_houseIndex);
+    // A photo of the room being left must not stay on top of the next one.
+    PrintScreen::closeWithRoom();
     GameScene* host = gameScene;
     host->schedule([host](float elapsed) { host->delayUpdate(elapsed); }, delay, "delayUpdate");
     _houseIndex = house;

@@ -39,6 +39,7 @@ void PrintScreen::onExit() {
     GameMediator::onExit();
     // Closed: the next photo button may make a new layer at once.
     if (current_ == this) current_ = nullptr;
+    if (closingWithRoom_) return;
     ADManager::showBanner();
     ADManager::showCBInterstial();
 }
@@ -104,6 +105,12 @@ bool PrintScreen::onTouchBegan(Touch* touch, Event*) {
         return true;
     }
     return false;
+}
+
+void PrintScreen::closeWithRoom() {
+    if (!current_) return;
+    current_->closingWithRoom_ = true;
+    current_->close();
 }
 
 void PrintScreen::close() {
