@@ -187,8 +187,10 @@ makeover_result makeover_create(const makeover_config* config, makeover_game* ga
             std::lock_guard<std::mutex> lock(registryMutex);
             if (liveGame || creating)
                 return fail(MAKEOVER_ERROR_BUSY,
-                            "makeover_create: the game " + std::to_string(liveHandle) +
-                                " is still live; the library runs one game at a time");
+                            liveGame ? "makeover_create: the game " + std::to_string(liveHandle) +
+                                           " is still live; the library runs one game at a time"
+                                     : std::string("makeover_create: another game is being "
+                                                   "created; the library runs one game at a time"));
             creating = true;
         }
         struct Created {

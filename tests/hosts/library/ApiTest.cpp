@@ -46,7 +46,6 @@ makeover_callbacks callbacksFor(Heard* heard) {
     makeover_callbacks c;
     makeover_callbacks_init(&c);
     c.user_data = heard;
-    auto h = [](void* user) { return static_cast<Heard*>(user); };
     c.log = [](void* user, makeover_log_level, const char* line) {
         static_cast<Heard*>(user)->log.push_back(line);
     };
@@ -80,7 +79,6 @@ makeover_callbacks callbacksFor(Heard* heard) {
         heard->soundNames.push_back(command->name);
         heard->soundPaths.push_back(command->path);
     };
-    (void)h;
     return c;
 }
 
