@@ -3,10 +3,25 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 namespace engine::pixelmemory {
+
+#if defined(__EMSCRIPTEN__)
+// WebAssembly's memory is one flat heap: mappings cannot be trimmed or given back page by
+// page (partial munmap fails, madvise does nothing), so chunks would only leak there.
+void* acquire(size_t bytes) {
+    constexpr size_t kPage = 4096;
+    return std::aligned_alloc(kPage, (std::max<size_t>(bytes, 1) + kPage - 1) / kPage * kPage);
+}
+
+void release(void* buffer, size_t) { std::free(buffer); }
+
+ChunkCounts chunkCounts() { return {}; }
+
+#else
 
 namespace {
 
@@ -151,5 +166,7 @@ void release(void* buffer, size_t bytes) {
 }
 
 ChunkCounts chunkCounts() { return chunks().counts(); }
+
+#endif
 
 }  // namespace engine::pixelmemory
