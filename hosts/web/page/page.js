@@ -265,6 +265,7 @@
     alertOpen: false,
     finished: false,
     step: (n) => stepAndPresent(n), // tests: move the game by n frames and show the result
+    module: () => Module,           // QA tools: the module (its FS, the API's functions)
     sound: null,
   };
   window.makeoverPage = page;
@@ -368,11 +369,23 @@
   const sound = new WebAudioSound((path) => Module.FS.readFile(path));
   page.sound = sound;
 
-  $('leave-alert').addEventListener('close', () => {
-    const leave = $('leave-alert').returnValue === 'leave' ? 1 : 0;
+  // The dialog's answer goes to the game at once (the next step takes it); Escape is "Stay".
+  function answerLeaveAlert(leave) {
+    const dialog = $('leave-alert');
+    if (!page.alertOpen) return;
     page.alertOpen = false;
-    if (game) call('makeover_answer_leave_alert', Module._makeover_answer_leave_alert(game, leave));
-    // The answer is taken at the next step; with the loop off (tests) the test steps.
+    if (dialog.open) dialog.close();
+    if (game) call('makeover_answer_leave_alert', Module._makeover_answer_leave_alert(game, leave ? 1 : 0));
+  }
+  for (const button of $('leave-alert').querySelectorAll('button')) {
+    button.addEventListener('click', (e) => {
+      e.preventDefault();
+      answerLeaveAlert(button.value === 'leave');
+    });
+  }
+  $('leave-alert').addEventListener('cancel', (e) => {
+    e.preventDefault();
+    answerLeaveAlert(false);
   });
 
   // ---- Fitting the picture into the window ------------------------------------------------------

@@ -1,0 +1,381 @@
+// The browser page in Debian's headless chromium, driven through the DevTools protocol with
+// the page's own loop off (?test): the test steps the frames, so every run is the same.
+//
+//   node page-tests.mjs TEST SITE OUT [NATIVE_DRIVER]
+//
+// TEST is one of:
+//   flow     page-flow.txt played with the mouse; every shot equals the native driver's
+//            shot of the same script pixel for pixel
+//   alert    the back key on the title opens the leave dialog; "Stay" goes on, "Leave" ends
+//   photo    a photo taken in a room's menu and saved becomes a download, with a message
+//   squeeze  spa-squeeze.txt played with two real touch fingers (DevTools touch input);
+//            the shots equal the native driver's
+//   offline  after a first visit the page loads and plays with the server gone
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../../hosts/web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [testName, siteArg, outArg, nativeDriver] = process.argv.slice(2);
+if (!testName || !siteArg || !outArg) {
+  console.error('usage: node page-tests.mjs flow|alert|photo|squeeze|offline SITE OUT [NATIVE_DRIVER]');
+  process.exit(2);
+}
+const site = resolve(siteArg);
+const out = resolve(outArg);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const WIDTH = 768, HEIGHT = 1024;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const openPages = []; // their console lines are printed when a test fails
+
+// ---- The page ----------------------------------------------------------------------------------
+async function openBrowser(profile) {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--mute-audio',
+           '--autoplay-policy=no-user-gesture-required', '--disable-background-timer-throttling'],
+  });
+}
+
+async function openPage(browser, url, { touch = false } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: touch });
+  const log = [];
+  page.on('console', (m) => log.push(m.type() + ': ' + m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  page.log = log;
+  openPages.push(page);
+  await page.goto(url, { waitUntil: 'load' });
+  const ready = await page.evaluate(() =>
+    window.makeoverPage.ready.then(() => null, (e) => String(e && e.message || e)));
+  check(ready === null, 'the page did not start: ' + ready + '\n' + log.slice(-5).join('\n'));
+  return page;
+}
+
+const step = (page, frames) => page.evaluate((n) => window.makeoverPage.step(n), frames);
+const pageState = (page) => page.evaluate(() => ({
+  alertOpen: window.makeoverPage.alertOpen,
+  finished: window.makeoverPage.finished,
+  failure: window.makeoverPage.failure,
+  messages: window.makeoverPage.messages.slice(),
+  downloads: window.makeoverPage.downloads.slice(),
+  frames: window.makeoverPage.frames,
+}));
+
+// The canvas against a PNG (decoded by the browser itself): the count of differing pixels and
+// the first of them.
+async function compareCanvas(page, pngPath) {
+  const png = readFileSync(pngPath).toString('base64');
+  return page.evaluate(async (data) => {
+    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const canvas = document.getElementById('game');
+    if (bitmap.width !== canvas.width || bitmap.height !== canvas.height) {
+      return { size: `${canvas.width}x${canvas.height} against ${bitmap.width}x${bitmap.height}` };
+    }
+    const scratch = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = scratch.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const want = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const got = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let differing = 0, first = -1;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2] ||
+          want[i + 3] !== got[i + 3]) {
+        if (first < 0) first = i / 4;
+        differing++;
+      }
+    }
+    return { differing, first: first < 0 ? null : [first % canvas.width, Math.floor(first / canvas.width)] };
+  }, png);
+}
+
+// ---- Scripts: the driver's own, in numbers --------------------------------------------------------
+// The page knows no node paths, so these scripts give points as numbers. The native driver
+// plays the same file (and checks its expectations); the page plays its input commands
+// through real input events and compares its frame with each shot the driver wrote.
+function parseScript(file) {
+  const commands = [];
+  readFileSync(file, 'utf8').split('\n').forEach((text, index) => {
+    const words = text.replace(/(^|\s)#(?!\d).*$/, '').trim().split(/\s+/).filter(Boolean);
+    if (words.length) commands.push({ words, line: index + 1 });
+  });
+  return commands;
+}
+
+// Finger positions exactly as the driver computes them (in float): from + (to - from) * t.
+const f32 = Math.fround;
+function along(from, to, t) {
+  return [f32(from[0] + f32(f32(to[0] - from[0]) * t)), f32(from[1] + f32(f32(to[1] - from[1]) * t))];
+}
+
+async function playScript(page, file, nativeOut, input) {
+  let shots = 0;
+  for (const { words, line } of parseScript(file)) {
+    const [name, ...args] = words;
+    const at = `${file}:${line}`;
+    const numbers = () => args.map((a) => {
+      const n = Number(a);
+      check(Number.isFinite(n), `${at}: the page plays numbers only, not "${a}"`);
+      return n;
+    });
+    const frames = (seconds) => Math.round(seconds * 60);
+    switch (name) {
+      case 'seed': case 'launch': case 'mark': case 'expect': case 'dump':
+        break; // the seed is the page's parameter; the rest is the native run's to check
+      case 'wait': await step(page, frames(numbers()[0])); break;
+      case 'frames': await step(page, numbers()[0]); break;
+      case 'down': case 'move': case 'up': case 'cancel': {
+        const [finger, x, y] = numbers();
+        await input.finger(name, finger, x, y);
+        break;
+      }
+      case 'tap': {
+        const [x, y] = numbers();
+        await input.finger('down', 0, x, y); await step(page, 1);
+        await input.finger('up', 0, x, y); await step(page, 1);
+        break;
+      }
+      case 'drag': {
+        const [x1, y1, x2, y2, seconds] = numbers();
+        const steps = Math.max(1, frames(seconds));
+        await input.finger('down', 0, x1, y1);
+        for (let k = 1; k <= steps; k++) {
+          await input.finger('move', 0, ...along([x1, y1], [x2, y2], f32(k / steps)));
+          await step(page, 1);
+        }
+        await input.finger('up', 0, x2, y2); await step(page, 1);
+        break;
+      }
+      case 'key':
+        check(args[0] === 'back', `${at}: only the back key`);
+        await page.keyboard.press('Escape'); await step(page, 1);
+        break;
+      case 'shot': {
+        const result = await compareCanvas(page, join(nativeOut, args[0]));
+        check(!result.size, `${at}: the page's picture is ${result.size}`);
+        check(result.differing === 0, `${at}: ${args[0]}: ${result.differing} pixels differ from the ` +
+              `native frame, the first at ${result.first} (x, y from the top left)`);
+        shots++;
+        break;
+      }
+      default:
+        throw new Error(`${at}: the page cannot play "${name}"`);
+    }
+  }
+  return shots;
+}
+
+// Game coordinates (y up) to the page's (y down); the canvas fills the 768 x 1024 viewport.
+const toPage = (x, y) => [x, HEIGHT - y];
+
+function mouseInput(page) {
+  return {
+    async finger(phase, finger, x, y) {
+      check(finger === 0 || finger === 1, 'the mouse is one finger');
+      const [px, py] = toPage(x, y);
+      if (phase === 'down') {
+        await page.mouse.move(px, py);
+        await page.mouse.down();
+      } else if (phase === 'move') {
+        await page.mouse.move(px, py);
+      } else {
+        await page.mouse.move(px, py);
+        await page.mouse.up();
+      }
+    },
+  };
+}
+
+// Real touch points through the DevTools protocol: every finger down is sent with each event,
+// as a touch screen does.
+async function touchInput(page) {
+  const session = await page.createCDPSession();
+  const down = new Map(); // finger -> [x, y]
+  const points = () => [...down].map(([id, [x, y]]) => ({ id, x, y, radiusX: 4, radiusY: 4, force: 1 }));
+  return {
+    async finger(phase, finger, x, y) {
+      const point = toPage(x, y);
+      let type;
+      if (phase === 'down') { down.set(finger, point); type = 'touchStart'; }
+      else if (phase === 'move') { down.set(finger, point); type = 'touchMove'; }
+      else { down.delete(finger); type = phase === 'up' ? 'touchEnd' : 'touchCancel'; }
+      await session.send('Input.dispatchTouchEvent', { type, touchPoints: points() });
+    },
+  };
+}
+
+function runNative(script, nativeOut) {
+  check(nativeDriver && existsSync(nativeDriver), 'the native driver is needed: ' + nativeDriver);
+  rmSync(nativeOut, { recursive: true, force: true });
+  const run = spawnSync(nativeDriver, ['--seed', '7', '--out', nativeOut, script], { encoding: 'utf8' });
+  check(run.status === 0, `the native run of ${script} failed:\n${run.stdout}${run.stderr}`);
+}
+
+// ---- The tests ----------------------------------------------------------------------------------
+async function withServer(body) {
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  try {
+    return await body(url, server);
+  } finally {
+    server.close();
+    server.closeAllConnections();
+  }
+}
+
+const tests = {
+  async flow() {
+    const script = join(here, 'page-flow.txt');
+    runNative(script, join(out, 'native'));
+    return withServer(async (url) => {
+      const browser = await openBrowser(join(out, 'profile'));
+      try {
+        const page = await openPage(browser, url + '?test&seed=7');
+        const shots = await playScript(page, script, join(out, 'native'), mouseInput(page));
+        const state = await pageState(page);
+        check(!state.failure, 'the page failed: ' + state.failure);
+        const sounds = await page.evaluate(() => window.makeoverPage.sound.log.length);
+        check(sounds > 0, 'the game sent the page no sound');
+        return `${shots} frames equal the native ones; ${sounds} sound commands`;
+      } finally {
+        await browser.close();
+      }
+    });
+  },
+
+  async squeeze() {
+    const script = join(here, 'spa-squeeze.txt');
+    runNative(script, join(out, 'native'));
+    return withServer(async (url) => {
+      const browser = await openBrowser(join(out, 'profile'));
+      try {
+        const page = await openPage(browser, url + '?test&seed=7', { touch: true });
+        const shots = await playScript(page, script, join(out, 'native'), await touchInput(page));
+        return `${shots} frames of the two-finger squeeze equal the native ones`;
+      } finally {
+        await browser.close();
+      }
+    });
+  },
+
+  async alert() {
+    return withServer(async (url) => {
+      const browser = await openBrowser(join(out, 'profile'));
+      try {
+        const page = await openPage(browser, url + '?test&seed=7');
+        await step(page, 100);
+        const dialogOpen = () => page.evaluate(() => document.getElementById('leave-alert').open);
+        check(!(await dialogOpen()), 'the leave dialog is open before the back key');
+        await page.keyboard.press('Escape');
+        await step(page, 2);
+        check(await dialogOpen(), 'the back key on the title opened no leave dialog');
+        const text = await page.evaluate(() => document.getElementById('leave-alert').innerText);
+        check(/Leave the game\?/.test(text), 'the dialog asks: ' + text);
+        await page.click('#leave-alert button[value=stay]');
+        await step(page, 2);
+        let state = await pageState(page);
+        check(!(await dialogOpen()) && !state.finished, '"Stay" did not go on with the game');
+        await page.keyboard.press('Escape');
+        await step(page, 2);
+        check(await dialogOpen(), 'the second back key opened no dialog');
+        await page.click('#leave-alert button[value=leave]');
+        await step(page, 2);
+        state = await pageState(page);
+        check(state.finished, '"Leave" did not end the game');
+        const shown = await page.evaluate(() => !document.getElementById('finished').hidden);
+        check(shown, 'no goodbye after leaving');
+        return 'stay goes on, leave ends the game';
+      } finally {
+        await browser.close();
+      }
+    });
+  },
+
+  async photo() {
+    return withServer(async (url) => {
+      const browser = await openBrowser(join(out, 'profile'));
+      const downloads = join(out, 'downloads');
+      rmSync(downloads, { recursive: true, force: true });
+      mkdirSync(downloads, { recursive: true });
+      try {
+        const page = await openPage(browser, url + '?test&seed=7');
+        const session = await page.createCDPSession();
+        await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await playScript(page, join(here, 'page-photo.txt'), null, mouseInput(page));
+        const state = await pageState(page);
+        check(state.downloads.length === 1, 'downloads offered: ' + JSON.stringify(state.downloads));
+        const { name, type } = state.downloads[0];
+        check(type === 'image/png' && /\.png$/.test(name), 'the download is ' + JSON.stringify(state.downloads[0]));
+        check(state.messages.some((m) => m.includes('downloads it as ' + name)),
+              'no message says so: ' + JSON.stringify(state.messages));
+        // The browser writes the file; wait for it without the game moving.
+        const file = join(downloads, name);
+        for (let i = 0; i < 100 && !(existsSync(file) && statSync(file).size > 0); i++) {
+          await new Promise((done) => setTimeout(done, 50));
+        }
+        check(existsSync(file), 'no file in the download folder: ' + readdirSync(downloads).join(', '));
+        const bytes = readFileSync(file);
+        check(bytes.subarray(1, 4).toString() === 'PNG', 'the download is no PNG');
+        return `the photo arrived as ${name} (${bytes.length} bytes)`;
+      } finally {
+        await browser.close();
+      }
+    });
+  },
+
+  async offline() {
+    const profile = join(out, 'profile');
+    rmSync(profile, { recursive: true, force: true });
+    const browser = await openBrowser(profile);
+    try {
+      let url;
+      await withServer(async (address) => {
+        url = address;
+        const page = await openPage(browser, url + '?test&offline&seed=7');
+        // Installed once the service worker has stored every file.
+        await page.evaluate(async () => {
+          const registration = await navigator.serviceWorker.ready;
+          return registration.active && registration.active.state;
+        });
+        await page.close();
+      });
+      // The server is gone: the same address now refuses connections.
+      const page = await openPage(browser, url + '?test&offline&seed=7');
+      await step(page, 60);
+      const state = await pageState(page);
+      check(!state.failure && state.frames === 60, 'offline the page did not play: ' + JSON.stringify(state));
+      const fromWorker = await page.evaluate(() => !!navigator.serviceWorker.controller);
+      check(fromWorker, 'the offline page was not served by the service worker');
+      return 'the page loads and plays with the server gone';
+    } finally {
+      await browser.close();
+    }
+  },
+};
+
+const test = tests[testName];
+if (!test) {
+  console.error('unknown test ' + testName);
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+try {
+  console.log(`${testName}: ${await test()}`);
+} catch (error) {
+  console.error(`${testName}: FAILED: ${error.message}`);
+  for (const page of openPages) {
+    if (page.log.length) console.error('the page said:\n  ' + page.log.filter((l) => !l.startsWith("log: ")).slice(-15).join('\n  '));
+  }
+  process.exit(1);
+}
