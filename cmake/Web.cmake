@@ -29,7 +29,8 @@ ExternalProject_Add(native_tools
                -DMAKEOVER_SANITIZE=OFF
     BUILD_COMMAND ${CMAKE_COMMAND} --build ${MAKEOVER_NATIVE_DIR} -j ${MAKEOVER_NATIVE_JOBS}
                   --target greybox_content makeover-script
-    BUILD_BYPRODUCTS ${MAKEOVER_NATIVE_SCRIPT}
+    BUILD_BYPRODUCTS ${MAKEOVER_NATIVE_SCRIPT} ${MAKEOVER_NATIVE_DIR}/content.stamp
+                     ${MAKEOVER_NATIVE_DIR}/content-sounds.stamp
     INSTALL_COMMAND ""
     BUILD_ALWAYS ON
     USES_TERMINAL_BUILD ON)

@@ -5,14 +5,16 @@
 //
 // TEST is one of:
 //   flow     page-flow.txt played with the mouse; every shot equals the native driver's
-//            shot of the same script pixel for pixel
+//            shot of the same script pixel for pixel; Web Audio started with the first
+//            tap, and the menu's sound switch silences it
 //   alert    the back key on the title opens the leave dialog; "Stay" goes on, "Leave" ends
 //   photo    a photo taken in a room's menu and saved becomes a download, with a message
-//   squeeze  spa-squeeze.txt played with two real touch fingers (DevTools touch input);
-//            the shots equal the native driver's
+//   squeeze  the spa up to the first acne spot squeezed with two fingers (spa-full.txt in
+//            numbers, see spaSqueezeScript), played with real touch input through the
+//            DevTools protocol; the shots equal the native driver's
 //   offline  after a first visit the page loads and plays with the server gone
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -222,6 +224,119 @@ function runNative(script, nativeOut) {
   check(run.status === 0, `the native run of ${script} failed:\n${run.stdout}${run.stderr}`);
 }
 
+// ---- The spa up to the squeeze, in numbers -------------------------------------------------------
+// The squeeze needs the spa's earlier steps done (clips, wipe, sponge, spray, tweezers,
+// gloves). tests/scenarios/spa-full.txt plays them by node paths; the page knows none, so
+// the native driver first plays that script with a tree dump before every command that
+// aims at a node, each path becomes the point it stood for there (rounded to whole pixels,
+// which the page's input carries exactly), and fingers are renumbered as the page numbers
+// its pointers (the lowest free). The native driver then plays the numeric script itself
+// and checks its expectations, and the page plays it with touch input.
+const POINT_COMMANDS = new Set(['tap', 'hold', 'drag', 'down', 'move', 'up', 'cancel']);
+const isNumber = (word) => Number.isFinite(Number(word));
+
+// The point a node path stands for in a tree dump (as the driver resolves it: the first
+// match in draw order, the centre of the node's content rectangle plus the offset).
+function pathPoint(tree, text) {
+  let body = text[0] === '@' ? text.slice(1) : '//' + text;
+  let offset = [0, 0];
+  const plus = body.lastIndexOf('+');
+  const tail = plus >= 0 ? /^(-?[\d.]+),(-?[\d.]+)$/.exec(body.slice(plus + 1)) : null;
+  if (tail) {
+    offset = [Number(tail[1]), Number(tail[2])];
+    body = body.slice(0, plus);
+  }
+  const steps = [];
+  for (const m of body.matchAll(/(\/\/?)([^/]+)/g)) steps.push({ anyDepth: m[1] === '//', word: m[2] });
+  const matches = (node, word) => word[0] === '#' ? node.tag === Number(word.slice(1))
+    : word[0] === '%' ? node.picture === word.slice(1) : node.name === word;
+  const descendant = (node, word) => {
+    for (const child of node.children || []) {
+      if (matches(child, word)) return child;
+      const found = descendant(child, word);
+      if (found) return found;
+    }
+    return null;
+  };
+  let node = tree;
+  for (const { anyDepth, word } of steps) {
+    if (!node) break;
+    node = anyDepth ? descendant(node, word) : (node.children || []).find((c) => matches(c, word)) || null;
+  }
+  check(node, `the path ${text} matches nothing in the native run`);
+  const [x, y, w, h] = node.worldBox;
+  return [Math.round(x + w / 2 + offset[0]), Math.round(y + h / 2 + offset[1])];
+}
+
+// Splits a point command's words into its parts: [finger?, points[], rest[]].
+function pointArguments(name, args) {
+  const parts = { finger: null, points: [], rest: [] };
+  let i = 0;
+  if (['down', 'move', 'up', 'cancel'].includes(name)) parts.finger = args[i++];
+  const count = name === 'drag' ? 2 : 1;
+  for (let k = 0; k < count; k++) {
+    if (isNumber(args[i])) { parts.points.push([args[i], args[i + 1]]); i += 2; }
+    else parts.points.push(args[i++]);
+  }
+  parts.rest = args.slice(i);
+  return parts;
+}
+
+function spaSqueezeScript() {
+  const source = join(here, '..', 'scenarios', 'spa-full.txt');
+  const lines = readFileSync(source, 'utf8').split('\n');
+  const last = lines.findIndex((l) => l.includes('acne1 visible == false'));
+  check(last > 0, 'spa-full.txt no longer squeezes the first acne spot');
+  const kept = lines.slice(0, last + 1).map((line) =>
+    line.replace(/^expect shot (\S+) .*$/, 'shot $1')); // the goldens sit beside spa-full.txt
+  kept.push('shot squeezed.png');
+
+  // 1. The native run, with a tree dump before every command that aims at a node.
+  const resolveOut = join(out, 'resolve');
+  const probed = [];
+  const dumps = new Map(); // line index -> dump file
+  kept.forEach((line, index) => {
+    const words = line.replace(/(^|\s)#(?!\d).*$/, '').trim().split(/\s+/).filter(Boolean);
+    if (words.length && POINT_COMMANDS.has(words[0]) &&
+        pointArguments(words[0], words.slice(1)).points.some((p) => typeof p === 'string')) {
+      const file = `points/${index}.json`;
+      dumps.set(index, file);
+      probed.push(`dump tree ${file}`);
+    }
+    probed.push(line);
+  });
+  const probedScript = join(out, 'spa-probed.txt');
+  writeFileSync(probedScript, probed.join('\n') + '\n');
+  runNative(probedScript, resolveOut);
+
+  // 2. Paths to numbers, fingers renumbered.
+  const pageFinger = new Map(); // the script's finger -> the page's
+  const numeric = kept.map((line, index) => {
+    const words = line.replace(/(^|\s)#(?!\d).*$/, '').trim().split(/\s+/).filter(Boolean);
+    if (!words.length || !POINT_COMMANDS.has(words[0])) return line;
+    const [name, ...args] = words;
+    const parts = pointArguments(name, args);
+    const tree = dumps.has(index) ? JSON.parse(readFileSync(join(resolveOut, dumps.get(index)), 'utf8')) : null;
+    const points = parts.points.map((p) => (typeof p === 'string' ? pathPoint(tree, p) : p).join(' '));
+    let finger = [];
+    if (parts.finger !== null) {
+      if (name === 'down') {
+        const used = new Set(pageFinger.values());
+        let free = 0;
+        while (used.has(free)) free++;
+        pageFinger.set(parts.finger, free);
+      }
+      check(pageFinger.has(parts.finger), `finger ${parts.finger} is not down: ${line}`);
+      finger = [pageFinger.get(parts.finger)];
+      if (name === 'up' || name === 'cancel') pageFinger.delete(parts.finger);
+    }
+    return [name, ...finger, ...points, ...parts.rest].join(' ');
+  });
+  const script = join(out, 'spa-squeeze.txt');
+  writeFileSync(script, numeric.join('\n') + '\n');
+  return script;
+}
+
 // ---- The tests ----------------------------------------------------------------------------------
 async function withServer(body) {
   const server = await serve(site);
@@ -245,9 +360,16 @@ const tests = {
         const shots = await playScript(page, script, join(out, 'native'), mouseInput(page));
         const state = await pageState(page);
         check(!state.failure, 'the page failed: ' + state.failure);
-        const sounds = await page.evaluate(() => window.makeoverPage.sound.log.length);
-        check(sounds > 0, 'the game sent the page no sound');
-        return `${shots} frames equal the native ones; ${sounds} sound commands`;
+        const sound = await page.evaluate(() => {
+          const s = window.makeoverPage.sound;
+          return { commands: s.log.length, started: !!s.context, music: s.musicVolume,
+                   effects: s.effectsVolume, musicGain: s.musicGain && s.musicGain.gain.value,
+                   effectsGain: s.effectsGain && s.effectsGain.gain.value };
+        });
+        check(sound.commands > 0 && sound.started, 'the page plays no sound: ' + JSON.stringify(sound));
+        check(sound.music === 0 && sound.effects === 0 && sound.musicGain === 0 && sound.effectsGain === 0,
+              'the menu\'s sound switch left the page audible: ' + JSON.stringify(sound));
+        return `${shots} frames equal the native ones; ${sound.commands} sound commands, muted by the menu`;
       } finally {
         await browser.close();
       }
@@ -255,7 +377,7 @@ const tests = {
   },
 
   async squeeze() {
-    const script = join(here, 'spa-squeeze.txt');
+    const script = spaSqueezeScript();
     runNative(script, join(out, 'native'));
     return withServer(async (url) => {
       const browser = await openBrowser(join(out, 'profile'));
