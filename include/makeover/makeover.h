@@ -164,8 +164,9 @@ typedef struct makeover_callbacks {
     void (*leave_alert)(void* user_data);
     /* The player chose to leave: the host closes the game (makeover_destroy). */
     void (*quit)(void* user_data);
-    /* The game allows several fingers at once (1) or only one (0); the initial state is 0.
-     * A host where a second finger needs a gesture (a mouse) can say how, now. */
+    /* The game allows several fingers at once (1) or only one (0) from now on (the state
+     * before the first call is makeover_status.multi_touch). A host where a second finger
+     * needs a gesture (a mouse) can say how, now. */
     void (*multi_touch)(void* user_data, int32_t enabled);
     /* The game was handed `path` (in the pictures folder) to write its next photo to. */
     void (*photo_path)(void* user_data, const char* path);
@@ -344,6 +345,13 @@ MAKEOVER_API makeover_result makeover_get_status(makeover_game game, makeover_st
  * *length (when not null) is its length in bytes, without the terminating zero. */
 MAKEOVER_API makeover_result makeover_dump_state(makeover_game game, const char** json,
                                                  size_t* length);
+
+/* Sets one plain value of that dump by its key: a bool or a number ("true", "3"), or one
+ * element of an array ("GameOther.machedata[3]"), given as JSON text; for QA tools that
+ * reach a situation quickly. MAKEOVER_ERROR_ARGUMENT when the key is unknown or the value
+ * does not fit it. */
+MAKEOVER_API makeover_result makeover_set_state(makeover_game game, const char* key,
+                                                const char* json_value);
 
 #ifdef __cplusplus
 }
