@@ -19,13 +19,15 @@ const types = {
   '.svg': 'image/svg+xml',
 };
 
-export function serve(folder, port = 0) {
+// `missing`: names answered with 404 as if they were not there (tests of the page's failures).
+export function serve(folder, port = 0, missing = []) {
   const root = resolve(folder);
   const server = createServer(async (request, response) => {
     try {
       const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
       let file = normalize(join(root, path));
       if (file !== root && !file.startsWith(root + sep)) throw new Error('outside');
+      if (missing.some((name) => file === join(root, name))) throw new Error('missing');
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       const body = await readFile(file);
       response.writeHead(200, {

@@ -13,6 +13,7 @@
 //            numbers, see spaSqueezeScript), played with real touch input through the
 //            DevTools protocol; the shots equal the native driver's
 //   offline  after a first visit the page loads and plays with the server gone
+//   failures without WebAssembly, or with the content missing, the page says so
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -48,8 +49,9 @@ async function openBrowser(profile) {
   });
 }
 
-async function openPage(browser, url, { touch = false } = {}) {
+async function openPage(browser, url, { touch = false, before = null, expectFailure = false } = {}) {
   const page = await browser.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   await page.setViewport({ width: WIDTH, height: HEIGHT, deviceScaleFactor: 1, hasTouch: touch });
   const log = [];
   page.on('console', (m) => log.push(m.type() + ': ' + m.text()));
@@ -57,6 +59,7 @@ async function openPage(browser, url, { touch = false } = {}) {
   page.log = log;
   openPages.push(page);
   await page.goto(url, { waitUntil: 'load' });
+  if (expectFailure) return page;
   const ready = await page.evaluate(() =>
     window.makeoverPage.ready.then(() => null, (e) => String(e && e.message || e)));
   check(ready === null, 'the page did not start: ' + ready + '\n' + log.slice(-5).join('\n'));
@@ -338,8 +341,8 @@ function spaSqueezeScript() {
 }
 
 // ---- The tests ----------------------------------------------------------------------------------
-async function withServer(body) {
-  const server = await serve(site);
+async function withServer(body, missing = []) {
+  const server = await serve(site, 0, missing);
   const url = `http://127.0.0.1:${server.address().port}/`;
   try {
     return await body(url, server);
@@ -484,6 +487,26 @@ const tests = {
       await browser.close();
     }
   },
+};
+
+tests.failures = async () => {
+  const failureShown = async (page) => {
+    await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: 15000 });
+    return page.evaluate(() => document.getElementById('failure').innerText.replace(/\s+/g, ' '));
+  };
+  const browser = await openBrowser(join(out, 'profile'));
+  try {
+    const without = await withServer((url) => openPage(browser, url + '?test',
+      { before: () => { delete window.WebAssembly; }, expectFailure: true }).then(failureShown));
+    check(/cannot run the game/.test(without) && /WebAssembly/.test(without), 'without WebAssembly: ' + without);
+    const noContent = await withServer((url) => openPage(browser, url + '?test', { expectFailure: true })
+      .then(failureShown), ['makeover.data']);
+    check(/could not be loaded/.test(noContent) && /makeover\.data/.test(noContent) && /Try again/.test(noContent),
+          'without the content: ' + noContent);
+    return 'a message, not a blank page, without WebAssembly and without the content';
+  } finally {
+    await browser.close();
+  }
 };
 
 const test = tests[testName];

@@ -29,6 +29,11 @@
   const canvas = $('game');
   const context2d = canvas.getContext('2d', { alpha: false });
 
+  // The page's own loop (off in test mode).
+  let running = false;
+  let lastTime = null;
+  let carried = 0;
+
   // What the page shows instead of the game when it cannot run.
   let failed = false;
   function fail(title, detail) {
@@ -579,9 +584,6 @@
     if (game && !page.finished) present();
   }
 
-  let running = false;
-  let lastTime = null;
-  let carried = 0;
   function loop(now) {
     if (!running) return;
     requestAnimationFrame(loop);
@@ -605,11 +607,18 @@
   }
 
   // ---- Loading --------------------------------------------------------------------------------
+  // Before the game runs, any error means it could not be loaded (the content loader reports
+  // a missing or broken file by throwing from its request's handler).
+  function loadFailed(reason) {
+    fail('The game could not be loaded',
+         'Something it needs did not arrive: ' + reason + '. Check the connection and try again; ' +
+         'once the game has loaded fully, it also plays offline.');
+  }
   window.addEventListener('error', (e) => {
-    if (!game) fail('The game could not be loaded', String(e.message || e.error || 'an error in the page'));
+    if (!game) loadFailed(String(e.error && e.error.message || e.message || 'an error in the page'));
   });
   window.addEventListener('unhandledrejection', (e) => {
-    if (!game) fail('The game could not be loaded', String(e.reason && e.reason.message || e.reason));
+    if (!game) loadFailed(String(e.reason && e.reason.message || e.reason));
   });
 
   function loadScript(src) {
@@ -656,9 +665,7 @@
     startLoop();
     return page;
   }).catch((error) => {
-    fail('The game could not be loaded',
-         String(error && error.message || error) +
-         '. Reload the page to try again; once it has loaded fully, it also works offline.');
+    loadFailed(String(error && error.message || error));
     throw error;
   });
 
