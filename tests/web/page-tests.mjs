@@ -8,7 +8,8 @@
 //            shot of the same script pixel for pixel; Web Audio started with the first
 //            tap, and the menu's sound switch silences it
 //   alert    the back key on the title opens the leave dialog; "Stay" goes on, "Leave" ends
-//   photo    a photo taken in a room's menu and saved becomes a download, with a message
+//   photo    a photo taken in a room's menu, saved and mailed, becomes two downloads (the
+//            PNG and the e-mail draft), each with a message
 //   squeeze  the spa up to the first acne spot squeezed with two fingers (spa-full.txt in
 //            numbers, see spaSqueezeScript), played with real touch input through the
 //            DevTools protocol; the shots equal the native driver's
@@ -428,6 +429,8 @@ const tests = {
   },
 
   async photo() {
+    // The native run checks that the script's taps still reach the buttons.
+    runNative(join(here, 'page-photo.txt'), join(out, 'native'));
     return withServer(async (url) => {
       const browser = await openBrowser(join(out, 'profile'));
       const downloads = join(out, 'downloads');
@@ -439,20 +442,28 @@ const tests = {
         await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
         await playScript(page, join(here, 'page-photo.txt'), null, mouseInput(page));
         const state = await pageState(page);
-        check(state.downloads.length === 1, 'downloads offered: ' + JSON.stringify(state.downloads));
-        const { name, type } = state.downloads[0];
-        check(type === 'image/png' && /\.png$/.test(name), 'the download is ' + JSON.stringify(state.downloads[0]));
-        check(state.messages.some((m) => m.includes('downloads it as ' + name)),
-              'no message says so: ' + JSON.stringify(state.messages));
-        // The browser writes the file; wait for it without the game moving.
-        const file = join(downloads, name);
-        for (let i = 0; i < 100 && !(existsSync(file) && statSync(file).size > 0); i++) {
+        check(state.downloads.length === 2, 'downloads offered: ' + JSON.stringify(state.downloads));
+        const [photo, mail] = state.downloads;
+        check(photo.type === 'image/png' && /\.png$/.test(photo.name), 'the photo is ' + JSON.stringify(photo));
+        check(mail.type === 'message/rfc822' && /\.eml$/.test(mail.name), 'the e-mail is ' + JSON.stringify(mail));
+        check(state.messages.some((m) => m.includes('downloads it as ' + photo.name)),
+              'no message says where the photo went: ' + JSON.stringify(state.messages));
+        check(state.messages.some((m) => m.includes('downloaded as ' + mail.name)),
+              'no message says where the e-mail went: ' + JSON.stringify(state.messages));
+        // The browser writes the files; wait for them without the game moving.
+        const arrived = (name) => existsSync(join(downloads, name)) && statSync(join(downloads, name)).size > 0;
+        for (let i = 0; i < 100 && !(arrived(photo.name) && arrived(mail.name)); i++) {
           await new Promise((done) => setTimeout(done, 50));
         }
-        check(existsSync(file), 'no file in the download folder: ' + readdirSync(downloads).join(', '));
-        const bytes = readFileSync(file);
-        check(bytes.subarray(1, 4).toString() === 'PNG', 'the download is no PNG');
-        return `the photo arrived as ${name} (${bytes.length} bytes)`;
+        check(arrived(photo.name) && arrived(mail.name),
+              'not in the download folder: ' + readdirSync(downloads).join(', '));
+        const bytes = readFileSync(join(downloads, photo.name));
+        check(bytes.subarray(1, 4).toString() === 'PNG', 'the photo is no PNG');
+        const draft = readFileSync(join(downloads, mail.name), 'utf8');
+        check(/^Content-Type: multipart\/mixed/im.test(draft) && draft.includes('image/png'),
+              'the e-mail draft has no photo attached');
+        const name = photo.name;
+        return `the photo arrived as ${name} (${bytes.length} bytes), the e-mail as ${mail.name}`;
       } finally {
         await browser.close();
       }
