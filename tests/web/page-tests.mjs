@@ -7,7 +7,8 @@
 //   flow     page-flow.txt played with the mouse; every shot equals the native driver's
 //            shot of the same script pixel for pixel; Web Audio started with the first
 //            tap, and the menu's sound switch silences it
-//   alert    the back key on the title opens the leave dialog; "Stay" goes on, "Leave" ends
+//   alert    the back key (Escape, Backspace) on the title opens the leave dialog; "Stay"
+//            goes on, "Leave" ends
 //   photo    a photo taken in a room's menu, saved and mailed, becomes two downloads (the
 //            PNG and the e-mail draft), each with a message
 //   squeeze  the spa up to the first acne spot squeezed with two fingers (spa-full.txt in
@@ -412,9 +413,9 @@ const tests = {
         await step(page, 2);
         let state = await pageState(page);
         check(!(await dialogOpen()) && !state.finished, '"Stay" did not go on with the game');
-        await page.keyboard.press('Escape');
+        await page.keyboard.press('Backspace');
         await step(page, 2);
-        check(await dialogOpen(), 'the second back key opened no dialog');
+        check(await dialogOpen(), 'Backspace, the other back key, opened no dialog');
         await page.click('#leave-alert button[value=leave]');
         await step(page, 2);
         state = await pageState(page);
