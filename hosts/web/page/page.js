@@ -338,6 +338,11 @@
       sound.command({ op: SOUND.STOP_ALL_EFFECTS });
       $('stage').hidden = true;
       $('finished').hidden = false;
+      // The game ends once this callback has returned (the API refuses it from inside).
+      setTimeout(() => {
+        if (game) call('makeover_destroy', Module._makeover_destroy(game));
+        game = 0;
+      }, 0);
     },
     multiTouch(enabled) {
       multiTouch = enabled !== 0;
