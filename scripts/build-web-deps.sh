@@ -36,11 +36,11 @@ ensure_deb_src() {
     local f
     for f in /etc/apt/sources.list.d/*.sources; do
         [[ -e "$f" && "$f" != "$added.sources" ]] || continue
-        grep -q 'debian' "$f" || continue
+        grep -q 'debian\.org' "$f" || continue
         sed -n 's/^Types: deb$/Types: deb-src/; /^Types: deb-src$/,/^$/p' "$f"
     done >"$added.sources.tmp"
     if [[ -f /etc/apt/sources.list ]]; then
-        grep -E '^deb .*debian' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$added.list.tmp" || true
+        grep -E '^deb .*debian\.org' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$added.list.tmp" || true
         [[ -s "$added.list.tmp" ]] && mv "$added.list.tmp" "$added.list" || rm -f "$added.list.tmp"
     fi
     if [[ -s "$added.sources.tmp" ]]; then mv "$added.sources.tmp" "$added.sources"; else rm -f "$added.sources.tmp"; fi
