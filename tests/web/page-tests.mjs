@@ -13,7 +13,8 @@
 //            PNG and the e-mail draft), each with a message
 //   squeeze  the spa up to the first acne spot squeezed with two fingers (spa-full.txt in
 //            numbers, see spaSqueezeScript), played with real touch input through the
-//            DevTools protocol; the shots equal the native driver's
+//            DevTools protocol, then the second spot squeezed with the mouse and Ctrl's
+//            mirrored finger; the shots equal the native driver's
 //   offline  after a first visit the page loads and plays with the server gone
 //   failures without WebAssembly, or with the content missing, the page says so
 import { spawnSync } from 'node:child_process';
@@ -126,7 +127,8 @@ function along(from, to, t) {
   return [f32(from[0] + f32(f32(to[0] - from[0]) * t)), f32(from[1] + f32(f32(to[1] - from[1]) * t))];
 }
 
-async function playScript(page, file, nativeOut, input) {
+async function playScript(page, file, nativeOut, firstInput) {
+  let input = firstInput;
   let shots = 0;
   for (const { words, line } of parseScript(file)) {
     const [name, ...args] = words;
@@ -138,7 +140,11 @@ async function playScript(page, file, nativeOut, input) {
     });
     const frames = (seconds) => Math.round(seconds * 60);
     switch (name) {
-      case 'seed': case 'launch': case 'mark': case 'expect': case 'dump':
+      case 'mark':
+        // From here on the mouse plays, its next press with Ctrl (the mirrored finger 1).
+        if (args[0] === 'page-ctrl-mouse') input = ctrlMouseInput(page);
+        break;
+      case 'seed': case 'launch': case 'expect': case 'dump':
         break; // the seed is the page's parameter; the rest is the native run's to check
       case 'wait': await step(page, frames(numbers()[0])); break;
       case 'frames': await step(page, numbers()[0]); break;
@@ -185,6 +191,32 @@ async function playScript(page, file, nativeOut, input) {
 
 // Game coordinates (y up) to the page's (y down); the canvas fills the 768 x 1024 viewport.
 const toPage = (x, y) => [x, HEIGHT - y];
+
+// The mouse with Ctrl held at its next press: the page adds finger 1 at the mirror image of
+// finger 0 about the press point, so the script's finger 1 must be exactly there.
+function ctrlMouseInput(page) {
+  const mouse = mouseInput(page);
+  let press = null, last = null, ctrlNext = true;
+  return {
+    async finger(phase, finger, x, y) {
+      if (finger === 1) {
+        check(press && x === 2 * press[0] - last[0] && y === 2 * press[1] - last[1],
+              `finger 1 at ${x} ${y} is not the mirror of the mouse`);
+        return;
+      }
+      if (phase === 'down') {
+        press = [x, y];
+        if (ctrlNext) await page.keyboard.down('Control');
+        await mouse.finger(phase, finger, x, y);
+        if (ctrlNext) await page.keyboard.up('Control');
+        ctrlNext = false;
+      } else {
+        await mouse.finger(phase, finger, x, y);
+      }
+      last = [x, y];
+    },
+  };
+}
 
 function mouseInput(page) {
   return {
@@ -290,11 +322,17 @@ function pointArguments(name, args) {
 function spaSqueezeScript() {
   const source = join(here, '..', 'scenarios', 'spa-full.txt');
   const lines = readFileSync(source, 'utf8').split('\n');
-  const last = lines.findIndex((l) => l.includes('acne1 visible == false'));
-  check(last > 0, 'spa-full.txt no longer squeezes the first acne spot');
-  const kept = lines.slice(0, last + 1).map((line) =>
-    line.replace(/^expect shot (\S+) .*$/, 'shot $1')); // the goldens sit beside spa-full.txt
-  kept.push('shot squeezed.png');
+  const first = lines.findIndex((l) => l.includes('acne1 visible == false'));
+  const second = lines.findIndex((l) => l.includes('acne2 visible == false'));
+  check(first > 0 && second > first, 'spa-full.txt no longer squeezes the first two acne spots');
+  // The second spot is squeezed with the mouse: Ctrl at the press gives the mirrored second
+  // finger, so both fingers start at the press point, halfway between the script's two.
+  const mouseSqueeze = lines.slice(first + 1, second + 1);
+  const at = mouseSqueeze.findIndex((l, i) => l === 'down 1 400 640' && mouseSqueeze[i + 1] === 'down 2 400 600');
+  check(at >= 0, "spa-full.txt's second squeeze no longer starts at 400 640 and 400 600");
+  mouseSqueeze.splice(at, 2, 'mark page-ctrl-mouse', 'down 1 400 620', 'down 2 400 620');
+  const kept = [...lines.slice(0, first + 1), 'shot squeezed.png', ...mouseSqueeze, 'shot squeezed-mouse.png']
+    .map((line) => line.replace(/^expect shot (\S+) .*$/, 'shot $1')); // goldens sit beside spa-full.txt
 
   // 1. The native run, with a tree dump before every command that aims at a node.
   const resolveOut = join(out, 'resolve');
@@ -389,7 +427,8 @@ const tests = {
       try {
         const page = await openPage(browser, url + '?test&seed=7', { touch: true });
         const shots = await playScript(page, script, join(out, 'native'), await touchInput(page));
-        return `${shots} frames of the two-finger squeeze equal the native ones`;
+        return `${shots} frames equal the native ones: two touch fingers squeezed the first spot, ` +
+               'the mouse with Ctrl the second';
       } finally {
         await browser.close();
       }
