@@ -29,6 +29,14 @@ protected:
         return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance &&
                std::abs(p[2] - c.b) <= tolerance && p[3] == 255;
     }
+    // The colour laid over the bag's light, softly shaded body: each channel the colour's
+    // own or a little darker (the drawing's shading runs from white to a light grey).
+    static bool tinted(const uint8_t* p, const Color3B& c) {
+        const uint8_t want[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i)
+            if (p[i] > want[i] + 2 || p[i] + 2 < want[i] * 85 / 100) return false;
+        return p[3] == 255;
+    }
 };
 
 TEST_F(MakeBagSaveTest, TheSavedPictureHoldsTheWholeBagWithItsColourAndPatternOnTheFrontOnly) {
@@ -46,10 +54,11 @@ TEST_F(MakeBagSaveTest, TheSavedPictureHoldsTheWholeBagWithItsColourAndPatternOn
     ASSERT_EQ(saved->getPixelsHigh(), 460);
     RefPtr<Image> image(saved->newImage());
 
-    // All four corners of the body and the handle's top are in the picture.
-    for (auto [x, y] : {std::pair{30, 160}, {310, 160}, {30, 440}, {310, 440}})
-        EXPECT_TRUE(near(image->pixelAt(x, y), colour)) << x << "," << y;
-    EXPECT_GT(image->pixelAt(170, 32)[3], 200) << "the handle";
+    // All four corners of the body (just inside its outline) and the handle's top are in
+    // the picture.
+    for (auto [x, y] : {std::pair{36, 172}, {304, 172}, {36, 430}, {304, 430}})
+        EXPECT_TRUE(tinted(image->pixelAt(x, y), colour)) << x << "," << y;
+    EXPECT_GT(image->pixelAt(170, 40)[3], 200) << "the handle";
     EXPECT_EQ(image->pixelAt(5, 5)[3], 0) << "outside the bag";
 
     // Inside the front the stripes and the colour alternate; outside it no stripe shows.
@@ -58,9 +67,19 @@ TEST_F(MakeBagSaveTest, TheSavedPictureHoldsTheWholeBagWithItsColourAndPatternOn
         for (int x = 56; x < 284; ++x) {
             ++front;
             striped += near(image->pixelAt(x, y), stripes);
-            coloured += near(image->pixelAt(x, y), colour);
+            coloured += tinted(image->pixelAt(x, y), colour);
         }
-    EXPECT_GT(striped, front / 3);
+    // The stripes cover the front as much as they cover their own picture.
+    RefPtr<Image> pattern(Image::createWithFile("huawen1_bag.png"));
+    ASSERT_TRUE(pattern);
+    int patternStriped = 0;
+    for (int y = 0; y < pattern->getHeight(); ++y)
+        for (int x = 0; x < pattern->getWidth(); ++x)
+            patternStriped += near(pattern->pixelAt(x, y), stripes);
+    const double share =
+        double(patternStriped) / (double(pattern->getWidth()) * pattern->getHeight());
+    EXPECT_GT(share, 0.1) << "the pattern picture is striped";
+    EXPECT_GT(striped, front * share * 0.8);
     EXPECT_GT(coloured, front / 3);
     int strayStripes = 0;
     for (int y = 156; y < 444; ++y)
