@@ -366,6 +366,10 @@ constexpr int64_t kBilinearBias = (int64_t{1} << 19) - (int64_t{1} << 31);
 // arrived before they are needed and are still in L1 when they are.
 constexpr int kRowsAhead = 2;
 
+// Opaque runs shorter than this are blended with the rest of their row: a copy of its own
+// costs a call.
+constexpr int kCopyRunMin = 16;
+
 // Prefetches the byte `offset` away from `p`, to be read (kWrite: to be written as well);
 // the address may lie outside any buffer (a prefetch never faults), so it is formed as an
 // integer. Always inlined: GCC takes a prefetch for a call without effects and drops the
@@ -1072,18 +1076,42 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const bool upright = quadToWorld.b == 0.f && quadToWorld.c == 0.f;
         g.cut = oneTexel ? (upright ? Gathered::Cut::Any : Gathered::Cut::Rows)
                          : cutFor(texture, m, box);
+        const bool wholeTexture = block.x0 == 0 && block.y0 == 0 &&
+                                  block.x1 == texture.getPixelsWide() &&
+                                  block.y1 == texture.getPixelsHigh();
         if (!oneTexel && g.cut == Gathered::Cut::Any && plain && blend == BlendMode::Normal &&
-            texture.isOpaque() && m.b == 0.f && m.c == 0.f) {
+            m.b == 0.f && m.c == 0.f && (texture.isOpaque() || wholeTexture)) {
             // An opaque copy writes every pixel its quad's centres cover: the box, less the
             // edge columns and rows a quad off the pixel grid may leave to its neighbours.
             g.covers = PixelBox{box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+            if (!texture.isOpaque()) {
+                // A picture with soft edges covers the pixels of its opaque box: those whose
+                // texel, floor(m (x + 0.5, y + 0.5)), lies in it, one fewer on every side.
+                const Texture::TexelBox solid = texture.getOpaqueBox();
+                const AffineTransform toWorld = m.inverse();
+                const Vec2 a =
+                    toWorld.apply(Vec2{static_cast<float>(solid.x0), static_cast<float>(solid.y0)});
+                const Vec2 b =
+                    toWorld.apply(Vec2{static_cast<float>(solid.x1), static_cast<float>(solid.y1)});
+                const PixelBox inner{static_cast<int>(std::ceil(std::min(a.x, b.x))) + 1,
+                                     static_cast<int>(std::ceil(std::min(a.y, b.y))) + 1,
+                                     static_cast<int>(std::floor(std::max(a.x, b.x))) - 1,
+                                     static_cast<int>(std::floor(std::max(a.y, b.y))) - 1};
+                g.covers = solid.empty() ? PixelBox{}
+                                         : PixelBox{std::max(g.covers.x0, inner.x0),
+                                                    std::max(g.covers.y0, inner.y0),
+                                                    std::min(g.covers.x1, inner.x1),
+                                                    std::min(g.covers.y1, inner.y1)};
+                if (g.covers.empty()) g.covers = PixelBox{};
+            }
             const Vec2 first = m.apply(Vec2{box.x0 + 0.5f, box.y0 + 0.5f});
             const int u0 = static_cast<int>(std::floor(first.x)),
                       v0 = static_cast<int>(std::floor(first.y));
             const int vLast = v0 + snapUnit(m.d) * (height_ - 1);
-            g.coversTarget = m.a == 1.f && box.x0 == 0 && box.y0 == 0 && box.x1 == width_ &&
-                             box.y1 == height_ && u0 >= block.x0 && u0 + width_ <= block.x1 &&
-                             std::min(v0, vLast) >= block.y0 && std::max(v0, vLast) < block.y1;
+            g.coversTarget = texture.isOpaque() && m.a == 1.f && box.x0 == 0 && box.y0 == 0 &&
+                             box.x1 == width_ && box.y1 == height_ && u0 >= block.x0 &&
+                             u0 + width_ <= block.x1 && std::min(v0, vLast) >= block.y0 &&
+                             std::max(v0, vLast) < block.y1;
         }
         gather(std::move(g));
         return;
@@ -1153,6 +1181,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const intptr_t aheadDst = static_cast<intptr_t>(width_) * kRowsAhead * 4;
         const bool prefetchSrc = sb == 0;
         const Texture::RowSpan* spans = texture.getRowSpans();
+        // Upright rows of an untinted picture blended normally copy their opaque runs.
+        const bool opaqueRuns = plain && blend == BlendMode::Normal && !hasMask && !copy;
         for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
@@ -1170,11 +1200,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             limit(u, sa, block.x0, block.x1);
             limit(v, sb, block.y0, block.y1);
             if (lo >= hi) continue;
+            int solidLo = lo, solidHi = lo;  // columns whose texels are all opaque
             if (sb == 0) {
                 // The row's texels lie on texel row v: past its transparent ends nothing shows.
                 const Texture::RowSpan& ends = spans[v];
                 limit(u, sa, ends.first, ends.end);
                 if (lo >= hi) continue;
+                if (sa == 1 && opaqueRuns) {
+                    solidLo = std::clamp(box.x0 + ends.opaqueFirst - u, lo, hi);
+                    solidHi = std::clamp(box.x0 + ends.opaqueEnd - u, solidLo, hi);
+                }
             }
             const int k = lo - box.x0;
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
@@ -1190,7 +1225,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
                 if (prefetchSrc) prefetchAt(src + i * stride, aheadSrc);
                 prefetchAt<true>(dst + i, aheadDst);
             }
-            rowFn(dst, src, stride, hi - lo, mask, tint);
+            if (solidHi - solidLo >= kCopyRunMin) {
+                // Source-over of an opaque texel is the texel: the run is copied, its soft
+                // ends blended.
+                const int a = solidLo - lo, b = solidHi - lo;
+                rowFn(dst, src, stride, a, mask, tint);
+                std::memcpy(dst + a, src + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+                rowFn(dst + b, src + b, stride, hi - lo - b, mask, tint);
+            } else {
+                rowFn(dst, src, stride, hi - lo, mask, tint);
+            }
         }
         return;
     }
