@@ -8,10 +8,10 @@
 #include "game/app/StartScene.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/mission/MacheLayer.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
-#include "game/street/MacheLayer.h"
 
 const std::vector<const GameStatic*>& gameStatics() {
     static const std::vector<const GameStatic*> all = [] {

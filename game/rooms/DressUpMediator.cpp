@@ -15,7 +15,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
-#include "game/rooms/ShowMession.h"
+#include "game/mission/ShowMession.h"
 
 using namespace engine;
 
@@ -261,7 +261,11 @@ void DressUpMediator::checkMession() {
     // One card at a time: the request shown again, or the check already under way.
     if (getChildByTag(kModalTag)) return;
     if (MenuLayer* menu = hostMenu()) menu->setButtonShow(false);
-    if (ShowMession* card = ShowMession::createScene(true)) addChild(card, kModalZ, kModalTag);
+    // The wardrobe stays still while the card marks the answer and leaves.
+    if (ShowMession* card = ShowMession::createScene(true)) {
+        setRoomTouchEnabled(false);
+        addChild(card, kModalZ, kModalTag);
+    }
 }
 
 // --- Per-frame steps ---------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
-#include "game/street/MacheLayer.h"
+#include "game/mission/MacheLayer.h"
 #include "game/street/SelectScene.h"
 
 using namespace engine;

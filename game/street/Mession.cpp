@@ -25,8 +25,8 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
+#include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
-#include "game/street/MessionCard.h"
 
 using namespace engine;
 

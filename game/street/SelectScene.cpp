@@ -22,10 +22,10 @@
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/rooms/MessionFinish.h"
+#include "game/mission/MacheLayer.h"
+#include "game/mission/MessionFinish.h"
 #include "game/state/GameData.h"
 #include "game/state/MessionAnswer.h"
-#include "game/street/MacheLayer.h"
 #include "game/street/Mession.h"
 #include "game/street/StreetFacades.h"
 

@@ -1,4 +1,4 @@
-#include "game/street/MacheLayer.h"
+#include "game/mission/MacheLayer.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "game/rooms/MessionFinish.h"
+#include "game/mission/MessionFinish.h"
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -13,8 +13,8 @@
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/street/MacheLayer.h"
-#include "game/street/MessionCard.h"
+#include "game/mission/MacheLayer.h"
+#include "game/mission/MessionCard.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "game/street/MessionPortrait.h"
+#include "game/mission/MessionPortrait.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/rooms/ShowMession.h"
+#include "game/mission/ShowMession.h"
 
 #include <cstdio>
 #include <string>
@@ -16,10 +16,9 @@
 #include "game/app/GameScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/rooms/DressUpMediator.h"
+#include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
 #include "game/state/MessionAnswer.h"
-#include "game/street/MessionCard.h"
 
 using namespace engine;
 
@@ -42,8 +41,6 @@ ShowMession::~ShowMession() {
 bool ShowMession::init(bool check) {
     if (!Layer::init()) return false;
     _isTouchEnabled = true;
-    if (check && DressUpMediator::dressupMediatorInstance)
-        DressUpMediator::dressupMediatorInstance->setRoomTouchEnabled(false);
     _isCheck = check;
 
     const MessionCardLayers layers = addMessionCardLayers(this, "the request card");

@@ -1,4 +1,4 @@
-#include "game/street/MessionCard.h"
+#include "game/mission/MessionCard.h"
 
 #include <utility>
 
