@@ -17,6 +17,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/RoomHooks.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
@@ -27,6 +28,13 @@ Sprite* MenuLayer::soundMenuSprite = nullptr;
 Sprite* MenuLayer::refreshMenuSprite = nullptr;
 Sprite* MenuLayer::photoMenuSprite = nullptr;
 Sprite* MenuLayer::leftMenuSprite = nullptr;
+const StaticReset kReset{[] {
+    for (Sprite** button :
+         {&MenuLayer::XMenuSprite, &MenuLayer::_XMenuSprite, &MenuLayer::homeMenuSprite,
+          &MenuLayer::soundMenuSprite, &MenuLayer::refreshMenuSprite, &MenuLayer::photoMenuSprite,
+          &MenuLayer::leftMenuSprite})
+        *button = nullptr;
+}};
 
 namespace {
 constexpr int kCollapseTag = 7301;

@@ -14,10 +14,12 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 int DropMediator::_curListType = 0;
+const StaticReset kReset{[] { DropMediator::_curListType = 0; }};
 
 namespace {
 constexpr float kLiftTime = 0.2f;

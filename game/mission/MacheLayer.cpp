@@ -12,11 +12,16 @@
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 MacheLayer* MacheLayer::macheLayer = nullptr;
 std::function<void()> MacheLayer::onLastGiftDelivered;
+const StaticReset kReset{[] {
+    MacheLayer::macheLayer = nullptr;
+    MacheLayer::onLastGiftDelivered = nullptr;
+}};
 
 namespace {
 constexpr int kWheels[4] = {1, 3, 9, 10};

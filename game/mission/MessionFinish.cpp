@@ -15,10 +15,12 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mission/MacheLayer.h"
 #include "game/mission/MessionCard.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 MessionFinish* MessionFinish::messionFinishLayer = nullptr;
+const StaticReset kReset{[] { MessionFinish::messionFinishLayer = nullptr; }};
 
 namespace {
 

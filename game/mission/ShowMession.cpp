@@ -18,11 +18,13 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 #include "game/state/MessionAnswer.h"
 
 using namespace engine;
 
 ShowMession* ShowMession::messionLayer = nullptr;
+const StaticReset kReset{[] { ShowMession::messionLayer = nullptr; }};
 
 namespace {
 

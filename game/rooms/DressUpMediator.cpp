@@ -16,10 +16,12 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/SpineNode.h"
 #include "game/mission/ShowMession.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 DressUpMediator* DressUpMediator::dressupMediatorInstance = nullptr;
+const StaticReset kReset{[] { DressUpMediator::dressupMediatorInstance = nullptr; }};
 
 namespace {
 

@@ -24,11 +24,16 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MakeBag::_node = nullptr;
 MakeBag* MakeBag::makeBagMediatorInstance = nullptr;
+const StaticReset kReset{[] {
+    MakeBag::makeBagMediatorInstance = nullptr;
+    MakeBag::_node = nullptr;
+}};
 
 const Color3B MakeBag::kDefaultColors[6] = {{246, 181, 223}, {239, 149, 116}, {232, 202, 199},
                                             {252, 91, 155},  {253, 148, 138}, {253, 116, 169}};

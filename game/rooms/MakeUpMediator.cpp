@@ -22,11 +22,16 @@
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MakeUpMediator::_node = nullptr;
 MakeUpMediator* MakeUpMediator::makeupMediatorInstance = nullptr;
+const StaticReset kReset{[] {
+    MakeUpMediator::makeupMediatorInstance = nullptr;
+    MakeUpMediator::_node = nullptr;
+}};
 
 namespace {
 constexpr float kMoveJudgeDistance = 50.f;

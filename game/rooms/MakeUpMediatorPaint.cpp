@@ -15,10 +15,12 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 std::vector<MakeUpMediator::FaceProbe> MakeUpMediator::lastFaceProbes;
+const StaticReset kReset{[] { MakeUpMediator::lastFaceProbes.clear(); }};
 
 const MakeUpMediator::PaintSurface MakeUpMediator::kSurfaces[6] = {
     {"blush_kongbai", "blush_kongbai.png"},

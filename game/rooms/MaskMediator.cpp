@@ -21,10 +21,12 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MaskMediator::_node = nullptr;
+const StaticReset kReset{[] { MaskMediator::_node = nullptr; }};
 
 namespace {
 constexpr float kTrayWidth = 300.f;

@@ -17,10 +17,12 @@
 #include "game/app/PrintScreen.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/SpineNode.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 ShowMediator* ShowMediator::dressupMediatorInstance = nullptr;
+const StaticReset kReset{[] { ShowMediator::dressupMediatorInstance = nullptr; }};
 
 namespace {
 

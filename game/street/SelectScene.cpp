@@ -25,6 +25,7 @@
 #include "game/mission/MacheLayer.h"
 #include "game/mission/MessionFinish.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 #include "game/state/MessionAnswer.h"
 #include "game/street/Mession.h"
 #include "game/street/StreetFacades.h"
@@ -32,6 +33,7 @@
 using namespace engine;
 
 SelectScene* SelectScene::selectScene = nullptr;
+const StaticReset kReset{[] { SelectScene::selectScene = nullptr; }};
 
 namespace {
 
