@@ -41,10 +41,10 @@ bool isTappedBottle(const std::string& name) {
                               "browbrushtong", "eye_shadow_box", "blush_box", "jingyou_spa"});
 }
 
-// The room host's menu, asked as the touch rules say; 0 when there is no menu.
-int askMenu(Touch* touch, bool collapseOnly) {
+// The one offer of a touch to the room host's menu; false when there is no host.
+bool menuTakes(Touch* touch) {
     RoomHost* host = RoomHost::current();
-    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
+    return host && host->offerTouchToMenu(touch);
 }
 
 // The room the host shows, whose own touch steps run inside the base's; null when none.
@@ -100,15 +100,18 @@ bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
     if (getClickTargetNode()) return false;
     if (getDropTargetNode()) return false;
 
-    if (askMenu(touch, false) != 0) return true;
-    askMenu(touch, true);
+    RoomHooks* room = currentRoom();
+    if (room) {
+        if (std::optional<bool> answer = room->roomTouchBeforeMenu(touch)) return *answer;
+    }
+    if (menuTakes(touch)) return true;
 
     const Vec2& location = touch->getLocation();
     _beganPos = location;
     _pageScrollPos = location;
     _movedPos = location;
 
-    if (RoomHooks* room = currentRoom()) {
+    if (room) {
         if (std::optional<bool> answer = room->roomTouchBegan(touch, event)) return *answer;
     }
 
@@ -194,7 +197,6 @@ bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
             return true;
         }
     }
-    setMenuLayerTouch(nullptr, touch);
     Node* desk = GameReaderManager::getNodeFromParent(getReaderUINode(), "zhuomian_mask");
     if (desk && GameOther::getIsClickNode(desk, p)) {
         setClickTargetNode(desk);

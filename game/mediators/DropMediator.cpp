@@ -246,11 +246,6 @@ void DropMediator::adsorbDropIcon(Node* node, std::function<void()> callback, bo
                                      })));
 }
 
-void DropMediator::setMenuLayerTouch(MenuLayer* menuLayer, Touch* touch) {
-    if (!touch) return;
-    if (RoomHost* host = RoomHost::current()) host->offerTouchToMenu(menuLayer, touch, true);
-}
-
 void DropMediator::yanhuaParticleEffect(Node* parent, const Vec2& pos) {
     if (!parent) return;
     ParticleSystem* burst = ParticleSystem::create("cloth_stars.plist");

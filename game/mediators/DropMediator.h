@@ -10,8 +10,6 @@
 
 #include "game/mediators/GameMediator.h"
 
-class MenuLayer;
-
 class DropMediator : public GameMediator {
 public:
     static DropMediator* create() { return engine::createAutoreleased<DropMediator>(); }
@@ -50,7 +48,6 @@ public:
     engine::Sprite* addDropIconSprite(engine::Sprite* sprite, const engine::Vec2& touchPos);
     // Snaps the icon onto node, runs callback, then clears down.
     void adsorbDropIcon(engine::Node* node, std::function<void()> callback, bool moveOnly);
-    void setMenuLayerTouch(MenuLayer* menuLayer, engine::Touch* touch);
     void yanhuaParticleEffect(engine::Node* parent, const engine::Vec2& pos);
     void circleParticleEffect(engine::Node* parent, const engine::Vec2& pos, float scale);
 

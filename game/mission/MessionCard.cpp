@@ -7,9 +7,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
 
@@ -50,6 +49,5 @@ EventListener* swallowMessionTouches(Node* card, std::function<bool(Touch*, Even
 }
 
 void showMenuButtons(bool show) {
-    if (GameScene* host = GameScene::gameScene)
-        if (host->menuLayer) host->menuLayer->setButtonShow(show);
+    if (RoomHost* host = RoomHost::current()) host->showMenuButtons(show);
 }

@@ -13,9 +13,9 @@
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/app/GameScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
 #include "game/state/GameStatic.h"
@@ -143,8 +143,7 @@ void ShowMession::isFinshMession() {
             }
             runAction(Sequence::create(DelayTime::create(4.f), CallFunc::create([this] {
                                            leave([this] {
-                                               GameScene::setLoading(GameScene::gameScene,
-                                                                     HOUSE_STREET, 0.f);
+                                               RoomHost::switchRoom(HOUSE_STREET);
                                                removeFromParent();
                                            });
                                        })));

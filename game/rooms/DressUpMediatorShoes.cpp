@@ -17,12 +17,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/app/GameEffectLayer.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/state/GameData.h"
@@ -96,7 +95,7 @@ void DressUpMediator::initShoesMode() {
     // The wardrobe's buttons wait for the shoe to be done.
     if (Node* buttons = GameReaderManager::getNodeFromParent(_leftUINode, "weidianji"))
         buttons->setVisible(false);
-    if (Sprite* done = MenuLayer::leftMenuSprite) {
+    if (Sprite* done = RoomHost::backButton()) {
         done->setTexture("anniu2.png");
         done->setVisible(false);
     }
@@ -146,19 +145,17 @@ void DressUpMediator::showMofabang() {
 
 // --- Touches -----------------------------------------------------------------------------
 
-bool DressUpMediator::shoesTouchBegan(Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    Sprite* done = MenuLayer::leftMenuSprite;
-    if (done && GameOther::getIsClickNode(done, p)) {
+std::optional<bool> DressUpMediator::shoesTouchBeforeMenu(Touch* touch) {
+    Sprite* done = RoomHost::backButton();
+    if (done && GameOther::getIsClickNode(done, touch->getLocation())) {
         shoesDone();
         return true;
     }
+    return std::nullopt;
+}
 
-    GameScene* host = GameScene::gameScene;
-    MenuLayer* menu = host ? host->menuLayer : nullptr;
-    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
-    if (menu) menu->closeMenu();
-    _beganPos = _pageScrollPos = _movedPos = p;
+bool DressUpMediator::shoesTouchBegan(Touch* touch) {
+    const Vec2 p = touch->getLocation();
 
     for (const char* name : {kTowel, kWand}) {
         Node* tool = shoesChild(name);
@@ -213,7 +210,7 @@ bool DressUpMediator::shoesTouchEnded(Touch* touch, Event*) {
 // The done button: the shoe slides away and the girl comes in wearing it.
 void DressUpMediator::shoesDone() {
     const float width = winSize().width;
-    if (Sprite* back = MenuLayer::leftMenuSprite) {
+    if (Sprite* back = RoomHost::backButton()) {
         back->setTexture("anniu1.png");
         back->setScale(0.5f);
         back->runAction(growToBig());
@@ -336,7 +333,7 @@ void DressUpMediator::endOfHealing() {
     auto openHeelList = [this] {
         initListContent(kListHeel);
         const float big = GameOther::getWindowBigScale();
-        Sprite* done = MenuLayer::leftMenuSprite;
+        Sprite* done = RoomHost::backButton();
         if (!getChildByTag(kCheckMarkTag)) {
             Sprite* check = checkMark();
             const float x = done ? done->getPositionX() : winSize().width - 60.f * big;
@@ -430,8 +427,7 @@ void DressUpMediator::dressFlyUp(Sprite* icon, const char* pattern, int number, 
                              }
                              if (Node* plain = shoesChild(kPlainShoe)) plain->setVisible(false);
                              if (DropMediator::_curListType == kListToe)
-                                 if (Sprite* done = MenuLayer::leftMenuSprite)
-                                     done->setVisible(true);
+                                 if (Sprite* done = RoomHost::backButton()) done->setVisible(true);
                          }),
                          RemoveSelf::create()));
     if (icon) GameOther::changeGRAYNodeToWhite(icon);

@@ -15,15 +15,14 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/TableView.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameListIconMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/state/GameStatic.h"
 
 using namespace engine;
@@ -102,13 +101,13 @@ void MakeBag::onRun() {
 
     _bagColors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
 
-    showPicture(MenuLayer::leftMenuSprite,
-                GameScene::backIsEnterStreet ? "anniu1.png" : "duihao_zhuzi_necklace.png");
+    showPicture(RoomHost::backButton(),
+                RoomHost::enteredFromStreet() ? "anniu1.png" : "duihao_zhuzi_necklace.png");
     setSaveShow();
 }
 
 void MakeBag::setSaveShow() {
-    if (MenuLayer::leftMenuSprite) MenuLayer::leftMenuSprite->setVisible(_bagIndex > 0);
+    if (RoomHost::backButton()) RoomHost::backButton()->setVisible(_bagIndex > 0);
 }
 
 void MakeBag::moveJiazi(bool out) {

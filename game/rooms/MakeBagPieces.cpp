@@ -9,11 +9,11 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/SavedBagStore.h"
 
@@ -174,7 +174,7 @@ void MakeBag::dressUp(const std::string& pattern) {
 // --- Saving ---------------------------------------------------------------------------------
 
 void MakeBag::saveBagInfo() {
-    GameScene* host = GameScene::gameScene;
+    RoomHost* host = RoomHost::current();
     if (_bagIndex <= 0 || !host) {
         logWarning("BAG", "workshop: no bag to save");
         return;
@@ -194,7 +194,7 @@ void MakeBag::saveBagInfo() {
     GameOther::zhuangshiImageIndex = _guashiIndex;
     _bagPosition = bag->getPosition();
     bag->setVisible(false);
-    SavedBagStore::insertNewest(host->getSavedBags(), picture);
+    SavedBagStore::insertNewest(host->savedBags(), picture);
     scheduleOnce([this](float dt) { updateSprite(dt); }, 0.f, "updateSprite");
 }
 
@@ -236,10 +236,10 @@ RenderTexture* MakeBag::renderBag(Node* bag, Sprite* firstLayer) {
 }
 
 void MakeBag::updateSprite(float) {
-    GameScene* host = GameScene::gameScene;
+    RoomHost* host = RoomHost::current();
     Node* shown = stage();
-    if (!host || !shown || host->getSavedBags().empty()) return;
-    RenderTexture* newest = host->getSavedBags().front().get();
+    if (!host || !shown || host->savedBags().empty()) return;
+    RenderTexture* newest = host->savedBags().front().get();
     if (Node* old = shown->getChildByName(kSavedBagName)) old->removeFromParent();
     Sprite* sprite = Sprite::createWithTexture(newest->getTexture());
     sprite->setName(kSavedBagName);

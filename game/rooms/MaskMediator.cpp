@@ -12,10 +12,8 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Sprite.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/HostClasses.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
@@ -35,12 +33,6 @@ constexpr float kTraySlideIn = 0.6f;
 const char* const kStartKey = "maskDelayedStart";
 
 bool beginsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-
-// The room host's menu, asked as every room asks it; 0 without a menu.
-int askMenu(Touch* touch, bool collapseOnly) {
-    RoomHost* host = RoomHost::current();
-    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
-}
 }  // namespace
 
 MaskMediator* MaskMediator::create() { return createAutoreleased<MaskMediator>(); }
@@ -118,20 +110,8 @@ void MaskMediator::update(float) {
 
 // --- Touches ----------------------------------------------------------------------------
 
-bool MaskMediator::onTouchBegan(Touch* touch, Event* event) {
-    _touch = touch;
-    _event = event;
-    engine::log("on77");
-    if (!touch) return false;
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-
-    if (askMenu(touch, false) != 0) return true;
-    askMenu(touch, true);
-
+std::optional<bool> MaskMediator::roomTouchBegan(Touch* touch, Event*) {
     const Vec2& location = touch->getLocation();
-    _beganPos = location;
-    _pageScrollPos = location;
-    _movedPos = location;
 
     // The clip tray first. Only the clips are taken: the pieces the tweezers leave on the
     // tray are souvenirs, not tools. The clips go in the order 1, 2.
@@ -150,8 +130,8 @@ bool MaskMediator::onTouchBegan(Touch* touch, Event* event) {
             return true;
         }
     }
-    // Until both clips are in, only the tray answers.
-    if (_stepCount > 0) return ButtonMediator::onTouchBegan(touch, event);
+    // Until both clips are in, only the tray answers; then the tools of the tray.
+    if (_stepCount > 0) return std::nullopt;
     return false;
 }
 
@@ -205,8 +185,7 @@ void MaskMediator::closeMagnifier() {
             _toolBarNode->runAction(
                 MoveBy::create(0.2f, Vec2{0.f, 300.f * _toolBarNode->getScaleY()}));
         }
-        if (GameScene* host = GameScene::gameScene)
-            if (host->menuLayer) host->menuLayer->setButtonShow(true);
+        if (RoomHost* host = RoomHost::current()) host->showMenuButtons(true);
         if (_pageFlagLayer) _pageFlagLayer->setVisible(true);
         if (auto* glove = dynamic_cast<Sprite*>(magnifierChild("shoutao1_1mask")))
             glove->setTexture("shoutao1_1_mask.png");

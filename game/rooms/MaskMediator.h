@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     void onExit() override;
     // Used once, 1.5 s after set-up, to slide the clip tray in.
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // All touches at once: the two-finger squeeze under the magnifier.
     virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onVirtualDropBegin(engine::Touch* touch) override;

@@ -13,13 +13,12 @@
 #include "engine/render/Sprite.h"
 #include "game/app/GameEffectLayer.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/rooms/MaskMediator.h"
 
 using namespace engine;
@@ -431,8 +430,7 @@ void MaskMediator::toolsFuncShoutao(Touch* touch) {
             _toolBarNode->runAction(
                 MoveBy::create(0.2f, Vec2{0.f, -300.f * _toolBarNode->getScaleY()}));
         }
-        if (GameScene* host = GameScene::gameScene)
-            if (host->menuLayer) host->menuLayer->setButtonShow(false);
+        if (RoomHost* host = RoomHost::current()) host->showMenuButtons(false);
         if (_pageFlagLayer) _pageFlagLayer->setVisible(false);
 
         _acneIndex = i;

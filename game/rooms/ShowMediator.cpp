@@ -11,11 +11,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/app/PrintScreen.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/state/GameStatic.h"
 
@@ -27,9 +26,6 @@ const StaticReset kReset{[] { ShowMediator::dressupMediatorInstance = nullptr; }
 namespace {
 
 constexpr int kGirlZ = 5;
-constexpr int kBackdropTag = 1110;
-// The photo layer goes above everything in the running scene, as the menu's does.
-constexpr int kPhotoLayerZ = 2000;
 constexpr float kMusicSecondDelay = 7.f;
 constexpr const char* kMusicMarker = "donghua5_show_dressup";
 constexpr const char* kUpdateBagKey = "updateBag";
@@ -37,16 +33,11 @@ constexpr const char* kUpdateBiyanKey = "updateBiyan";
 constexpr const char* kUpdateMusicKey = "updateMusic";
 constexpr const char* kSecondMusicKey = "secondMusic";
 
-MenuLayer* hostMenu() {
-    GameScene* host = GameScene::gameScene;
-    return host ? host->menuLayer : nullptr;
-}
-
 // The backdrop's scenery (the backdrop's child with tag 1), where the stage's particle
 // holder and the music marker live.
 Node* backdropScenery() {
-    GameScene* host = GameScene::gameScene;
-    Node* backdrop = host ? host->getChildByTag(kBackdropTag) : nullptr;
+    RoomHost* host = RoomHost::current();
+    Node* backdrop = host ? host->backdrop() : nullptr;
     return backdrop ? backdrop->getChildByTag(1) : nullptr;
 }
 
@@ -177,21 +168,11 @@ void ShowMediator::addFace() {
 
 // --- Touches -----------------------------------------------------------------------------
 
-bool ShowMediator::onTouchBegan(Touch* touch, Event*) {
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-
-    GameScene* host = GameScene::gameScene;
-    MenuLayer* menu = hostMenu();
-    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
-
+std::optional<bool> ShowMediator::roomTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     _touchPoints = {p, p, p};
-    setMenuLayerTouch(menu, touch);
-
     if (_photoButton && GameOther::getIsClickNode(_photoButton, p)) {
-        GameSoundManager::getInstance()->playEffect("takephotos.mp3");
-        if (Scene* running = Director::getInstance().getRunningScene())
-            if (PrintScreen* photo = PrintScreen::create()) running->addChild(photo, kPhotoLayerZ);
+        PrintScreen::open();
         return false;
     }
     if (_boyButton && GameOther::getIsClickNode(_boyButton, p)) {

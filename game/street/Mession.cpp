@@ -19,11 +19,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Scheduler.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
@@ -107,7 +107,7 @@ bool Mession::onTouchBegan(Touch* touch, Event*) {
         GameOther::getIsClickNode(go, touch->getLocation())) {
         go->setScale(go->getScale() * 0.9f);
         go->runAction(EaseElasticOut::create(ScaleTo::create(1.f, 1.f)));
-        GameScene::backIsEnterStreet = false;
+        RoomHost::setEnteredFromStreet(false);
         GameOther::isMession = true;
         // A new mission starts undressed, not in the last answer.
         GameData* data = GameData::getInstance();
@@ -115,10 +115,10 @@ bool Mession::onTouchBegan(Touch* touch, Event*) {
         data->setMessionEarringIndex(0);
         data->setMessionNeckIndex(0);
         data->setMessionDressIndex(0);
-        GameScene::setLoading(GameScene::gameScene, HOUSE_DRESSUP, 0.f);
+        RoomHost::switchRoom(HOUSE_DRESSUP);
         // The dress-up room takes this arrival for one from the street: it dresses the girl
         // once and asks for the banner once.
-        GameScene::selectHouseLastIndex = -1;
+        RoomHost::forgetLastRoom();
     }
     // Holding a finger anywhere speeds the whole show up.
     setTimeScale(kFastForward);

@@ -17,11 +17,11 @@
 #include "engine/ui/ScrollView.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/HouseType.h"
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/HouseType.h"
 #include "game/mission/MacheLayer.h"
 #include "game/mission/MessionFinish.h"
 #include "game/state/GameData.h"
@@ -252,11 +252,7 @@ bool SelectScene::onTouchBegan(Touch* touch, Event*) {
     }
 
     GameScene* host = hostOf(this);
-    MenuLayer* menu = host ? host->menuLayer : nullptr;
-    const bool flag = host && host->menuFlag;
-    const bool hasBack = host && host->menuHasBack;
-    if (menu && menu->menuButton(touch, false, flag, hasBack) != 0) return true;
-    if (menu) menu->menuButton(touch, true, flag, hasBack);
+    if (host && host->offerTouchToMenu(touch)) return true;
     touchStart = touchPrev = touchLast = p;
     return true;
 }

@@ -9,9 +9,9 @@
 #include "engine/base/Color.h"
 #include "engine/particle/ParticleSystem.h"
 #include "game/app/GameScene.h"
-#include "game/app/HouseType.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/HouseType.h"
 
 using engine::Color3B;
 using engine::Node;
