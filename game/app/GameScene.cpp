@@ -153,7 +153,7 @@ void GameScene::initRoomContent() {
     if (room)
         room->setTag(kTagRoom);
     else
-        logWarning("GAME", "room %s could not be built; the room stays empty",
+        logMissing("GAME", "room %s could not be built; the room stays empty",
                    roomClass.name.c_str());
 
     const bool amob = entry.amobInterstitial;

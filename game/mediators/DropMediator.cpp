@@ -137,7 +137,7 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     }
     if (!icon) {
         // A plain node (or a missing picture) still drags: an empty sprite of its size.
-        logWarningOnce("MEDIATOR", name, "no drag picture for '%s'", name.c_str());
+        logMissingOnce("MEDIATOR", name, "no drag picture for '%s'", name.c_str());
         icon = Sprite::create();
         icon->setContentSize(node->getContentSize());
     }
@@ -224,7 +224,7 @@ void DropMediator::onEndCallBackManural() {
 void DropMediator::adsorbDropIcon(Node* node, std::function<void()> callback, bool moveOnly) {
     Sprite* icon = getDropIcon();
     if (!node || !icon) {
-        logWarning("MEDIATOR", "snap without %s", node ? "a drop icon" : "a spot");
+        logMissing("MEDIATOR", "snap without %s", node ? "a drop icon" : "a spot");
         return;
     }
     Vec2 point = node->convertToWorldSpaceAR(Vec2{0.f, 0.f});

@@ -32,7 +32,7 @@ MessionCardLayers addMessionCardLayers(Node* card, const char* what) {
     card->setContentSize(win);
     layers.panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
     if (!layers.panel) {
-        logWarning("MISSION", "renwu.csb has no panel; %s shows nothing", what);
+        logMissing("MISSION", "renwu.csb has no panel; %s shows nothing", what);
         layers.panel = Node::create();
     }
     card->addChild(layers.panel);

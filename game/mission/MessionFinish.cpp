@@ -127,7 +127,7 @@ int MessionFinish::showGift() {
 
     Node* spot = inLingjian(piece->cardNode);
     if (!spot) {
-        logWarning("MISSION", "renwu.csb has no %s; the reward flies from the card centre",
+        logMissing("MISSION", "renwu.csb has no %s; the reward flies from the card centre",
                    piece->cardNode);
         spot = inLingjian("gift_renwu");
     }

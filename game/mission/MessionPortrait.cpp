@@ -91,7 +91,7 @@ void MessionPortrait::updateHair(float faceRotationBase) const {
     if (!girl) return;
     Bone* face = girl->findBone("lian_guge");
     if (!face) {
-        logWarningOnce("MISSION", "lian_guge",
+        logMissingOnce("MISSION", "lian_guge",
                        "renwu has no bone lian_guge; the hair layer stays put");
         return;
     }

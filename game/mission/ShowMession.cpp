@@ -154,7 +154,7 @@ void ShowMession::showAnimation(Node* node, bool right) {
     if (!node) return;
     SkeletonAnimation* mark = SkeletonAnimation::createWithFile("duicuo.json", "duicuo.atlas", 1.f);
     if (!mark) {
-        logWarningOnce("MISSION", "duicuo", "duicuo skeleton missing; the marks are not shown");
+        logMissingOnce("MISSION", "duicuo", "duicuo skeleton missing; the marks are not shown");
         return;
     }
     node->addChild(mark);

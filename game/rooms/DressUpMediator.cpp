@@ -65,7 +65,7 @@ void DressUpMediator::onRun() {
         _jiaziNode->setVisible(false);
     }
     if (!_leftUINode || !_jiaziNode)
-        logWarning("DRESSUP", "dressup_ui.csb or dressup_jiazi.csb missing; the wardrobe is bare");
+        logMissing("DRESSUP", "dressup_ui.csb or dressup_jiazi.csb missing; the wardrobe is bare");
     if (girlLayer) {
         girlLayer->uiNode1 = _leftUINode;
         girlLayer->uiNode2 = _jiaziNode;

@@ -284,7 +284,7 @@ void DressUpMediator::initListContent(int type) {
         if (Node* previous = area->getChildByTag(kListTag)) previous->removeFromParent();
         area->addChild(list, 0, kListTag);
     } else {
-        logWarning("DRESSUP", "no list area for list %d; the list is not shown", type);
+        logMissing("DRESSUP", "no list area for list %d; the list is not shown", type);
     }
     if (!_isShoesMode) jiaziMoveIn();
 }

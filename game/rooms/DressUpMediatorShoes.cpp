@@ -84,7 +84,7 @@ void DressUpMediator::initShoesMode() {
         addChild(_shoesNode);
     } else {
         // Without the shoe there is nothing to mend: the room is the wardrobe at once.
-        logWarning("DRESSUP", "dressup_shoes.csb missing; shoe repair skipped");
+        logMissing("DRESSUP", "dressup_shoes.csb missing; shoe repair skipped");
         turnIntoWardrobe();
         return;
     }
@@ -119,7 +119,7 @@ void DressUpMediator::updateShoes(float) {
     unschedule(kUpdateShoesKey);
     Node* towel = shoesChild(kTowel);
     if (!towel) {
-        logWarning("DRESSUP", "no towel '%s' in dressup_shoes.csb", kTowel);
+        logMissing("DRESSUP", "no towel '%s' in dressup_shoes.csb", kTowel);
         return;
     }
     towel->setVisible(true);
@@ -133,7 +133,7 @@ void DressUpMediator::updateShoes(float) {
 void DressUpMediator::showMofabang() {
     Node* wand = shoesChild(kWand);
     if (!wand) {
-        logWarning("DRESSUP", "no wand '%s' in dressup_shoes.csb", kWand);
+        logMissing("DRESSUP", "no wand '%s' in dressup_shoes.csb", kWand);
         return;
     }
     wand->setVisible(true);
@@ -403,7 +403,7 @@ void DressUpMediator::dressFlyUp(Sprite* icon, const char* pattern, int number, 
     std::snprintf(file, sizeof file, pattern, number);
     Sprite* flying = Sprite::create(file);
     if (!flying || !target || !target->getParent()) {
-        logWarning("DRESSUP", "no %s for %s; the pick is only recorded",
+        logMissing("DRESSUP", "no %s for %s; the pick is only recorded",
                    flying ? "holder on the shoe" : "picture", file);
         if (icon) GameOther::changeGRAYNodeToWhite(icon);
         return;

@@ -42,7 +42,7 @@ void GirlOutfit::createGirl(Node* parent, int z) {
         girl_->setEndListener([](int) { log("end kaichang animation"); });
         if (parent) parent->addChild(girl_, z);
     } else {
-        logWarning("DRESSUP", "renwu skeleton missing; the girl is not shown");
+        logMissing("DRESSUP", "renwu skeleton missing; the girl is not shown");
     }
     log("go kaichang animation");
 

@@ -95,8 +95,8 @@ void MakeBag::onRun() {
         GameReaderManager::getNodeFromParent(girl ? girl->uiNode3 : nullptr, "weidianji");
     _colorArrow = GameReaderManager::getNodeFromParent(girl ? girl->uiNode1 : nullptr,
                                                        "jiantou_tiaoseban_bag");
-    if (!_buttonPanel) logWarning("BAG", "workshop: no button panel \"weidianji\"");
-    if (!_colorArrow) logWarning("BAG", "workshop: no colour arrow \"jiantou_tiaoseban_bag\"");
+    if (!_buttonPanel) logMissing("BAG", "workshop: no button panel \"weidianji\"");
+    if (!_colorArrow) logMissing("BAG", "workshop: no colour arrow \"jiantou_tiaoseban_bag\"");
     makeBagMediatorInstance = this;
 
     _bagColors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
@@ -265,7 +265,7 @@ ListMediator* MakeBag::currentList() const {
 void MakeBag::initListContent(int list) {
     Node* area = GameReaderManager::getNodeFromParent(_node, "quyu_bag");
     if (!area) {
-        logWarning("BAG", "workshop: no list area \"quyu_bag\"; list %d not shown", list);
+        logMissing("BAG", "workshop: no list area \"quyu_bag\"; list %d not shown", list);
         return;
     }
     GameSoundManager::getInstance()->playEffect("jump.mp3");

@@ -62,7 +62,7 @@ void MakeBag::dressFlyUp(Sprite* icon, const std::string& pattern, int n, bool c
     const std::string file = contains(pattern, "%d") ? numbered(pattern.c_str(), n) : pattern;
     if (icon) icon->setColor(Color3B::white());
     if (!target) {
-        logWarning("BAG", "workshop: no holder on the stage for \"%s\"", file.c_str());
+        logMissing("BAG", "workshop: no holder on the stage for \"%s\"", file.c_str());
         _isButtonEnabled = true;
         _isListClickEnabled = true;
         return;
@@ -186,7 +186,7 @@ void MakeBag::saveBagInfo() {
         GameReaderManager::getNodeFromParent(bag, numbered("bag%d_1_1bag.png", _bagIndex)));
     RenderTexture* picture = bag && first ? renderBag(bag, first) : nullptr;
     if (!picture) {
-        logWarning("BAG",
+        logMissing("BAG",
                    "workshop: shape %d has no first layer to size its picture; nothing saved",
                    _bagIndex);
         return;

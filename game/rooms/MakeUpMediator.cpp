@@ -110,7 +110,7 @@ void MakeUpMediator::onRun() {
         setReaderUINode(_toolBarNode);
         _node = GameReaderManager::getNodeFromParent(_toolBarNode, "page");
     } else {
-        logWarning("MAKEUP", "makeup room: no tool bar (\"makeup_ui.csb\")");
+        logMissing("MAKEUP", "makeup room: no tool bar (\"makeup_ui.csb\")");
         _node = nullptr;
     }
     if (GameMain::gameMainInstance) GameMain::gameMainInstance->uiNode1 = this;
@@ -124,7 +124,7 @@ void MakeUpMediator::onRun() {
                                                                   _sidePanel->getScaleX() * 0.5f);
         _listArea = GameReaderManager::getNodeFromParent(_sidePanel, "quyu_zhuomian2_makeup");
     } else {
-        logWarning("MAKEUP", "makeup room: no side panel (\"makeup_ui2.csb\")");
+        logMissing("MAKEUP", "makeup room: no side panel (\"makeup_ui2.csb\")");
         _listArea = nullptr;
     }
 
@@ -146,7 +146,7 @@ void MakeUpMediator::dressUp(const std::string& name, const std::string& pattern
     auto* part = GameReaderManager::getSpriteFromParent(getPlayerNode(), name);
     if (!part) part = faceChild(name);
     if (!part) {
-        logWarningOnce("MAKEUP", name, "makeup room: the girl has no \"%s\"", name.c_str());
+        logMissingOnce("MAKEUP", name, "makeup room: the girl has no \"%s\"", name.c_str());
         return;
     }
     part->setTexture(numbered(pattern.c_str(), index));
@@ -336,7 +336,7 @@ int MakeUpMediator::boxNumber(const std::string& name, const std::string& prefix
 void MakeUpMediator::releaseFromBox(Node* box, const std::string& name) {
     Node* brush = box && box->getParent() ? box->getParent()->getChildByName(name) : nullptr;
     if (!brush) {
-        logWarningOnce("MAKEUP", name, "makeup room: no \"%s\" beside its box", name.c_str());
+        logMissingOnce("MAKEUP", name, "makeup room: no \"%s\" beside its box", name.c_str());
         return;
     }
     // The hop does not end the press (the base's hop would clear whatever is pressed then).

@@ -91,7 +91,7 @@ void MakeUpMediator::initMianmo(const std::string& spriteName, const std::string
                                 bool isAuto, const std::string& loopSound, Touch* touch) {
     Sprite* surface = faceChild(spriteName);
     if (!surface || !touch) {
-        logWarningOnce("MAKEUP", spriteName, "makeup room: the face has no surface \"%s\"",
+        logMissingOnce("MAKEUP", spriteName, "makeup room: the face has no surface \"%s\"",
                        spriteName.c_str());
         return;
     }
@@ -259,7 +259,7 @@ static std::vector<MakeUpMediator::FaceProbe> probeCapture(MakeUpMediator& room,
 void MakeUpMediator::decodePrintScreenFace() {
     auto* face = dynamic_cast<Sprite*>(faceNode());
     if (!face) {
-        logWarning("MAKEUP", "makeup room: no face to capture");
+        logMissing("MAKEUP", "makeup room: no face to capture");
         return;
     }
     // The end of the last stroke may still be queued; it belongs in the picture.

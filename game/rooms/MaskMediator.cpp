@@ -69,7 +69,7 @@ void MaskMediator::onRun() {
         if (_toolBarNode)
             addChild(_toolBarNode);
         else
-            logWarning("SPA", "no \"mask_ui.csb\": the spa room has no tools");
+            logMissing("SPA", "no \"mask_ui.csb\": the spa room has no tools");
     }
     setReaderUINode(_toolBarNode);
     _node = GameReaderManager::getNodeFromParent(_toolBarNode, "page");
@@ -270,7 +270,7 @@ void MaskMediator::initMianmo(const std::string& spriteName, const std::string& 
                               const std::string& loopSound, Touch* touch) {
     Sprite* sprite = GameReaderManager::getSpriteFromParent(faceChild("zangwu"), spriteName);
     if (!sprite) {
-        logWarning("SPA", "no paintable \"%s\" on the face", spriteName.c_str());
+        logMissing("SPA", "no paintable \"%s\" on the face", spriteName.c_str());
         return;
     }
     DrawImageManager* paint = DrawImageManager::getInstance();

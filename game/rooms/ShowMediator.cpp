@@ -105,7 +105,7 @@ void ShowMediator::initAnimation() {
 void ShowMediator::initAnimationMan() {
     _boySkeleton = SpineNode::createWithFile("nanrenwu.json", "nanrenwu.atlas", 1.f);
     if (!_boySkeleton) {
-        logWarning("SHOW", "nanrenwu skeleton missing; the boy is not shown");
+        logMissing("SHOW", "nanrenwu skeleton missing; the boy is not shown");
         return;
     }
     _boySkeleton->setName("boyNode");
@@ -137,7 +137,7 @@ void ShowMediator::initParticles() {
             holder ? dynamic_cast<ParticleSystem*>(holder->getChildByName(name)) : nullptr;
         _particles[i] = particle;
         if (!particle) {
-            logWarning("SHOW", "the backdrop has no %s; that stage light stays dark", name.c_str());
+            logMissing("SHOW", "the backdrop has no %s; that stage light stays dark", name.c_str());
             continue;
         }
         particle->setTexture("lizi" + std::to_string(i + 1) + ".png");
@@ -284,7 +284,7 @@ void ShowMediator::updateMusic(float) {
     Node* marker = scenery ? GameOther::seekNodeByName(scenery, kMusicMarker) : nullptr;
     Node* parent = marker ? marker->getParent() : nullptr;
     if (!parent) {
-        logWarning("SHOW", "the backdrop has no %s; the stage plays no music skeleton",
+        logMissing("SHOW", "the backdrop has no %s; the stage plays no music skeleton",
                    kMusicMarker);
         return;
     }
@@ -300,7 +300,7 @@ void ShowMediator::updateMusic(float) {
 void ShowMediator::addMusic(Node* parent, const Vec2& at) {
     SpineNode* music = SpineNode::createWithFile("xuanzeyemian.json", "xuanzeyemian.atlas", 1.f);
     if (!music) {
-        logWarning("SHOW", "xuanzeyemian skeleton missing; no music on the stage");
+        logMissing("SHOW", "xuanzeyemian skeleton missing; no music on the stage");
         return;
     }
     music->setScale(music->getScale() * 2.f);

@@ -169,7 +169,7 @@ void Mession::playEffect() {
     auto next = CallFunc::create([this] { showMache(); });
     Node* effect = ParticleSystem::create("xiannv_ios.plist");
     if (!effect) {
-        logWarningOnce("MISSION", "xiannv_ios.plist",
+        logMissingOnce("MISSION", "xiannv_ios.plist",
                        "xiannv_ios.plist missing; spells fly unseen");
         runAction(Sequence::create(DelayTime::create(1.f), next));
         return;
@@ -202,7 +202,7 @@ void Mession::showMache() {
         picture->setVisible(true);
         picture->runAction(Sequence::create(FadeIn::create(1.f), shown));
     } else {
-        logWarning("MISSION", "renwu.csb has no %s", numbered("mache%d_renwu", n).c_str());
+        logMissing("MISSION", "renwu.csb has no %s", numbered("mache%d_renwu", n).c_str());
         runAction(Sequence::create(DelayTime::create(1.f), shown));
     }
 }
@@ -266,7 +266,7 @@ void Mession::showGirl() {
     steps.push_back(CallFunc::create([this] {
         Node* go = findInFrame("go_renwu");
         if (!go) {
-            logWarning("MISSION", "renwu.csb has no go_renwu; the request cannot be accepted");
+            logMissing("MISSION", "renwu.csb has no go_renwu; the request cannot be accepted");
             return;
         }
         go->setVisible(true);
@@ -284,7 +284,7 @@ void Mession::update(float dt) { updateHair(dt); }
 void Mession::setAnimation() {
     _fairy = SkeletonAnimation::createWithFile("xiaoxiannv.json", "xiaoxiannv.atlas", 1.f);
     if (!_fairy) {
-        logWarning("MISSION", "xiaoxiannv skeleton missing; the request runs without the fairy");
+        logMissing("MISSION", "xiaoxiannv skeleton missing; the request runs without the fairy");
         return;
     }
     _panel->addChild(_fairy);

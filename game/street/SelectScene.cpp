@@ -90,11 +90,11 @@ void SelectScene::onRun() {
         scrollView->setSwallowTouches(false);
         pageNode = GameReaderManager::getNodeFromParent(scrollView->getContainer(), "page");
     } else {
-        logWarning("STREET",
+        logMissing("STREET",
                    "street: 'jiejing.csb' has no scroll view 'ScrollView'; the street stays still");
     }
     if (scrollView && !pageNode)
-        logWarning("STREET", "street: the scroll view has no 'page'; no house can be entered");
+        logMissing("STREET", "street: the scroll view has no 'page'; no house can be entered");
     autoScrollOn = false;
     setSwallowTouches(false);
 
@@ -149,7 +149,7 @@ void SelectScene::startMarkers() {
 void SelectScene::addCarriage() {
     carriageLayer = MacheLayer::create();
     if (!carriageLayer) {
-        logWarning("STREET", "street: the carriage could not be built");
+        logMissing("STREET", "street: the carriage could not be built");
         return;
     }
     carriageLayer->setPositionY(carriageLayer->getPositionY() -
@@ -419,7 +419,7 @@ void SelectScene::showMession() {
     GameOther::hasMession = true;
     MenuLayer* menu = menuOf(this);
     if (!menu) {
-        logWarning("STREET", "street: no menu layer for the request button");
+        logMissing("STREET", "street: no menu layer for the request button");
         return;
     }
     const float s = GameOther::getWindowBigScale();
