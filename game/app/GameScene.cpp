@@ -93,14 +93,9 @@ void GameScene::onKeyReleased(int key) {
     }
     // A story layer left from the street keeps the player where they are.
     if (getChildByTag(kTagModal)) return;
-    // A mission is not left unchecked: the back key checks it as the menu's back button does.
-    if (RoomTable::entry(_houseIndex).back == RoomBack::CheckMessionOrStreet &&
-        GameOther::isMession) {
-        if (RoomHooks* room = currentRoom()) {
-            room->checkMession();
-            return;
-        }
-    }
+    // Every room, a mission's wardrobe too, is left for the street with no saving step;
+    // the street judges a mission's answer when it is built. Only the menu's back button
+    // checks.
     setLoading(gameScene, HOUSE_STREET, 0.f);
 }
 

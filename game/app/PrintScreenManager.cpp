@@ -102,10 +102,10 @@ void PrintScreenManager::onPhotoWritten(RenderTexture*, const std::string& file,
 
 void PrintScreenManager::savePrintScreening() {
     const char* method = shareMode == kShareEmail ? "sendEmailPrintScreen" : "savePrintScreen";
-    // The host would store or mail a broken picture: a failed write is not handed over.
-    if (photoFile == PhotoFile::kFailed) {
-        logWarning("PHOTO", "photo: the picture was not written; %s is not called", method);
-        return;
-    }
+    // The host is asked even when the picture never reached its file: it keeps only a
+    // complete photo, and telling the player that nothing was kept is its job. Nothing
+    // partial is at the path, since the write goes through a temporary file.
+    if (photoFile == PhotoFile::kFailed)
+        logWarning("PHOTO", "photo: the picture was not written; %s will find no photo", method);
     HostBridge::getInstance().callVoid(hostclasses::kHelper, method, "()V");
 }

@@ -88,6 +88,12 @@ void GameListIconMediator::onClick(bool recover) {
     if (recover) setSpriteRecoverTexture(picture);
 }
 
+void GameListIconMediator::onPressEnd() {
+    // Only the press's gray goes: a scroll leaves the picture's own actions running.
+    Sprite* picture = getPicture();
+    if (picture && picture->getLocalZOrder() != kKeepTintZ) picture->setColor(Color3B::white());
+}
+
 void GameListIconMediator::setSpriteRecoverTexture(Sprite* picture) {
     if (!picture) return;
     engine::log("tag:%d", picture->getLocalZOrder());

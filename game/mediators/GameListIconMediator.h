@@ -29,6 +29,8 @@ public:
     void onMoveTouch(engine::Touch* touch) override;
     void onEndTouch(engine::Touch* touch) override;
     bool onIconTouchBegan(engine::Touch* touch) override;
+    // The picture is white again unless it carries the keep-tint mark.
+    void onPressEnd() override;
     void onClick(bool recover) override;
     virtual int getnum();
     virtual void setnum(int value);

@@ -28,6 +28,7 @@ void ListIconMediator::onBeginTouch(Touch*) {}
 void ListIconMediator::onMoveTouch(Touch*) {}
 void ListIconMediator::onEndTouch(Touch*) {}
 bool ListIconMediator::onIconTouchBegan(Touch*) { return false; }
+void ListIconMediator::onPressEnd() {}
 void ListIconMediator::onClick(bool) {}
 const std::string& ListIconMediator::getFileName() { return _fileName; }
 void ListIconMediator::setFileName(const std::string& name) { _fileName = name; }

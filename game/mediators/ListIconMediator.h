@@ -23,6 +23,9 @@ public:
     virtual void onEndTouch(engine::Touch* touch);
     // The finger came down on the icon's cell.
     virtual bool onIconTouchBegan(engine::Touch* touch);
+    // The press on the icon's cell is over, however it ended (lifted, cancelled, turned
+    // into a scroll or into a drag out of the list).
+    virtual void onPressEnd();
     // A tap on the icon's cell; `recover` is the list's click flag.
     virtual void onClick(bool recover);
     virtual const std::string& getFileName();

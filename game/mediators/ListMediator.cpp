@@ -142,7 +142,11 @@ ListIconMediator* ListMediator::iconOf(TableViewCell* cell) const {
     return _listIcons[static_cast<size_t>(idx)];
 }
 
-void ListMediator::tableCellUnhighlight(TableView*, TableViewCell*) {}
+// Every press on a cell ends here, whether it was lifted, cancelled, or became a scroll
+// or a drag out of the list: the icon takes back what the press did to it.
+void ListMediator::tableCellUnhighlight(TableView*, TableViewCell* cell) {
+    if (ListIconMediator* icon = iconOf(cell)) icon->onPressEnd();
+}
 
 template <class Report>
 void ListMediator::reportToIcon(TableViewCell* cell, Report report) {

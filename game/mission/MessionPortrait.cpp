@@ -42,7 +42,13 @@ MessionPortrait MessionPortrait::showGirl(Node* frameBox, ClippingRectangleNode*
 
     MessionPortrait portrait;
     portrait.holder = inFrame("girl_dressup");
-    SpineNode* girl = SpineNode::createWithFile("renwu.json", "renwu.atlas", 1.f);
+    // The girl lives in the holder; without one she is not made at all, so nothing keeps a
+    // pointer to a skeleton the card never owned.
+    SpineNode* girl = nullptr;
+    if (portrait.holder)
+        girl = SpineNode::createWithFile("renwu.json", "renwu.atlas", 1.f);
+    else
+        logMissing("MISSION", "the request card has no girl_dressup; no girl is shown");
     if (girl) {
         girl->update(0.f);
         const Rect box = girl->getBoundingBox();
@@ -54,7 +60,7 @@ MessionPortrait MessionPortrait::showGirl(Node* frameBox, ClippingRectangleNode*
         girl->replacementParts(numbered("pifu%d", dress), "dress_dressup");
         girl->replacementParts(numbered("pifu%d", dress), "dress7_1_kongbai_dressup");
         girl->setAnimation(0, "animation", true);
-        if (portrait.holder) portrait.holder->addChild(girl);
+        portrait.holder->addChild(girl);
         portrait.girl = girl;
     }
 

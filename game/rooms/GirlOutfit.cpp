@@ -36,20 +36,24 @@ SpineNode* createLooping(const char* skeleton, const char* atlas) {
 }  // namespace
 
 void GirlOutfit::createGirl(Node* parent, int z) {
-    girl_ = createLooping("renwu.json", "renwu.atlas");
-    if (girl_) {
-        girl_->setStartListener([](int) { log("start kaichang animation"); });
-        girl_->setEndListener([](int) { log("end kaichang animation"); });
-        if (parent) parent->addChild(girl_, z);
+    // Only what is added is kept: the scene graph owns both skeletons.
+    girl_ = nullptr;
+    hair_ = nullptr;
+    if (SpineNode* girl = parent ? createLooping("renwu.json", "renwu.atlas") : nullptr) {
+        girl->setStartListener([](int) { log("start kaichang animation"); });
+        girl->setEndListener([](int) { log("end kaichang animation"); });
+        parent->addChild(girl, z);
+        girl_ = girl;
     } else {
         logMissing("DRESSUP", "renwu skeleton missing; the girl is not shown");
     }
     log("go kaichang animation");
+    if (!girl_) return;
 
-    hair_ = createLooping("toufashangceng.json", "toufashangceng.atlas");
-    if (hair_) {
-        hair_->setName("hair");
-        if (girl_) girl_->addChild(hair_, 50);
+    if (SpineNode* hair = createLooping("toufashangceng.json", "toufashangceng.atlas")) {
+        hair->setName("hair");
+        girl_->addChild(hair, 50);
+        hair_ = hair;
     }
 }
 

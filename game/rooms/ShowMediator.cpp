@@ -103,13 +103,17 @@ void ShowMediator::initAnimation() {
 }
 
 void ShowMediator::initAnimationMan() {
-    _boySkeleton = SpineNode::createWithFile("nanrenwu.json", "nanrenwu.atlas", 1.f);
-    if (!_boySkeleton) {
+    _boySkeleton = nullptr;
+    Node* stage = getPlayerNode();
+    SpineNode* boy =
+        stage ? SpineNode::createWithFile("nanrenwu.json", "nanrenwu.atlas", 1.f) : nullptr;
+    if (!boy) {
         logMissing("SHOW", "nanrenwu skeleton missing; the boy is not shown");
         return;
     }
-    _boySkeleton->setName("boyNode");
-    if (Node* stage = getPlayerNode()) stage->addChild(_boySkeleton);
+    boy->setName("boyNode");
+    stage->addChild(boy);
+    _boySkeleton = boy;
     _boySkeleton->setAnimation(0, "nashidongzuo", true);
     installLogListeners(_boySkeleton);
     _boySkeleton->setPosition(boyOffStagePosition());

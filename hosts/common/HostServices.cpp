@@ -154,6 +154,11 @@ std::optional<std::vector<unsigned char>> HostServices::latestPhoto(const std::s
         return std::nullopt;
     }
     const std::string& path = photoPaths_.back();
+    std::error_code error;
+    if (!fs::exists(path, error)) {
+        failed(by, "the photo " + path + " was not written");
+        return std::nullopt;
+    }
     std::optional<std::vector<unsigned char>> picture = readFile(path);
     if (!picture) {
         failed(by, "cannot read the photo " + path);

@@ -2,10 +2,14 @@
 // one file per screenshot, the host calls 0.2 s after each press, no path from the host,
 // touches that are not its own, and closing.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/host/HostBridge.h"
@@ -167,27 +171,70 @@ TEST_F(PrintScreenTest, WithoutAPathFromTheHostNoFileIsWrittenButTheHostIsStillA
     EXPECT_TRUE(PrintScreenManager::getInstance()->getIsSaved());
 }
 
-// A picture that never reached its file is not handed to the host, and the next press
-// writes it again instead of repeating the call for a file that is not there.
-TEST_F(PrintScreenTest, AnUnwrittenPhotoIsNotHandedToTheHost) {
+// While alive, files larger than `bytes` cannot be written (the write fails with EFBIG
+// instead of raising SIGXFSZ).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*savedSignal_)(int) = nullptr;
+};
+
+class PrintScreenFailureTest : public PrintScreenTest {
+protected:
+    void SetUp() override {
+        HostCallbacks callbacks;
+        callbacks.fileFailed = [this](const std::string& by, const std::string& reason) {
+            failures_.push_back({by, reason});
+        };
+        startSession(MAKEOVER_CONTENT_DIR, std::move(callbacks));
+    }
+    std::vector<std::pair<std::string, std::string>> failures_;
+};
+
+// A picture that never reached its file is still handed over, and the host tells the
+// player that nothing was kept; the next press writes it again.
+TEST_F(PrintScreenFailureTest, AnUnwrittenPhotoIsReportedAsAFailure) {
     enter(HOUSE_SPA);
-    const std::string unwritable = "/nonexistent-folder/photo.png";
-    engine::HostBridge::getInstance().registerMethod(
-        hostclasses::kHelper, "getSDPictures", "()Ljava/lang/String;",
-        [&](const std::vector<engine::HostValue>&) { return engine::HostValue{unwritable}; });
     PrintScreen* photo = takePhoto();
     ASSERT_NE(photo, nullptr);
     app().clearRecords();
-    app().tap(centre(photo->photosButton));
-    app().advance(0.2f);
+    {
+        const FileSizeLimit tooSmallForAPhoto(4096);
+        app().tap(centre(photo->photosButton));
+        app().frame();
+    }
     EXPECT_EQ(PrintScreenManager::getInstance()->getPhotoFile(),
               PrintScreenManager::PhotoFile::kFailed);
-    EXPECT_EQ(calls("savePrintScreen"), 0);
+    ASSERT_EQ(app().host().photoPaths().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(app().host().photoPaths().back()));
+    app().advance(0.2f);
+    EXPECT_EQ(calls("savePrintScreen"), 1);
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0].first, "savePrintScreen");
+    EXPECT_NE(failures_[0].second.find("was not written"), std::string::npos)
+        << failures_[0].second;
+    EXPECT_TRUE(app().host().filesWritten().empty());
     EXPECT_FALSE(PrintScreenManager::getInstance()->getIsSaved());
+
     app().tap(centre(photo->photosButton));
     app().advance(0.2f);
     EXPECT_EQ(calls("getSDPictures"), 2) << "written again";
-    EXPECT_EQ(calls("savePrintScreen"), 0);
+    EXPECT_EQ(calls("savePrintScreen"), 2);
+    EXPECT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(app().host().filesWritten().size(), 1u) << "kept in the album";
 }
 
 TEST_F(PrintScreenTest, ATapOutsideThePhotoButtonsReachesTheRoom) {

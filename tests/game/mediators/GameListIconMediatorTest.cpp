@@ -229,7 +229,8 @@ TEST_F(GameListIconMediatorTest, TheTintIsRecoveredUnlessThePictureKeepsIt) {
         {"drag out, kept tint", true, false, true, false, "tag:1120"},
         {"tap with the click flag", false, true, false, true, "tag:1119"},
         {"tap with the click flag, kept tint", false, true, true, false, "tag:1120"},
-        {"tap without the click flag", false, false, false, false, nullptr},
+        // The end of the press still takes the gray off; only the click recovers no more.
+        {"tap without the click flag", false, false, false, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

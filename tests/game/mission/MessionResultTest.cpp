@@ -130,19 +130,50 @@ TEST_F(MessionResultTest, TheCheckMarksOneItemASecondThenTheStreetDecides) {
     EXPECT_EQ(GameOther::machedata[5], 0);
 }
 
-TEST_F(MessionResultTest, TheBackKeyDuringAMissionChecksItToo) {
-    const int request[4] = {3, 4, 5, 6};
-    ASSERT_NE(enterMission(request), nullptr);
-    app().backKey();
-    ASSERT_NE(ShowMession::messionLayer, nullptr);
-    EXPECT_TRUE(ShowMession::messionLayer->isCheck());
-    app().backKey();  // a second press neither leaves nor stacks a card
-    app().advance(0.3f);
+// The check runs by itself: taps on the card, early or late, neither stop it nor hurry
+// it, and the street and the reward follow as without them.
+TEST_F(MessionResultTest, TapsDuringTheCheckLeaveItRunning) {
+    const int request[4] = {5, 7, 8, 9};
+    DressUpMediator* r = enterMission(request);
+    ASSERT_NE(r, nullptr);
+    answer(request, {true, true, true, true});
+    r->checkMession();
+    for (float wait : {0.3f, 1.2f, 3.f}) {
+        app().advance(wait);
+        app().tap(engine::Vec2{384.f, 300.f});
+        ASSERT_NE(ShowMession::messionLayer, nullptr) << "a tap " << wait << " s later";
+    }
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_DRESSUP);
-    int cards = 0;
-    for (Node* child : room()->getChildren())
-        if (dynamic_cast<ShowMession*>(child)) ++cards;
-    EXPECT_EQ(cards, 1);
+    app().advance(2.f);
+    ASSERT_NE(street(), nullptr) << "the check went on to the street";
+    EXPECT_NE(streetReward(), nullptr) << "and the right answer is rewarded";
+}
+
+// The back key leaves the mission's wardrobe for the street at once, whatever card is up,
+// and the street judges the answer as it is built; only the menu's back button checks.
+TEST_F(MessionResultTest, TheBackKeyLeavesAMissionForTheStreetWhichJudgesIt) {
+    enum class Card { None, Request, Check };
+    for (Card card : {Card::None, Card::Request, Card::Check}) {
+        SCOPED_TRACE(static_cast<int>(card));
+        const int request[4] = {3, 4, 5, 6};
+        DressUpMediator* r = enterMission(request);
+        ASSERT_NE(r, nullptr);
+        answer(request, {true, true, true, true});
+        app().advance(1.f);
+        if (card == Card::Request) tap(r->getMessionHint());
+        if (card == Card::Check) r->checkMession();
+        ASSERT_EQ(ShowMession::messionLayer != nullptr, card != Card::None);
+        app().backKey();
+        EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
+        if (card == Card::None) EXPECT_EQ(ShowMession::messionLayer, nullptr) << "no check card";
+        app().advance(0.3f);
+        ASSERT_NE(street(), nullptr);
+        EXPECT_EQ(ShowMession::messionLayer, nullptr);
+        EXPECT_NE(streetReward(), nullptr) << "the street judged the right answer";
+        EXPECT_FALSE(GameOther::isMession);
+        app().advance(6.f);
+        EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET) << "nothing left over switches rooms";
+    }
 }
 
 TEST_F(MessionResultTest, TenRightAnswersBuildTheCarriageThenGiveTheGiftsAndTheBadge) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/base/Color.h"
+#include "engine/input/Touch.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TableView.h"
@@ -11,6 +13,7 @@
 #include "game/app/MenuLayer.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/ListIconMediator.h"
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/SpineNode.h"
 #include "game/rooms/DressUpMediator.h"
@@ -232,6 +235,37 @@ TEST_F(DressUpMediatorTest, ListsLongerThanThreeSlideAndAButtonWaitsForTheSlide)
     app().advance(0.6f);
     EXPECT_TRUE(hair->getTableView()->isTouchEnabled());
     EXPECT_TRUE(r->isListReady());
+}
+
+// A press greys the item; however the press ends (a swipe along the list, a drag out of
+// it, a cancel) the item is white again.
+TEST_F(DressUpMediatorTest, AnItemPressedInTheListIsWhiteAgainHoweverThePressEnds) {
+    DressUpMediator* r = enterWardrobe();
+    ASSERT_NE(r, nullptr);
+    enum class End { SwipeAlong, DragAcross, Cancel };
+    for (End end : {End::SwipeAlong, End::DragAcross, End::Cancel}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        ListMediator* list = openList(r, DressUpMediator::kListEarring);
+        ASSERT_NE(list, nullptr);
+        engine::Sprite* item = list->getListIcons()[1]->getPicture();
+        ASSERT_NE(item, nullptr);
+        const Vec2 from = centre(item);
+        const Vec2 along = list->isVertical() ? Vec2{0.f, 1.f} : Vec2{1.f, 0.f};
+        const Vec2 across{along.y, along.x};
+        app().touchDown(0, from);
+        EXPECT_NE(item->getColor(), engine::Color3B::white()) << "pressed";
+        const Vec2 way = end == End::DragAcross ? across * -150.f : along * 90.f;
+        for (int i = 1; i <= 10 && end != End::Cancel; ++i)
+            app().touchMove(0, from + way * (i / 10.f));
+        if (end == End::Cancel) {
+            app().queueTouch(engine::TouchPhase::Cancelled, 0, from);
+            app().frame();
+        } else {
+            app().touchUp(0, from + way);
+        }
+        app().advance(1.f);
+        EXPECT_EQ(item->getColor(), engine::Color3B::white());
+    }
 }
 
 TEST_F(DressUpMediatorTest, TheButtonsOpenListsByTouchAndATapBesideThemClosesThePanel) {

@@ -178,6 +178,11 @@ TEST_F(MakeBagTest, PendantsHangOnTheHolderOfTheShapeAndTheClearItemTakesThemOff
     EXPECT_EQ(pictures(room()->holder("guashi_bag_weizhi2")),
               std::vector<std::string>{"guashi7_bag.png"})
         << "one pendant at a time";
+    pick(2, 1);
+    EXPECT_EQ(pictures(room()->holder("guashi_bag_weizhi2")),
+              std::vector<std::string>{"guashi1_bag.png"})
+        << "the first pendant is a pendant; only item 0 clears";
+    EXPECT_EQ(room()->getGuashiIndex(), 2);
     pick(2, 0);
     EXPECT_TRUE(room()->holder("guashi_bag_weizhi2")->getChildren().empty());
     EXPECT_EQ(room()->getGuashiIndex(), 0);
@@ -254,6 +259,40 @@ TEST_F(MakeBagTest, TheArrowStaysFiveInsideTheStripAndColoursTheNamedLayers) {
     // A new shape starts from its own colour again.
     pick(0, 2);
     EXPECT_EQ(room()->bagHolder(3)->getChildren()[0]->getColor(), MakeBag::kDefaultColors[2]);
+}
+
+TEST_F(MakeBagTest, AShapeSwipedAlongTheListIsWhiteAgain) {
+    enterWorkshop();
+    openList(0);
+    engine::Sprite* shape = icon(1);
+    ASSERT_NE(shape, nullptr);
+    const Vec2 from = centre(shape);
+    app().touchDown(0, from);
+    EXPECT_EQ(shape->getColor(), Color3B::gray());
+    for (int i = 1; i <= 10; ++i) app().touchMove(0, from + Vec2{-9.f * i, 0.f});
+    app().touchUp(0, from + Vec2{-90.f, 0.f});
+    EXPECT_EQ(shape->getColor(), Color3B::white());
+    EXPECT_EQ(room()->getBagIndex(), 0) << "a swipe picks nothing";
+}
+
+// Just inside an end the arrow stops five short of it; further in it goes where it is led.
+TEST_F(MakeBagTest, TheArrowStopsFiveShortOfEitherEndOnlyWhenLedCloser) {
+    enterWorkshop();
+    pick(0, 1);
+    const float half = strip()->getContentSize().height / 2.f;
+    const float top = strip()->getPositionY() + half;
+    const float bottom = strip()->getPositionY() - half;
+    struct Case {
+        float to, stops;
+    };
+    const Case cases[] = {{top - 2.f, top - 5.f},
+                          {top - 8.f, top - 8.f},
+                          {bottom + 2.f, bottom + 5.f},
+                          {bottom + 8.f, bottom + 8.f}};
+    for (const Case& c : cases) {
+        dragArrow(c.to - arrow()->getPositionY());
+        EXPECT_NEAR(arrow()->getPositionY(), c.stops, 0.01f) << "led to " << c.to;
+    }
 }
 
 TEST_F(MakeBagTest, TheArrowMovesWithoutAShapeButColoursNothing) {

@@ -3,6 +3,7 @@
 // the tray pages (all mud wiped), played by input as a player would.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/render/Sprite.h"
@@ -78,10 +79,13 @@ protected:
         placeClip(68);
         placeClip(67);
     }
-    void wipeMud() {
+    // Wipes the first `spots` mud spots (all by default) with the sponge.
+    void wipeMud(size_t spots = SIZE_MAX) {
         hold(centre(tool(1, "shijinbox1_mask")));
-        for (engine::Node* spot : zangwu("niba")->getChildren())
+        for (engine::Node* spot : zangwu("niba")->getChildren()) {
+            if (spots-- == 0) break;
             moveTo(iconOver(spot->getPosition(), 100, 80), 3);
+        }
         release({490, 400});
         app().advance(1.3f);
     }

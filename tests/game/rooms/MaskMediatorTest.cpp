@@ -90,6 +90,12 @@ TEST_F(MaskMediatorTest, TheToolPagesScrollOnlyOnceTheLastMudSpotHasGone) {
     Node* strip = MaskMediator::_node;
     nextPage(560);
     EXPECT_FLOAT_EQ(strip->getPositionX(), 0.f) << "mud left: the strip stays";
+    ASSERT_GT(zangwu("niba")->getChildrenCount(), 1u);
+    wipeMud(1);
+    EXPECT_FALSE(zangwu("niba")->getChildren().front()->isVisible());
+    EXPECT_FALSE(room()->isAllMudWiped()) << "one spot of several is not all the mud";
+    nextPage(560);
+    EXPECT_FLOAT_EQ(strip->getPositionX(), 0.f) << "mud left: the strip stays";
     wipeMud();
     for (Node* spot : zangwu("niba")->getChildren()) EXPECT_FALSE(spot->isVisible());
     EXPECT_TRUE(room()->isAllMudWiped());

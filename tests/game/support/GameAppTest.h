@@ -38,10 +38,12 @@ protected:
     void SetUp() override { startSession(MAKEOVER_CONTENT_DIR); }
     void TearDown() override { app_.reset(); }
 
-    // The game on the content at `contentRoot`, its outputs in a folder of this test's own.
-    void startSession(const std::string& contentRoot) {
+    // The game on the content at `contentRoot`, its outputs in a folder of this test's own;
+    // `callbacks` hear what the host shows.
+    void startSession(const std::string& contentRoot, HostCallbacks callbacks = {}) {
         GameSessionOptions options;
         options.contentRoot = contentRoot;
+        options.callbacks = std::move(callbacks);
         // One folder per test: ctest runs the cases in parallel processes.
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         options.outDir =
