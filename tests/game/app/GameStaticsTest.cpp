@@ -8,6 +8,7 @@
 
 #include "game/app/GameMain.h"
 #include "game/app/GameReset.h"
+#include "game/app/RoomTable.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mission/MacheLayer.h"
@@ -107,7 +108,8 @@ TEST_F(GameStaticsTest, EveryRegisteredStaticGoesBackToItsLaunchValue) {
 
 TEST_F(GameStaticsTest, SetRefusesValuesThatDoNotFit) {
     std::string error;
-    EXPECT_FALSE(gamestate::set("GameScene._houseIndex", 6, &error)) << "no such room";
+    EXPECT_FALSE(gamestate::set("GameScene._houseIndex", RoomTable::kRoomCount, &error))
+        << "no such room";
     EXPECT_FALSE(gamestate::set("GameOther._isShowGirl", true, &error)) << "a bool is no number";
     EXPECT_FALSE(gamestate::set("GameOther.machedata[0]", "x", &error));
     // A script's string may hold any bytes: refused with a message, never thrown.
