@@ -12,7 +12,6 @@
 #include "engine/particle/ParticleSystem.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
-#include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
 #include "game/state/GameStatic.h"
 
@@ -26,39 +25,9 @@ constexpr float kLiftTime = 0.2f;
 constexpr float kReturnTime = 0.3f;
 constexpr float kSnapTime = 0.2f;
 
-// The icon's picture for the few tools whose dragged look differs from the tray item.
-const char* iconPictureFor(const std::string& name) {
-    if (name == "shower1_mask") return "_shower1_mask.png";
-    if (name == "shijinbox1_mask") return "shijin1_mask.png";
-    if (name == "bitie2_pan_mask") return "_bitie_mask.png";
-    if (name == "pouch_4_mask") return "pouch4_mask.png";
-    if (name == "pouch4_mask") return "pouch_4_mask.png";
-    return nullptr;
-}
-
-Vec2 grabOffsetFor(const std::string& name, const Size& size) {
-    float w = size.width, h = size.height;
-    if (contains(name, "xiufuye_spa")) return {0.5f * w, -0.2f * h};
-    if (contains(name, "shower1_mask")) return {0.1f * w, -0.35f * h};
-    if (contains(name, "niezi2_mask") || contains(name, "browclipper4_mask"))
-        return {0.35f * w, -0.35f * w};
-    if (contains(name, "brush3_mask")) return {0.45f * h, -0.45f * h};
-    if (contains(name, "baoshi4_mask") || contains(name, "puffbox5_1mask")) return {0.f, 0.f};
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
-        contains(name, "blush_brush") || contains(name, "lipstick"))
-        return {0.35f * h, -0.45f * h};
-    return {0.5f * w, -0.5f * h};
-}
-
-float tiltFor(const std::string& name) {
-    if (name == "spone1_mask") return 30.f;
-    if (name == "niezi2_mask" || name == "browclipper4_mask") return 45.f;
-    if (name == "brush3_mask") return -45.f;
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
-        contains(name, "blush_brush") || contains(name, "lipstick") ||
-        contains(name, "mobang_shoes"))
-        return -30.f;
-    return 0.f;
+Vec2 grabOffset(const DropMediator::DragLook& look, const Size& size) {
+    return {look.grab.x * (look.grabXOfHeight ? size.height : size.width),
+            look.grab.y * (look.grabYOfWidth ? size.width : size.height)};
 }
 
 Vec2 designToWindow(const Vec2& offset) {
@@ -69,13 +38,15 @@ Vec2 designToWindow(const Vec2& offset) {
 
 DropMediator::~DropMediator() = default;
 
+DropMediator::DragLook DropMediator::dragLook(const std::string&) { return {}; }
+
 void DropMediator::onEnter() { GameMediator::onEnter(); }
 void DropMediator::onExit() { GameMediator::onExit(); }
 
 void DropMediator::onDropEndBegin() {
     Node* target = getDropTargetNode();
     if (!target) return;
-    if (target->getName() == "kuang_xguang_gongju") {
+    if (!dragLook(target->getName()).fliesHome) {
         onDropEndCallBack();
         return;
     }
@@ -123,15 +94,16 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     Vec2 start = node->convertToWorldSpaceAR(getPosition());
 
     const std::string& name = node->getName();
+    const DragLook look = dragLook(name);
     Sprite* icon = nullptr;
-    if (const char* picture = iconPictureFor(name)) {
-        icon = Sprite::create(picture);
-        if (name == "shijinbox1_mask" || name == "bitie2_pan_mask") node->setVisible(true);
-        if (name == "bitie2_pan_mask" && node->getParent())
+    if (look.picture) {
+        icon = Sprite::create(look.picture);
+        if (look.itemStays) node->setVisible(true);
+        if (look.shadowStays && node->getParent())
             if (Node* shadow = node->getParent()->getChildByName("_" + name))
                 shadow->setVisible(true);
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        icon = (name == "naiping" || node->getUserString() == "frame")
+        icon = (look.copiesFrame || node->getUserString() == "frame")
                    ? GameOther::cloneSpriteFrame(sprite)
                    : GameOther::cloneSprite(sprite);
     }
@@ -146,8 +118,8 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     icon->setScale(GameOther::getWindowSmallScale());
     setDropIcon(icon);
 
-    _dropOffset = grabOffsetFor(name, icon->getContentSize());
-    float tilt = tiltFor(name);
+    _dropOffset = grabOffset(look, icon->getContentSize());
+    const float tilt = look.tilt;
     if (_isDropOver) {
         icon->runAction(Spawn::create(RotateTo::create(kLiftTime, tilt),
                                       ScaleTo::create(kLiftTime, icon->getScale() * 1.2f)));

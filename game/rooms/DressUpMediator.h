@@ -55,6 +55,9 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void onVirtualDropBegin(engine::Touch* touch) override;
+    // The shoe repair's wand is held tilted back; the other tools look as they lie.
+    DragLook dragLook(const std::string& name) override { return toolLook(name); }
+    static DragLook toolLook(const std::string& name);
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
     void onRun() override;

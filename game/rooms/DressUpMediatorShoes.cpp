@@ -143,6 +143,12 @@ void DressUpMediator::showMofabang() {
                       bezierTo(kFlightTime, {320.f, 750.f}, {600.f, 450.f}, {703.5f, 214.f})));
 }
 
+DropMediator::DragLook DressUpMediator::toolLook(const std::string& name) {
+    DragLook look;
+    if (name == kWand) look.tilt = -30.f;
+    return look;
+}
+
 // --- Touches -----------------------------------------------------------------------------
 
 std::optional<bool> DressUpMediator::shoesTouchBeforeMenu(Touch* touch) {

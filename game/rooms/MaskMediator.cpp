@@ -201,17 +201,18 @@ void MaskMediator::closeMagnifier() {
 // --- Drag dispatch ----------------------------------------------------------------------
 
 void MaskMediator::onVirtualDropBegin(Touch* touch) {
-    if (Node* target = getDropTargetNode()) dropBeginFor(target->getName(), touch);
+    Node* target = getDropTargetNode();
+    const Tool* tool = target ? toolNamed(target->getName()) : nullptr;
+    if (tool && tool->dropBegin) (this->*tool->dropBegin)(touch);
 }
 
 void MaskMediator::onVirtualDropMove(Touch* touch) { decodeGameEffect(touch); }
 
 void MaskMediator::onVirtualDropEnd(Touch* touch) {
     Node* target = getDropTargetNode();
-    const std::string name = target ? target->getName() : std::string();
-    dropEndFor(name, touch);
-    if (contains(name, "spone1_mask") || name == "brush1_mask" || name == "brush3_mask" ||
-        name == "shower1_mask")
+    const Tool* tool = target ? toolNamed(target->getName()) : nullptr;
+    if (tool && tool->dropEnd) (this->*tool->dropEnd)(touch);
+    if (tool && tool->facesAhead)
         if (GameMain* girl = GameMain::gameMainInstance) girl->Renwuzhengyan();
     DrawImageManager::getInstance()->onEndTouch();
 }
@@ -219,44 +220,17 @@ void MaskMediator::onVirtualDropEnd(Touch* touch) {
 void MaskMediator::decodeGameEffect(Touch* touch) {
     Node* target = getDropTargetNode();
     if (!target || !touch) return;
-    const std::string& name = target->getName();
-    if (contains(name, "kazi"))
-        toolsFuncXifu(touch);
-    else if (contains(name, "shijinbox1_mask"))
-        toolsFuncZhijin(touch);
-    else if (contains(name, "spone1_mask") || contains(name, "brush3_mask") ||
-             contains(name, "baoshi4_mask"))
-        toolsFuncMianmo(touch);
-    else if (contains(name, "shower1_mask"))
-        toolsFuncMianmopentou(touch);
-    else if (contains(name, "niezi2_mask"))
-        toolsFuncNiezi(touch);
-    else if (contains(name, "shoutao2_mask"))
-        toolsFuncShoutao(touch);
-    else if (name == "pouch4_mask" || name == "pouch_4_mask")
-        toolsFuncYanmo(touch);
-    else if (contains(name, "browclipper4_mask"))
-        decodeZaMei(tipOf(Tip::BrowTweezer, touch->getLocation()), getDropIcon());
-    else if (contains(name, "bitie2_pan_mask"))
-        toolsFuncBitie(touch);
-    else if (name == "brush5_mask")
-        toolsFuncQuebanFenpu(touch);
-    else if (name == "puffbox5_1mask")
-        toolsFuncDingxing(touch);
+    const Tool* tool = toolNamed(target->getName());
+    if (tool && tool->effect) (this->*tool->effect)(touch);
 }
 
 void MaskMediator::onVirtualEnd(Touch* touch, const std::string& name) {
     touchEndFunc(touch, name, -1);
 }
 
-void MaskMediator::touchEndFunc(Touch*, const std::string& name, int) {
-    if (name == "brush1_mask" || name == "brush3_mask" || name == "baoshi4_mask") {
-        DrawImageManager::getInstance()->onEndTouch();
-        if (GameMain* girl = GameMain::gameMainInstance) girl->Renwuzhengyan();
-        GameSoundManager::getInstance()->stopLoopEffect("mianmo.mp3");
-    } else if (contains(name, "eyeliner_pencil") || contains(name, "eyebrow_pencil")) {
-        DrawImageManager::getInstance()->onEndTouch();
-    }
+void MaskMediator::touchEndFunc(Touch* touch, const std::string& name, int) {
+    const Tool* tool = toolNamed(name);
+    if (tool && tool->tapped) (this->*tool->tapped)(touch);
 }
 
 void MaskMediator::onVirtualPage() { clearMainMo(); }
