@@ -15,6 +15,7 @@
 #include "game/app/GameMain.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/MenuLayer.h"
+#include "game/app/PrintScreen.h"
 #include "game/app/RoomTable.h"
 #include "game/app/StartScene.h"
 #include "game/mediators/GameOther.h"
@@ -193,6 +194,8 @@ void GameScene::setLoading(Node* parent, houseType house, float delay) {
         return;
     }
     selectHouseLastIndex = backIsEnterStreet ? -1 : static_cast<int>(_houseIndex);
+    // A photo of the room being left must not stay on top of the next one.
+    PrintScreen::closeWithRoom();
     GameScene* host = gameScene;
     host->schedule([host](float elapsed) { host->delayUpdate(elapsed); }, delay, "delayUpdate");
     _houseIndex = house;

@@ -52,6 +52,7 @@ void PrintScreen::onExit() {
     GameMediator::onExit();
     // Closed: the next photo button may make a new layer at once.
     if (current_ == this) current_ = nullptr;
+    if (closingWithRoom_) return;
     ADManager::showBanner();
     ADManager::showCBInterstial();
 }
@@ -117,6 +118,12 @@ bool PrintScreen::onTouchBegan(Touch* touch, Event*) {
         return true;
     }
     return false;
+}
+
+void PrintScreen::closeWithRoom() {
+    if (!current_) return;
+    current_->closingWithRoom_ = true;
+    current_->close();
 }
 
 void PrintScreen::close() {

@@ -19,6 +19,9 @@ public:
     static void open();
     // The photo layer that exists now, or null.
     static PrintScreen* current() { return current_; }
+    // The room the photo shows is being left: the layer goes with it, without the banner
+    // and the ad of a close (the next room asks for its own once it is built).
+    static void closeWithRoom();
     PrintScreen();
     ~PrintScreen() override;
 
@@ -36,4 +39,5 @@ private:
 
     static PrintScreen* current_;
     bool built_ = false;
+    bool closingWithRoom_ = false;
 };

@@ -29,6 +29,12 @@ namespace script {
 namespace {
 
 constexpr double kRoomDwellSeconds = 25.0;  // after this long in a room, head for the door
+// The run draws the scene as a window would, every few frames (the seed chooses how many,
+// without moving the monkey's own choices): drawing every frame would make a run many
+// times longer, and every few frames still reaches every picture, skeleton, clip and
+// particle system the rooms show.
+constexpr uint64_t kDrawEveryMin = 10;
+constexpr uint64_t kDrawEveryMax = 20;
 
 // A sanitizer report ends the process; before it goes, the played script is written (up to
 // and with the step that died) and the line that was running is named.
@@ -375,6 +381,8 @@ bool Monkey::run() {
                      "; replays with makeover-script.");
     play("seed " + std::to_string(options_.seed));
     play("launch");
+    play("draw " +
+         std::to_string(kDrawEveryMin + options_.seed % (kDrawEveryMax - kDrawEveryMin + 1)));
     size_t quarter = 1;
     while (failure_.empty() && runner_.getFrame() < endFrame) {
         chooseStep();

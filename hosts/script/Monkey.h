@@ -2,7 +2,8 @@
 // time. Each step is chosen from what is on screen (visible named nodes and pictures, list
 // cells, the current room's tools, the street's doors and the menu's back button, so the
 // run does not stay in one room) and played as a plain script command through the runner,
-// so the played script replays the run exactly. The invariants of MonkeyChecks are
+// so the played script replays the run exactly; it also draws the scene every few frames
+// (a `draw` line), as a window would. The invariants of MonkeyChecks are
 // checked after every frame; the first failure stops the run and names its line.
 #pragma once
 

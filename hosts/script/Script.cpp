@@ -11,6 +11,7 @@ namespace {
 
 // One command never runs longer than this: a typo of a few zeros must not hang a run.
 constexpr int64_t kMaxSeconds = 24 * 60 * 60;
+constexpr int64_t kMaxDrawInterval = 3600;  // a minute of frames
 
 struct Token {
     std::string text;
@@ -122,6 +123,7 @@ public:
             {"launch", K::Launch, &LineParser::parseBare},
             {"wait", K::Wait, &LineParser::parseWait},
             {"frames", K::Frames, &LineParser::parseFrames},
+            {"draw", K::Draw, &LineParser::parseDraw},
             {"down", K::Down, &LineParser::parseRaw},
             {"move", K::Move, &LineParser::parseRaw},
             {"up", K::Up, &LineParser::parseRaw},
@@ -274,6 +276,13 @@ private:
     bool parseFrames() {
         if (!takeCount("frame count", command_.frames)) return false;
         if (command_.frames > kMaxSeconds * 60) return fail("more frames than a day has");
+        return true;
+    }
+    bool parseDraw() {
+        if (!takeCount("frame interval", command_.frames)) return false;
+        if (command_.frames > kMaxDrawInterval)
+            return fail("a draw interval of more than " + std::to_string(kMaxDrawInterval) +
+                        " frames");
         return true;
     }
     bool parseRaw() {

@@ -29,6 +29,7 @@ struct Command {
         Launch,
         Wait,
         Frames,
+        Draw,
         Down,
         Move,
         Up,
@@ -57,7 +58,7 @@ struct Command {
 
     uint64_t seed = 0;
     double seconds = 0.0;  // wait, hold, drag
-    int64_t frames = 0;    // frames
+    int64_t frames = 0;    // frames; draw: the interval in frames (0: none)
     int finger = 0;        // down, move, up, cancel
     std::vector<ScriptPoint> points;
     engine::KeyCode key = engine::KeyCode::Back;

@@ -156,6 +156,7 @@ void ScriptRunner::advance(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         events_.setFrame(++frame_);
         game_.tick(kFrame);
+        if (drawEvery_ > 0 && frame_ % static_cast<uint64_t>(drawEvery_) == 0) drawFrame();
         if (frameObserver_) frameObserver_();
     }
 }
@@ -210,6 +211,9 @@ void ScriptRunner::execute(const Command& command) {
             break;
         case K::Frames:
             advance(command.frames);
+            break;
+        case K::Draw:
+            drawEvery_ = command.frames;
             break;
         case K::Down:
         case K::Move:
@@ -350,12 +354,16 @@ bool ScriptRunner::writeOutput(const Command& command, const std::string& name,
     return true;
 }
 
-engine::RefPtr<engine::Image> ScriptRunner::renderShot() {
+void ScriptRunner::drawFrame() {
     int width = static_cast<int>(options_.winSize.width);
     int height = static_cast<int>(options_.winSize.height);
     if (!renderer_) renderer_ = std::make_unique<engine::Renderer>(width, height);
     renderer_->clear(engine::Color4B{0, 0, 0, 255});
     if (engine::Node* root = game_.sceneRoot()) renderer_->drawTree(*root);
+}
+
+engine::RefPtr<engine::Image> ScriptRunner::renderShot() {
+    drawFrame();
     return engine::RefPtr<engine::Image>(renderer_->readPixels());
 }
 

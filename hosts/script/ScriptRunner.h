@@ -88,6 +88,8 @@ private:
     void touch(engine::TouchPhase phase, int finger, const engine::Vec2& location);
     void shot(const Command& command);
     void expectShot(const Command& command);
+    // The running scene drawn as a window would show it (what `draw N` does every N frames).
+    void drawFrame();
     engine::RefPtr<engine::Image> renderShot();
     bool writeOutput(const Command& command, const std::string& name, std::string_view bytes);
     void writeText(const Command& command, const std::string& text);
@@ -109,6 +111,7 @@ private:
     std::function<void()> frameObserver_;
     const Script* script_ = nullptr;
     uint64_t frame_ = 0;
+    int64_t drawEvery_ = 0;  // `draw N`: draw after every Nth frame; 0 draws only for shots
     int passed_ = 0;
     int failed_ = 0;
     int logSink_ = 0;

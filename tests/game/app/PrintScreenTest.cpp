@@ -237,6 +237,29 @@ TEST_F(PrintScreenFailureTest, AnUnwrittenPhotoIsReportedAsAFailure) {
     EXPECT_EQ(app().host().filesWritten().size(), 1u) << "kept in the album";
 }
 
+// The photo layer shows the room it was taken in: leaving that room, by the back key or
+// by any other switch (a tap beside the photo's buttons still reaches the room), takes the
+// layer down with it, and only the new room's ads follow.
+TEST_F(PrintScreenTest, LeavingTheRoomTakesThePhotoLayerDown) {
+    enter(HOUSE_SPA);
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "a switch");
+        switchTo(HOUSE_SPA);
+        ASSERT_NE(takePhoto(), nullptr);
+        app().clearRecords();
+        if (byKey)
+            app().backKey();
+        else
+            GameScene::setLoading(GameScene::gameScene, HOUSE_STREET, 0.f);
+        EXPECT_EQ(PrintScreen::current(), nullptr);
+        app().advance(1.5f);
+        EXPECT_EQ(GameScene::_houseIndex, HOUSE_STREET);
+        for (Node* child : app().scene()->getChildren())
+            EXPECT_EQ(dynamic_cast<PrintScreen*>(child), nullptr) << "the photo outlived its room";
+        EXPECT_EQ(calls("showChartBoostJNI"), 1) << "the street's own, once";
+    }
+}
+
 TEST_F(PrintScreenTest, ATapOutsideThePhotoButtonsReachesTheRoom) {
     enter(HOUSE_SPA);
     PrintScreen* photo = takePhoto();

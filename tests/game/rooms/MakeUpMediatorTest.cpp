@@ -145,6 +145,29 @@ TEST_F(MakeUpMediatorTest, APageChangeClosesThePanel) {
     EXPECT_FALSE(room()->getSidePanel()->isVisible());
 }
 
+// A swipe anywhere on the tray turns it, not only one that starts on a tool: from a gap
+// on the first page, and on page 8, whose only tools are two thin lip brushes.
+TEST_F(MakeUpMediatorTest, ASwipeFromAGapInTheTrayTurnsIt) {
+    enterMakeup();
+    Node* page = room()->getToolBar()->getChildByName("page");
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        int from;
+        float dx;
+        int to;
+    };
+    for (const Case& c : {Case{0, -300.f, 1}, Case{7, -300.f, 8}, Case{7, 300.f, 6}}) {
+        SCOPED_TRACE(c.from);
+        page->stopAllActions();
+        page->setPositionX(-768.f * c.from);
+        const Vec2 gap{384.f - c.dx / 2.f, 12.f};
+        drag(gap, gap + Vec2{c.dx, 4.f}, 0.2f);
+        app().advance(0.5f);
+        EXPECT_EQ(room()->getCurrentPage(), c.to);
+        EXPECT_NEAR(page->getPositionX(), -768.f * c.to, 1.f);
+    }
+}
+
 TEST_F(MakeUpMediatorTest, PicksShowTheItemAndStoreItsIndexWithItemZeroTakingItOff) {
     enterMakeup();
     GameData* data = GameData::getInstance();

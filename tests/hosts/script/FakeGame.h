@@ -22,6 +22,15 @@ public:
     std::string getPictureName() const override { return picture; }
 };
 
+// Counts the times a renderer draws it.
+class DrawCounter : public engine::Node {
+public:
+    int* draws = nullptr;
+    void draw(engine::Renderer&, const engine::AffineTransform&, float) override {
+        if (draws) ++*draws;
+    }
+};
+
 class FakeHost : public engine::Layer {};
 class FakeRoom : public engine::Layer {};
 
@@ -30,6 +39,7 @@ public:
     bool batchListener = false;  // an all-at-once listener instead of the one-by-one one
     std::string heard;           // "b0@10,20 " per touch; "B2 " per batch of 2; "k " per key
     int banners = 0;
+    int draws = 0;  // how often the scene was drawn
     uint64_t launchedWith = 0;
     float firstRandom = 0.f;
     nlohmann::json state = {{"GameData.hairIndex", 2},
@@ -65,6 +75,11 @@ public:
         picture->setScale(2.f);
         picture->autorelease();
         host->addChild(picture);
+        auto* counter = new DrawCounter();
+        counter->draws = &draws;
+        counter->setContentSize({10, 10});
+        counter->autorelease();
+        host->addChild(counter);
         auto* room = engine::createAutoreleased<FakeRoom>();
         host->addChild(room, 0, 1111);
         listen(host);

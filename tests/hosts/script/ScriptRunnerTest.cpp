@@ -62,6 +62,18 @@ protected:
     std::unique_ptr<ScriptRunner> runner_;
 };
 
+// `draw N` draws the scene after every Nth frame, as a window would, until `draw 0`.
+TEST_F(ScriptRunnerTest, DrawDrawsEveryNthFrameUntilTurnedOff) {
+    run("launch\nframes 3\n");
+    EXPECT_EQ(game_.draws, 0) << "nothing is drawn unless asked";
+    run("draw 3\nframes 9\n");
+    EXPECT_EQ(game_.draws, 3);
+    run("draw 1\nwait 0.1\n");
+    EXPECT_EQ(game_.draws, 9);
+    run("draw 0\nframes 10\n");
+    EXPECT_EQ(game_.draws, 9);
+}
+
 TEST_F(ScriptRunnerTest, LaunchSeedsBothGeneratorsTheSameWayEachTime) {
     run("seed 9\nlaunch\nframes 1\n");
     float first = game_.firstRandom;
