@@ -393,11 +393,15 @@ Node* ButtonMediator::decodeClickToJump() {
 }
 
 void ButtonMediator::onClickToJump(Node* node) {
+    hop(node, [this](Node*) { onClickToJumpCallBack(); });
+}
+
+void ButtonMediator::hop(Node* node, std::function<void(Node*)> landed) {
     if (!node) return;
     decodeYingZi(node, false);
     if (_canPlayJumpSound) GameSoundManager::getInstance()->playEffect("jump.mp3");
     node->runAction(Sequence::create(JumpTo::create(kHopTime, node->getPosition(), kHopHeight, 1),
-                                     CallFunc::create([this] { onClickToJumpCallBack(); })));
+                                     CallFuncN::create(std::move(landed))));
 }
 
 void ButtonMediator::onClickToJumpCallBack() {

@@ -8,6 +8,7 @@
 // RoomHooks, the interface through which the host, the menu and this base reach the room.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/input/Touch.h"
@@ -64,6 +65,9 @@ public:
     // The item nearest the click target in its group, or null.
     engine::Node* decodeClickToJump();
     void onClickToJump(engine::Node* node);
+    // The hop of a tray item on a tap (0.6 s, 10 high, with the jump sound while the press
+    // may play it): its shadow hides, and `landed` runs on the item when it is down.
+    void hop(engine::Node* node, std::function<void(engine::Node*)> landed);
     void onClickToJumpCallBack();
 
     // Tray pages.

@@ -37,8 +37,6 @@ namespace {
 constexpr float kMoveJudgeDistance = 50.f;
 constexpr float kTapDistance = 20.f;
 constexpr float kTeaserDelay = 0.02f;
-constexpr float kHopTime = 0.6f;
-constexpr float kHopHeight = 10.f;
 // More items than this get the end-to-start slide that shows the list goes on.
 constexpr int kTeaserMinItems = 5;
 
@@ -341,11 +339,7 @@ void MakeUpMediator::releaseFromBox(Node* box, const std::string& name) {
     }
     // The hop does not end the press (the base's hop would clear whatever is pressed then).
     if (brush->getNumberOfRunningActions() > 0) return;
-    decodeYingZi(brush, false);
-    if (_canPlayJumpSound) GameSoundManager::getInstance()->playEffect("jump.mp3");
-    brush->runAction(
-        Sequence::create(JumpTo::create(kHopTime, brush->getPosition(), kHopHeight, 1),
-                         CallFuncN::create([this](Node* n) { decodeYingZi(n, true); })));
+    hop(brush, [this](Node* n) { decodeYingZi(n, true); });
 }
 
 void MakeUpMediator::onVirtualEnd(Touch* touch, const std::string& name) {
