@@ -17,6 +17,43 @@
 
 class ButtonMediator : public DropMediator, public RoomHooks {
 public:
+    // How a tray item takes part in the room's gestures. The room's own table says, by the
+    // item's name; without an entry an item is an ordinary tool: a press picks it and arms
+    // the hold timer, a hold or an upward pull drags it, a tap makes it hop, and its shadow
+    // stays hidden until it is back.
+    struct TrayRole {
+        enum class Press {
+            Pick,       // picked, with the hold timer
+            Bottle,     // picked without the hold timer; a tap hops the nearest other item
+            Box,        // turns white and is picked without the hold timer
+            Flash,      // turns white and is not picked; a tap hops the nearest other item
+            Refused,    // the press is not the room's
+            Ignored,    // the press goes on to the items below it
+            PicksOther  // picks `other`, a child of the item's group, with the hold timer
+        };
+        Press press = Press::Pick;
+        const char* other = nullptr;
+        // Never pulled out into a drag.
+        bool staysInTray = false;
+        // A slide that began on it does not scroll the tray.
+        bool holdsTray = false;
+        // Its shadow shows again (white) as soon as the press ends.
+        bool shadowShows = false;
+        // It has no shadow; its shadow is its own child rather than a sibling.
+        bool noShadow = false;
+        bool shadowIsChild = false;
+        // A press while the room takes no drags picks it instead of only flashing it.
+        bool flashPicks = false;
+        // A tap also hops this sibling (and reports no tap to the room).
+        const char* hopsWith = nullptr;
+        // A group of the free layout that takes no presses.
+        bool ignoredGroup = false;
+    };
+    // The role of the item (or free-layout group) named `name`: the room's own table.
+    virtual TrayRole trayRole(const std::string& name);
+    // The desk under the tray that a press beside every item takes, or null.
+    virtual const char* trayDeskName() { return nullptr; }
+
     static ButtonMediator* create() { return engine::createAutoreleased<ButtonMediator>(); }
     ~ButtonMediator() override;
 

@@ -58,6 +58,9 @@ public:
     // The shoe repair's wand is held tilted back; the other tools look as they lie.
     DragLook dragLook(const std::string& name) override { return toolLook(name); }
     static DragLook toolLook(const std::string& name);
+    // The crown box opens its list and shows its shadow again when let go.
+    TrayRole trayRole(const std::string& name) override { return boxRole(name); }
+    static TrayRole boxRole(const std::string& name);
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
     void onRun() override;

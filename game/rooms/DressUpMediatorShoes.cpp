@@ -21,6 +21,7 @@
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/rooms/DressUpMediator.h"
@@ -147,6 +148,15 @@ DropMediator::DragLook DressUpMediator::toolLook(const std::string& name) {
     DragLook look;
     if (name == kWand) look.tilt = -30.f;
     return look;
+}
+
+ButtonMediator::TrayRole DressUpMediator::boxRole(const std::string& name) {
+    TrayRole role;
+    if (contains(name, "wangguanbox_wanghou_dressup")) {
+        role.press = TrayRole::Press::Box;
+        role.shadowShows = true;
+    }
+    return role;
 }
 
 // --- Touches -----------------------------------------------------------------------------

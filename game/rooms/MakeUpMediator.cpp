@@ -342,6 +342,42 @@ void MakeUpMediator::releaseFromBox(Node* box, const std::string& name) {
     hop(brush, [this](Node* n) { decodeYingZi(n, true); });
 }
 
+ButtonMediator::TrayRole MakeUpMediator::boxRole(const std::string& name) {
+    using Press = TrayRole::Press;
+    struct Row {
+        const char* name;
+        bool whole;
+        TrayRole role;
+    };
+    // The holders a brush hops out of, the boxes that open a list, the pencils' bottles (held
+    // and released, never pulled out); each shows its shadow again when let go.
+    static const Row kRows[] = {
+        {"eye_shadow_box",
+         false,
+         {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"browbrushtong",
+         false,
+         {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"blush_box", false, {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"eyebox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true, .flashPicks = true}},
+        {"earringbox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"necklacebox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"hairbox_makeup", false, {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"eyeliner_bottle", false, {.staysInTray = true, .shadowShows = true}},
+        {"eye_box", false, {.staysInTray = true}},
+        // The desk under the tray takes the presses beside every tool.
+        {"zhuomian_mask", true, {.staysInTray = true, .noShadow = true}},
+    };
+    const Row* row = firstMatch(kRows, name);
+    return row ? row->role : TrayRole{};
+}
+
 void MakeUpMediator::onVirtualEnd(Touch* touch, const std::string& name) {
     touchEndFunc(touch, name);
 }

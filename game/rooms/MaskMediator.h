@@ -34,6 +34,8 @@ public:
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
     DragLook dragLook(const std::string& name) override { return toolLook(name); }
+    TrayRole trayRole(const std::string& name) override;
+    const char* trayDeskName() override { return "zhuomian_mask"; }
     void onRun() override;
     void onVirtualEnd(engine::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
@@ -72,6 +74,7 @@ public:
         Step dropEnd = nullptr;
         bool facesAhead = false;
         Step tapped = nullptr;
+        TrayRole tray;
     };
     static const std::vector<Tool>& tools();
     // The row of the tool named `name`, or null.

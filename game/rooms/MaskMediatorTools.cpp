@@ -87,12 +87,15 @@ const std::vector<MaskMediator::Tool>& MaskMediator::tools() {
     using M = MaskMediator;
     // Grab offsets as fractions of the icon: of its width across and its height down, unless
     // a flag takes the other side.
+    constexpr TrayRole kBottle{.press = TrayRole::Press::Bottle, .staysInTray = true};
+    constexpr TrayRole kRefused{.press = TrayRole::Press::Refused};
     static const std::vector<Tool> kTools = {
         {.name = "kazi",
          .whole = false,
          .dropBegin = &M::beginClips,
          .effect = &M::toolsFuncXifu,
-         .dropEnd = &M::endClips},
+         .dropEnd = &M::endClips,
+         .tray = {.holdsTray = true}},
         {.name = "shijinbox1_mask",
          .whole = true,
          .look = {.picture = "shijin1_mask.png", .itemStays = true},
@@ -152,7 +155,8 @@ const std::vector<MaskMediator::Tool>& MaskMediator::tools() {
          .look = {.picture = "_bitie_mask.png", .itemStays = true, .shadowStays = true},
          .dropBegin = &M::beginStrip,
          .effect = &M::toolsFuncBitie,
-         .dropEnd = &M::endStrip},
+         .dropEnd = &M::endStrip,
+         .tray = {.shadowShows = true}},
         {.name = "brush5_mask",
          .whole = true,
          .dropBegin = &M::beginPowder,
@@ -164,9 +168,21 @@ const std::vector<MaskMediator::Tool>& MaskMediator::tools() {
          .look = {.grab = {0.f, 0.f}},
          .dropBegin = &M::beginSettingSpray,
          .effect = &M::toolsFuncDingxing,
-         .dropEnd = &M::endSettingSpray},
+         .dropEnd = &M::endSettingSpray,
+         .tray = {.hopsWith = "puffbox5_mask"}},
         // The brush of the first mask only ends its stroke and lets the girl look ahead.
         {.name = "brush1_mask", .whole = true, .facesAhead = true, .tapped = &M::tapMaskBrush},
+        // Tapped, not dragged: the bottles hop their neighbour; the boxes of the sponges,
+        // the eye mask and the puff stay where they are; the desk takes what no tool does.
+        {.name = "bottle1_mask", .whole = false, .tray = kBottle},
+        {.name = "qiedougao3_mask", .whole = false, .tray = kBottle},
+        {.name = "bottle3_mask", .whole = false, .tray = kBottle},
+        {.name = "bottle5_mask", .whole = false, .tray = kBottle},
+        {.name = "jingyou_spa", .whole = false, .tray = kBottle},
+        {.name = "sponebox1_mask", .whole = false, .tray = kRefused},
+        {.name = "pouch_pan4_mask", .whole = false, .tray = kRefused},
+        {.name = "puffbox5_mask", .whole = false, .tray = kRefused},
+        {.name = "zhuomian_mask", .whole = true, .tray = {.staysInTray = true, .noShadow = true}},
         {.name = "eyeliner_pencil", .whole = false, .tapped = &M::tapPencil},
         {.name = "eyebrow_pencil", .whole = false, .tapped = &M::tapPencil},
     };
@@ -175,6 +191,11 @@ const std::vector<MaskMediator::Tool>& MaskMediator::tools() {
 
 const MaskMediator::Tool* MaskMediator::toolNamed(const std::string& name) {
     return firstMatch(tools(), name);
+}
+
+ButtonMediator::TrayRole MaskMediator::trayRole(const std::string& name) {
+    const Tool* tool = toolNamed(name);
+    return tool ? tool->tray : TrayRole{};
 }
 
 DropMediator::DragLook MaskMediator::toolLook(const std::string& name) {

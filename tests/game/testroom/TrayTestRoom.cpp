@@ -83,3 +83,28 @@ DropMediator::DragLook TrayTestRoom::dragLook(const std::string& name) {
     if (name == "mobang_shoes") return DressUpMediator::toolLook(name);
     return MakeUpMediator::toolLook(name);
 }
+
+ButtonMediator::TrayRole TrayTestRoom::trayRole(const std::string& name) {
+    using Press = TrayRole::Press;
+    struct Row {
+        const char* name;
+        bool whole;
+        TrayRole role;
+    };
+    static const Row kRows[] = {
+        {"pingzi", true, {.press = Press::Flash, .staysInTray = true}},
+        {"yingzi", true, {.press = Press::Ignored}},
+        {"naiping", true, {.shadowIsChild = true}},
+        {"tuopan_yueqi", false, {.ignoredGroup = true}},
+        {"_muchai_xue_dongwu", false, {.press = Press::PicksOther, .other = "muchai_dongwu"}},
+        {"dahuoshi1_dongwu", false, {.press = Press::Refused}},
+        {"tuopan_dongwu", false, {.press = Press::Refused}},
+        {"naifen_dongwu", false, {.press = Press::Box}},
+        {"reshuihu_dongwu", false, {.press = Press::Box}},
+    };
+    if (const Row* row = firstMatch(kRows, name)) return row->role;
+    if (MaskMediator::toolNamed(name)) return MaskMediator::toolNamed(name)->tray;
+    const TrayRole dressUp = DressUpMediator::boxRole(name);
+    if (dressUp.press != Press::Pick) return dressUp;
+    return MakeUpMediator::boxRole(name);
+}
