@@ -63,35 +63,31 @@ void log(const char* format, ...) {
 void logWarning(const char* category, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = categorised(category, format, args);
+    emit(LogLevel::Warning, LogKind::General, categorised(category, format, args));
     va_end(args);
-    emit(LogLevel::Warning, LogKind::General, line);
 }
 
 void logWarningOnce(const char* category, const std::string& key, const char* format, ...) {
     if (!firstTime(category, key)) return;
     va_list args;
     va_start(args, format);
-    std::string line = categorised(category, format, args);
+    emit(LogLevel::Warning, LogKind::General, categorised(category, format, args));
     va_end(args);
-    emit(LogLevel::Warning, LogKind::General, line);
 }
 
 void logMissing(const char* category, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = categorised(category, format, args);
+    emit(LogLevel::Warning, LogKind::MissingContent, categorised(category, format, args));
     va_end(args);
-    emit(LogLevel::Warning, LogKind::MissingContent, line);
 }
 
 void logMissingOnce(const char* category, const std::string& key, const char* format, ...) {
     if (!firstTime(category, key)) return;
     va_list args;
     va_start(args, format);
-    std::string line = categorised(category, format, args);
+    emit(LogLevel::Warning, LogKind::MissingContent, categorised(category, format, args));
     va_end(args);
-    emit(LogLevel::Warning, LogKind::MissingContent, line);
 }
 
 void resetWarningsOnce() { state().warnedOnce.clear(); }

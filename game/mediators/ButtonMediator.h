@@ -13,6 +13,7 @@
 
 #include "engine/input/Touch.h"
 #include "game/mediators/DropMediator.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/RoomHooks.h"
 
 class ButtonMediator : public DropMediator, public RoomHooks {
@@ -49,6 +50,15 @@ public:
         // A group of the free layout that takes no presses.
         bool ignoredGroup = false;
     };
+    // A room's table row: the role of the items named `name` (whole, or a part of it).
+    struct TrayRow {
+        const char* name;
+        bool whole;
+        TrayRole role;
+    };
+    // The role of the first row of `rows` that matches `name`; the ordinary tool's otherwise.
+    template <class Rows>
+    static TrayRole roleIn(const Rows& rows, const std::string& name);
     // The role of the item (or free-layout group) named `name`: the room's own table.
     virtual TrayRole trayRole(const std::string& name);
     // The desk under the tray that a press beside every item takes, or null.
@@ -145,3 +155,10 @@ private:
     bool pageSearch(engine::Node* page, engine::Touch* touch);
     engine::Node* pageNode();
 };
+
+template <class Rows>
+ButtonMediator::TrayRole ButtonMediator::roleIn(const Rows& rows, const std::string& name) {
+    for (const TrayRow& row : rows)
+        if (nameMatches(name, row.name, row.whole)) return row.role;
+    return {};
+}

@@ -344,14 +344,9 @@ void MakeUpMediator::releaseFromBox(Node* box, const std::string& name) {
 
 ButtonMediator::TrayRole MakeUpMediator::boxRole(const std::string& name) {
     using Press = TrayRole::Press;
-    struct Row {
-        const char* name;
-        bool whole;
-        TrayRole role;
-    };
     // The holders a brush hops out of, the boxes that open a list, the pencils' bottles (held
     // and released, never pulled out); each shows its shadow again when let go.
-    static const Row kRows[] = {
+    static const TrayRow kRows[] = {
         {"eye_shadow_box",
          false,
          {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
@@ -374,8 +369,7 @@ ButtonMediator::TrayRole MakeUpMediator::boxRole(const std::string& name) {
         // The desk under the tray takes the presses beside every tool.
         {"zhuomian_mask", true, {.staysInTray = true, .noShadow = true}},
     };
-    const Row* row = firstMatch(kRows, name);
-    return row ? row->role : TrayRole{};
+    return roleIn(kRows, name);
 }
 
 void MakeUpMediator::onVirtualEnd(Touch* touch, const std::string& name) {

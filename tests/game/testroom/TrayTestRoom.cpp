@@ -86,12 +86,7 @@ DropMediator::DragLook TrayTestRoom::dragLook(const std::string& name) {
 
 ButtonMediator::TrayRole TrayTestRoom::trayRole(const std::string& name) {
     using Press = TrayRole::Press;
-    struct Row {
-        const char* name;
-        bool whole;
-        TrayRole role;
-    };
-    static const Row kRows[] = {
+    static const TrayRow kRows[] = {
         {"pingzi", true, {.press = Press::Flash, .staysInTray = true}},
         {"yingzi", true, {.press = Press::Ignored}},
         {"naiping", true, {.shadowIsChild = true}},
@@ -102,7 +97,8 @@ ButtonMediator::TrayRole TrayTestRoom::trayRole(const std::string& name) {
         {"naifen_dongwu", false, {.press = Press::Box}},
         {"reshuihu_dongwu", false, {.press = Press::Box}},
     };
-    if (const Row* row = firstMatch(kRows, name)) return row->role;
+    for (const TrayRow& row : kRows)
+        if (nameMatches(name, row.name, row.whole)) return row.role;
     if (MaskMediator::toolNamed(name)) return MaskMediator::toolNamed(name)->tray;
     const TrayRole dressUp = DressUpMediator::boxRole(name);
     if (dressUp.press != Press::Pick) return dressUp;
