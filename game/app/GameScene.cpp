@@ -109,6 +109,9 @@ void RoomHost::switchRoom(houseType house) {
     GameScene::setLoading(GameScene::gameScene, house, 0.f);
 }
 engine::Sprite* RoomHost::backButton() { return MenuLayer::leftMenuSprite; }
+void RoomHost::setBackButton(engine::Sprite* button) { MenuLayer::leftMenuSprite = button; }
+engine::Sprite* RoomHost::menuButton() { return MenuLayer::XMenuSprite; }
+float RoomHost::menuOffset() { return GameScene::menuOffY; }
 
 RoomHooks* GameScene::currentRoom() { return dynamic_cast<RoomHooks*>(getChildByTag(kTagRoom)); }
 
@@ -127,6 +130,8 @@ bool GameScene::offerTouchToMenu(Touch* touch) {
 void GameScene::closeMenu() {
     if (menuLayer) menuLayer->closeMenu();
 }
+
+Node* GameScene::menuLayerNode() { return menuLayer; }
 
 void GameScene::showMenuButtons(bool shown) {
     if (menuLayer) menuLayer->setButtonShow(shown);

@@ -49,6 +49,9 @@ public:
     bool offerTouchToMenu(engine::Touch* touch) override;
     void closeMenu() override;
     void showMenuButtons(bool shown) override;
+    engine::Node* menuLayerNode() override;
+    int streetDoor() override { return streetHouseSlot; }
+    void setStreetDoor(int slot) override { streetHouseSlot = slot; }
     RoomHooks* currentRoom() override;
     engine::Node* backdrop() override;
     engine::Node* effectLayer() override;

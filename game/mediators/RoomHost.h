@@ -37,8 +37,13 @@ public:
     // skipped, with one line, when no host is built.
     static void switchRoom(houseType house);
     // The menu's back button (the princess's request button on the street), which rooms
-    // repaint and move; null when the menu has none.
+    // repaint and move; null when the menu has none. The street sets its request button.
     static engine::Sprite* backButton();
+    static void setBackButton(engine::Sprite* button);
+    // The menu's own button (top left), which the request button mirrors; null when none.
+    static engine::Sprite* menuButton();
+    // How far the menu sits lower while the banner shows (GameScene::menuOffY).
+    static float menuOffset();
 
     // --- The menu ---------------------------------------------------------------------------
     // Offers a touch that begins to the menu, once: true when the menu used it (a button),
@@ -49,6 +54,11 @@ public:
     virtual void closeMenu() = 0;
     // Shows or hides the back (or request) button and the menu button.
     virtual void showMenuButtons(bool shown) = 0;
+    // The menu layer, where the street puts its request button and spell; null when none.
+    virtual engine::Node* menuLayerNode() = 0;
+    // The street's last tapped house, 0 to 4 (GameScene::streetHouseSlot).
+    virtual int streetDoor() = 0;
+    virtual void setStreetDoor(int slot) = 0;
 
     // --- The room and the layers around it --------------------------------------------------
     // The room on the host's tag-1111 child as the interface rooms implement, or null.
