@@ -33,7 +33,8 @@ endfunction()
 # makeover_scenario(NAME [SCRIPT FILE] [DRIVER TARGET] [ARGS ARG...]): the test
 # scenario.NAME runs the script (default: NAME.txt in the calling folder) through the
 # driver (default: makeover-script) with seed 7 and its outputs in the build folder's
-# NAME/. Golden screenshots are read beside the script (see docs/script.md).
+# NAME/, checking after every frame that the engine's change tracking is exact. Golden
+# screenshots are read beside the script (see docs/script.md).
 function(makeover_scenario name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCRIPT;DRIVER" "ARGS")
     if(NOT arg_SCRIPT)
@@ -43,7 +44,7 @@ function(makeover_scenario name)
         set(arg_DRIVER makeover-script)
     endif()
     add_test(NAME scenario.${name}
-        COMMAND ${arg_DRIVER} --seed 7 ${arg_ARGS} --out ${CMAKE_CURRENT_BINARY_DIR}/${name}
+        COMMAND ${arg_DRIVER} --seed 7 --check-changes ${arg_ARGS} --out ${CMAKE_CURRENT_BINARY_DIR}/${name}
                 ${arg_SCRIPT})
     makeover_test_environment(scenario.${name})
 endfunction()

@@ -4,11 +4,12 @@
 // peak memory over minutes of game time, a tour of title <-> street cycles beside the
 // title left idle for as long. Given another build of makeover-script (--baseline-script
 // PATH or MAKEOVER_BASELINE_SCRIPT, see scripts/bench-launch), the launch into the street
-// of both, in turns, and the ratio of their CPU times.
+// of both, in turns, back to back and after an idle pause, and the ratio of their CPU times.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/hosts/ChildRun.h"
@@ -144,9 +146,13 @@ double median(std::vector<double> values) {
 
 // Launch to the street by this build and by the baseline, one pair per iteration, the
 // order swapped every pair so neither always runs on a warmer cache. Each pair's ratio is
-// taken from runs made back to back, so a load spike moves few of them; the medians are
-// reported. Each program reads its own build's content root.
+// taken from runs made close together, so a load spike moves few of them; the medians are
+// reported. Each program reads its own build's content root. range(0) is the idle pause
+// before each launch, in seconds: 0 launches back to back (memory the previous launch
+// freed, huge pages among it, is still at hand), a few seconds is a launch as a player
+// makes it, after the kernel has moved on.
 void BM_Launch_VsBaseline(benchmark::State& state) {
+    const auto pause = std::chrono::seconds(state.range(0));
     hostbench::TourScript script = hostbench::launchToStreetScript();
     std::vector<std::string> ours = driverArgs("street", script);
     std::vector<std::string> theirs = ours;
@@ -159,6 +165,7 @@ void BM_Launch_VsBaseline(benchmark::State& state) {
         const bool oursFirst = ratios.size() % 2 == 0;
         for (int k = 0; k < 2; ++k) {
             const bool isOurs = (k == 0) == oursFirst;
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
             hostbench::ChildResult run =
                 hostbench::runChild(isOurs ? ours : theirs, console.string(), cpu);
             if (!run.started || run.exitCode != 0) {
@@ -185,8 +192,10 @@ void BM_Launch_VsBaseline(benchmark::State& state) {
     state.counters["baseline_faults"] = median(theirFaults);
     std::fprintf(
         stderr,
-        "launch to the street, median of %zu pairs: %.1f ms CPU, baseline %.1f ms, ratio %.3f\n",
-        ratios.size(), median(ourCpu), median(theirCpu), median(ratios));
+        "launch to the street after %lld s idle, median of %zu pairs: %.1f ms CPU, baseline "
+        "%.1f ms, ratio %.3f\n",
+        static_cast<long long>(pause.count()), ratios.size(), median(ourCpu), median(theirCpu),
+        median(ratios));
 }
 
 // Whole-process figures wander with the machine's load: several runs, medians kept.
@@ -244,11 +253,20 @@ int main(int argc, char** argv) {
                          baselineScript().c_str());
             return 1;
         }
-        // Twenty pairs, enough for the medians to settle on a loaded machine.
+        // Twenty pairs back to back, enough for the medians to settle on a loaded machine;
+        // ten after a pause of 3 s each (a minute of waiting).
         benchmark::RegisterBenchmark("BM_Launch_VsBaseline", BM_Launch_VsBaseline)
+            ->Arg(0)
+            ->ArgName("pause_s")
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
+        benchmark::RegisterBenchmark("BM_Launch_VsBaseline", BM_Launch_VsBaseline)
+            ->Arg(3)
+            ->ArgName("pause_s")
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(10);
         benchmark::AddCustomContext("baseline_script", baselineScript());
     }
     benchmark::AddCustomContext("loadavg_before", loadAverage());

@@ -1,6 +1,7 @@
 #include "bench/render/PixmanPeer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/render/Texture.h"
@@ -32,6 +33,43 @@ pixman_transform_t toPixmanTransform(const Affine& m) {
     t.matrix[1][1] = pixman_double_to_fixed(m.d);
     t.matrix[1][2] = pixman_double_to_fixed(m.ty);
     return t;
+}
+
+std::vector<Box> bandsOf(const Affine& toTexel, double u0, double v0, double u1, double v1,
+                         const Box& box, int bandRows) {
+    std::vector<Box> bands;
+    // Each composite call costs pixman a setup: an upright quad is one band, trimmed.
+    if (toTexel.b == 0 && toTexel.c == 0) bandRows = std::max(1, box.y1 - box.y0);
+    const Affine toTarget = toTexel.inverse();
+    struct P {
+        double x, y;
+    };
+    P corners[4];
+    const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {toTarget.a * us[i] + toTarget.c * vs[i] + toTarget.tx,
+                      toTarget.b * us[i] + toTarget.d * vs[i] + toTarget.ty};
+    for (int y = box.y0; y < box.y1; y += bandRows) {
+        const double ya = y, yb = std::min(y + bandRows, box.y1);
+        double lo = 1e30, hi = -1e30;
+        auto take = [&](double x) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        };
+        for (int i = 0; i < 4; ++i) {
+            const P& p = corners[i];
+            const P& q = corners[(i + 1) % 4];
+            if (p.y >= ya && p.y <= yb) take(p.x);
+            for (double edge : {ya, yb})
+                if ((p.y - edge) * (q.y - edge) < 0)
+                    take(p.x + (q.x - p.x) * (edge - p.y) / (q.y - p.y));
+        }
+        if (lo > hi) continue;
+        Box band{std::max(box.x0, static_cast<int>(std::floor(lo)) - 1), y,
+                 std::min(box.x1, static_cast<int>(std::ceil(hi)) + 1), static_cast<int>(yb)};
+        if (!band.empty()) bands.push_back(band);
+    }
+    return bands;
 }
 
 double differingShare(const uint32_t* ours, const uint32_t* theirs, size_t count, int tolerance) {

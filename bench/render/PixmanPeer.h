@@ -39,6 +39,25 @@ struct Affine {
 
 pixman_transform_t toPixmanTransform(const Affine& m);
 
+// Half-open pixel box, rows down.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// What a careful caller composites for a picture drawn through a transform: `box` (the
+// quad's bounds on the target) cut into bands of `bandRows` rows (an upright quad is one
+// band), each narrowed to the
+// columns where the texel rectangle [u0, u1) x [v0, v1) lands in it (`toTexel` maps target
+// pixels to texels), with a pixel to spare on each side for filtering; empty bands are
+// left out. pixman composites every pixel of the boxes it is given, so a turned quad's
+// bounds would cost it twice the quad.
+// Bands of 32 rows measured best for pixman's turned sprites (16 and 64 to 2000 tried):
+// each composite call has a setup of its own.
+constexpr int kBandRows = 32;
+std::vector<Box> bandsOf(const Affine& toTexel, double u0, double v0, double u1, double v1,
+                         const Box& box, int bandRows = kBandRows);
+
 // Share (0..1) of the pixels where any channel of ours (R low) and pixman's (B low) differ
 // by more than `tolerance`.
 double differingShare(const uint32_t* ours, const uint32_t* theirs, size_t count,

@@ -37,6 +37,9 @@ struct PixmanReplay::Step {
     uint32_t color = 0;  // Clear, a8r8g8b8
     float limit = 0.f;   // EndStencil
     bool inverted = false;
+    // Composite: the boxes to composite instead of the one above (the fair caller's bands),
+    // each with its source offset.
+    std::vector<std::array<int, 4>> bands;  // x, y, w, h; the source offset moves with x, y
 };
 
 namespace {
@@ -53,8 +56,8 @@ PixmanReplay::Box rowsDown(int x0, int wy0, int x1, int wy1, int height) {
 
 }  // namespace
 
-PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
-    : width_(list.width), height_(list.height) {
+PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear, Caller caller)
+    : width_(list.width), height_(list.height), fair_(caller == Caller::Fair) {
     target_.assign(static_cast<size_t>(width_) * height_, 0);
     dst_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, target_.data(), width_ * 4);
     const Affine flip{1, 0, 0, -1, 0, static_cast<double>(height_)};  // rows down -> world
@@ -174,7 +177,8 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
                 if (block.empty() || box.x0 >= box.x1 || box.y0 >= box.y1) continue;
                 s.kind = Step::Kind::Composite;
                 s.op = op.blend == engine::BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-                s.src = sourceImage(tex, block.x0, block.y0, block.x1, block.y1);
+                const Picture& picture = sourceImage(tex, block.x0, block.y0, block.x1, block.y1);
+                s.src = picture.image;
                 const engine::Color4B& c = op.color;
                 if ((c.r & c.g & c.b) == 255) {
                     // Opacity alone: a solid alpha mask.
@@ -232,11 +236,21 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
                     s.srcX = s.x;
                     s.srcY = s.y;
                 }
+                if (fair_) {
+                    // Opaque and untinted: a copy, which pixman would find itself only
+                    // for the untransformed ones.
+                    if (picture.opaque && !s.mask && !s.outFirst && !s.transformed &&
+                        s.op == PIXMAN_OP_OVER)
+                        s.op = PIXMAN_OP_SRC;
+                    trim(s, picture, m);
+                    if (s.w <= 0 || s.h <= 0) continue;
+                }
                 break;
             }
         }
         steps_.push_back(s);
     }
+    if (fair_) skipCoveredClear();
     layerBits_.resize(deepest);
     for (auto& bits : layerBits_) {
         bits.assign(target_.size(), 0);
@@ -248,14 +262,14 @@ PixmanReplay::PixmanReplay(const DrawList& list, bool bilinear)
 PixmanReplay::~PixmanReplay() {
     for (auto& region : stencils_) pixman_region32_fini(&region);
     for (auto* image : layers_) pixman_image_unref(image);
-    for (auto& [key, image] : pictures_) pixman_image_unref(image);
+    for (auto& [key, picture] : pictures_) pixman_image_unref(picture.image);
     for (auto& [key, image] : solids_) pixman_image_unref(image);
     for (auto& [key, mask] : opaqueMasks_) pixman_image_unref(mask.image);
     pixman_image_unref(dst_);
 }
 
-pixman_image_t* PixmanReplay::sourceImage(const engine::Texture& texture, int x0, int y0, int x1,
-                                          int y1) {
+const PixmanReplay::Picture& PixmanReplay::sourceImage(const engine::Texture& texture, int x0,
+                                                       int y0, int x1, int y1) {
     const auto key = std::make_pair(&texture, std::array<int, 4>{x0, y0, x1, y1});
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
     std::vector<uint32_t>& sheet = sheets_[&texture];
@@ -265,11 +279,71 @@ pixman_image_t* PixmanReplay::sourceImage(const engine::Texture& texture, int x0
         const uint32_t* from = texture.getPremultipliedPixels();
         for (size_t i = 0; i < sheet.size(); ++i) sheet[i] = swapRedBlue(from[i]);
     }
-    pixman_image_t* image =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, x1 - x0, y1 - y0,
-                                 sheet.data() + static_cast<size_t>(y0) * tw + x0, tw * 4);
-    pictures_[key] = image;
-    return image;
+    Picture picture;
+    // The block's opaque and non-transparent texels, found once like our row spans.
+    bool opaque = true;
+    Box content{x1 - x0, y1 - y0, 0, 0};
+    for (int y = y0; y < y1; ++y) {
+        const uint32_t* row = sheet.data() + static_cast<size_t>(y) * tw;
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t alpha = row[x] >> 24;
+            opaque = opaque && alpha == 255;
+            if (row[x] != 0) {
+                content.x0 = std::min(content.x0, x - x0);
+                content.y0 = std::min(content.y0, y - y0);
+                content.x1 = std::max(content.x1, x - x0 + 1);
+                content.y1 = std::max(content.y1, y - y0 + 1);
+            }
+        }
+    }
+    picture.opaque = fair_ && opaque;
+    picture.content = fair_ ? content : Box{0, 0, x1 - x0, y1 - y0};
+    picture.image =
+        pixman_image_create_bits(picture.opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, x1 - x0,
+                                 y1 - y0, sheet.data() + static_cast<size_t>(y0) * tw + x0, tw * 4);
+    return pictures_[key] = picture;
+}
+
+// The composite cut to where the picture's non-transparent texels land: a 1:1 one to the
+// box they cover, a transformed one (`toBlock` maps target pixels to block texels) to bands.
+void PixmanReplay::trim(Step& s, const Picture& picture, const Affine& toBlock) {
+    const Box& c = picture.content;
+    if (c.empty()) {
+        s.w = s.h = 0;
+        return;
+    }
+    if (s.repeat != PIXMAN_REPEAT_NONE) return;  // one texel: nothing to trim
+    if (!s.transformed) {
+        const int dx = s.srcX - s.x, dy = s.srcY - s.y;
+        const int x0 = std::max(s.x, c.x0 - dx), y0 = std::max(s.y, c.y0 - dy);
+        const int x1 = std::min(s.x + s.w, c.x1 - dx), y1 = std::min(s.y + s.h, c.y1 - dy);
+        s.srcX += x0 - s.x;
+        s.srcY += y0 - s.y;
+        s.x = x0;
+        s.y = y0;
+        s.w = x1 - x0;
+        s.h = y1 - y0;
+        return;
+    }
+    const std::vector<benchpixman::Box> bands = benchpixman::bandsOf(
+        toBlock, c.x0, c.y0, c.x1, c.y1, benchpixman::Box{s.x, s.y, s.x + s.w, s.y + s.h});
+    if (bands.empty()) {
+        s.w = s.h = 0;
+        return;
+    }
+    for (const benchpixman::Box& b : bands)
+        s.bands.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+}
+
+// Our renderer drops the clear when the first draw copies an opaque picture over the whole
+// target; so does a careful caller.
+void PixmanReplay::skipCoveredClear() {
+    if (steps_.size() < 2 || steps_[0].kind != Step::Kind::Clear) return;
+    const Step& first = steps_[1];
+    if (first.kind == Step::Kind::Composite && first.op == PIXMAN_OP_SRC && !first.transformed &&
+        first.repeat == PIXMAN_REPEAT_NONE && !first.mask && first.bands.empty() && first.x == 0 &&
+        first.y == 0 && first.w == width_ && first.h == height_)
+        steps_.erase(steps_.begin());
 }
 
 pixman_image_t* PixmanReplay::opaqueMask(int w, int h) {
@@ -333,6 +407,15 @@ void PixmanReplay::draw(std::vector<double>* opTimes) {
     pixman_image_set_clip_region32(dst_, nullptr);
 }
 
+// One box of a composite step; the source offset moves with the box.
+void PixmanReplay::composite(const Step& s, int x, int y, int w, int h) {
+    const int srcX = s.srcX + x - s.x, srcY = s.srcY + y - s.y;
+    if (s.outFirst)
+        pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.src, s.outMask, current_, srcX, srcY, x,
+                                 y, x, y, w, h);
+    pixman_image_composite32(s.op, s.src, s.mask, current_, srcX, srcY, x, y, x, y, w, h);
+}
+
 void PixmanReplay::run(const Step& s) {
     switch (s.kind) {
         case Step::Kind::Clear: {
@@ -355,11 +438,11 @@ void PixmanReplay::run(const Step& s) {
                 pixman_image_set_filter(s.src, s.filter, nullptr, 0);
                 pixman_image_set_repeat(s.src, s.repeat);
             }
-            if (s.outFirst)
-                pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.src, s.outMask, current_, s.srcX,
-                                         s.srcY, s.x, s.y, s.x, s.y, s.w, s.h);
-            pixman_image_composite32(s.op, s.src, s.mask, current_, s.srcX, s.srcY, s.x, s.y, s.x,
-                                     s.y, s.w, s.h);
+            if (s.bands.empty()) {
+                composite(s, s.x, s.y, s.w, s.h);
+            } else {
+                for (const auto& [x, y, w, h] : s.bands) composite(s, x, y, w, h);
+            }
             break;
         case Step::Kind::Clip:
             hasClip_ = s.hasClip;

@@ -1,8 +1,5 @@
-// The real game's frames on the greybox content, as a player sees them: the title, a
-// story page, the street with the carriage, and each room once it has landed. Each is
-// reached by running one of the game's scenario scripts (tests/scenarios) in process up
-// to the shot the scenario itself takes of that view, so the way there is the one the
-// scenario tests keep working; then the running scene's draw list is recorded.
+// The real game's frames on the greybox content: the draw list of each of the game's views
+// (GameViews.h) as the renderer is asked to draw it.
 #pragma once
 
 #include <optional>

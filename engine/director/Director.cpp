@@ -51,6 +51,7 @@ Director::Director()
     // Actions step before every other scheduled update.
     scheduler_->scheduleUpdate(actionManager_.get(), std::numeric_limits<int>::min(),
                                [this](float dt) { actionManager_->update(dt); });
+    notePictureChange();
 }
 
 Director::~Director() = default;
@@ -90,6 +91,7 @@ void Director::applyNextScene() {
     if (!nextScene_) return;
     RefPtr<Scene> old = std::move(runningScene_);
     runningScene_ = std::move(nextScene_);
+    notePictureChange();
     if (old) {
         if (old->isRunning()) old->onExit();
         old->cleanup();

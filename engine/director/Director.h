@@ -9,6 +9,7 @@
 // While the animation loop is stopped (app in the background) tick() does nothing.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -41,7 +42,10 @@ public:
     EventDispatcher& getEventDispatcher() { return *eventDispatcher_; }
 
     // Window size in pixels (default 768 x 1024). Set by the host before launch.
-    void setWinSize(const Size& size) { winSize_ = size; }
+    void setWinSize(const Size& size) {
+        if (size != winSize_) notePictureChange();
+        winSize_ = size;
+    }
     const Size& getWinSize() const { return winSize_; }
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
@@ -93,6 +97,17 @@ public:
 
     void setDrawHandler(std::function<void(Scene&)> handler) { drawHandler_ = std::move(handler); }
 
+    // Change tracking. Whatever changes what a scene draws says so through
+    // notePictureChange(): a node's geometry, z-order, children, visibility, opacity or
+    // colour, a sprite's picture or flips, a texture's texels, a clip, a skeleton's pose,
+    // live particles, a scene replacement. Changes outside the running scene count too, so
+    // the answer errs only towards "changed". A host that drew the running scene calls
+    // markPictureDrawn(); while isPictureChanged() stays false the picture it drew is the
+    // one a new draw would give, and it may skip both the draw and the present.
+    static void notePictureChange() { pictureChanged_.store(true, std::memory_order_relaxed); }
+    bool isPictureChanged() const { return pictureChanged_.load(std::memory_order_relaxed); }
+    void markPictureDrawn() { pictureChanged_.store(false, std::memory_order_relaxed); }
+
     void tick(float dt);
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Game time elapsed through tick() (scaled by the time scale), in seconds.
@@ -119,6 +134,9 @@ private:
     uint64_t totalFrames_ = 0;
     double totalTime_ = 0.0;
     std::function<void(Scene&)> drawHandler_;
+    // Static, so that nodes may note changes while no director exists (before the first,
+    // during teardown); a fresh director starts from "changed".
+    static inline std::atomic<bool> pictureChanged_{true};
     std::vector<std::pair<int, std::function<void(Scene*)>>> sceneObservers_;
     int nextObserverId_ = 1;
 

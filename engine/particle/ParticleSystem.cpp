@@ -87,6 +87,7 @@ bool ParticleSystem::initWithSettings(const ParticleSettings& settings) {
 }
 
 void ParticleSystem::setSettings(const ParticleSettings& settings) {
+    if (!particles_.empty()) Director::notePictureChange();
     settings_ = settings;
     settings_.totalParticles = std::clamp(settings.totalParticles, 0, kMaxTotalParticles);
     settings_.emissionRate = std::max(settings.emissionRate, 0.f);
@@ -99,12 +100,15 @@ void ParticleSystem::setSettings(const ParticleSettings& settings) {
 
 void ParticleSystem::setTotalParticles(int total) {
     settings_.totalParticles = std::clamp(total, 0, kMaxTotalParticles);
-    if (particles_.size() > static_cast<size_t>(settings_.totalParticles))
+    if (particles_.size() > static_cast<size_t>(settings_.totalParticles)) {
         particles_.resize(static_cast<size_t>(settings_.totalParticles));
+        Director::notePictureChange();
+    }
 }
 
 void ParticleSystem::setTexture(Texture* texture) {
     texture_ = texture;
+    if (!particles_.empty()) Director::notePictureChange();
     settings_.texture = texture ? texture->getName() : std::string();
 }
 
@@ -112,6 +116,7 @@ void ParticleSystem::setTexture(const std::string& file) {
     // The picture loader logs a missing file once; the particles then live unseen.
     texture_ = TextureCache::getInstance().addImage(file);
     settings_.texture = file;
+    if (!particles_.empty()) Director::notePictureChange();
 }
 
 Texture* ParticleSystem::getTexture() const { return texture_.get(); }
@@ -127,6 +132,7 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0.f;
     emitOwed_ = 0.0;
+    if (!particles_.empty()) Director::notePictureChange();
     particles_.clear();
 }
 
@@ -285,6 +291,8 @@ void ParticleSystem::update(float dt) {
         ++kept;
     }
     particles_.resize(kept);
+    // Live particles move, age and fade every frame; an empty system draws nothing.
+    if (oldCount > 0 || !particles_.empty()) Director::notePictureChange();
 
     if (!active_ && particles_.empty() && autoRemoveOnFinish_ && getParent()) {
         // Kept alive until the frame's pool drains, since the scheduler is still in our call.

@@ -68,14 +68,14 @@ public:
     float getEmissionRate() const { return settings_.emissionRate; }
     void setDuration(float seconds) { settings_.duration = seconds; }
     float getDuration() const { return settings_.duration; }
-    void setPositionType(ParticlePositionType type) { settings_.positionType = type; }
+    void setPositionType(ParticlePositionType type) { changeDrawn(settings_.positionType, type); }
     ParticlePositionType getPositionType() const { return settings_.positionType; }
     void setEmitterMode(ParticleEmitterMode mode) { settings_.emitterMode = mode; }
     ParticleEmitterMode getEmitterMode() const { return settings_.emitterMode; }
-    void setBlendMode(BlendMode blend) { settings_.blend = blend; }
+    void setBlendMode(BlendMode blend) { changeDrawn(settings_.blend, blend); }
     BlendMode getBlendMode() const { return settings_.blend; }
     void setBlendAdditive(bool additive) {
-        settings_.blend = additive ? BlendMode::Additive : BlendMode::Normal;
+        changeDrawn(settings_.blend, additive ? BlendMode::Additive : BlendMode::Normal);
     }
     bool isBlendAdditive() const { return settings_.blend == BlendMode::Additive; }
 

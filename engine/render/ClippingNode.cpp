@@ -20,6 +20,7 @@ void ClippingNode::setStencil(Node* stencil) {
     RefPtr<Node> old = std::move(stencil_);
     if (old && old->isRunning()) old->onExit();
     stencil_ = stencil;
+    Director::notePictureChange();
     if (stencil_ && isRunning() && !stencil_->isRunning()) stencil_->onEnter();
 }
 

@@ -18,9 +18,9 @@ public:
     // Retained; null draws the children unclipped.
     void setStencil(Node* stencil);
     Node* getStencil() const { return stencil_.get(); }
-    void setAlphaThreshold(float threshold) { alphaThreshold_ = threshold; }
+    void setAlphaThreshold(float threshold) { changeDrawn(alphaThreshold_, threshold); }
     float getAlphaThreshold() const { return alphaThreshold_; }
-    void setInverted(bool inverted) { inverted_ = inverted; }
+    void setInverted(bool inverted) { changeDrawn(inverted_, inverted); }
     bool isInverted() const { return inverted_; }
 
     // The stencil enters and leaves the running scene with the clipping node, so its own

@@ -14,10 +14,10 @@ public:
     bool init(const Rect& clippingRegion);
 
     // In the node's own space (origin bottom-left of its content rectangle).
-    void setClippingRegion(const Rect& region) { clippingRegion_ = region; }
+    void setClippingRegion(const Rect& region) { changeDrawn(clippingRegion_, region); }
     const Rect& getClippingRegion() const { return clippingRegion_; }
     // Off: the children are drawn unclipped.
-    void setClippingEnabled(bool enabled) { clippingEnabled_ = enabled; }
+    void setClippingEnabled(bool enabled) { changeDrawn(clippingEnabled_, enabled); }
     bool isClippingEnabled() const { return clippingEnabled_; }
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld,

@@ -1,8 +1,8 @@
 // The allocator of pixel buffers. Sizing a vector leaves trivial elements unset, so a
 // buffer a decoder or an upload is about to overwrite costs no zero-fill pass. Buffers of
 // 16 KiB and more come from PixelMemory: every page mapped in one call, where first writes
-// would take one page fault per 4 KiB (a third of a launch went into those faults), in
-// huge pages where the kernel offers them.
+// would take one page fault per 4 KiB (a third of a launch went into those faults), and
+// given back to the kernel when freed.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,12 @@
-// Memory for pixel buffers of 16 KiB and more, straight from the kernel with every page
-// mapped in one call (first writes would take one fault per 4 KiB) and in huge pages where
-// the kernel offers them. Only aligned 2 MiB blocks can be huge pages, and most pictures
-// are not a multiple of 2 MiB, so buffers up to half a chunk are laid end to end in shared
-// 16 MiB chunks: a picture shares huge pages with its neighbours instead of taking 4 KiB
-// pages or whole huge pages of its own. Larger buffers get a mapping of their own. A freed
-// buffer's pages go back to the kernel at once; a chunk's room is handed out again once
-// all its buffers are freed.
+// Memory for pixel buffers of 16 KiB and more. Each buffer is a mapping of its own, every
+// page of it mapped in one call (first writes would take one fault per 4 KiB, a third of a
+// launch), and unmapped when it is released, so a freed picture's memory goes back to the
+// kernel at once and no long-lived picture holds freed neighbours' pages.
+//
+// Huge pages are not asked for: a launch after a few seconds' pause spent most of its
+// time in the kernel clearing them, and a buffer freed inside a huge page kept it whole
+// until the kernel split it. Where mappings cannot be trimmed or populated (WebAssembly),
+// or when MAKEOVER_PIXEL_MEMORY_HEAP is defined, buffers come from the plain heap.
 #pragma once
 
 #include <cstddef>
@@ -13,19 +14,17 @@
 
 namespace engine::pixelmemory {
 
-constexpr size_t kChunkBytes = size_t{16} << 20;
-
 // A buffer of at least `bytes` bytes (contents unspecified), 4 KiB aligned; null when the
-// kernel refuses.
+// system refuses.
 void* acquire(size_t bytes);
 // Returns a buffer acquire(bytes) gave, with the same `bytes`.
 void release(void* buffer, size_t bytes);
 
-// What the chunks hold now, for tests: chunks mapped and buffers alive in them.
-struct ChunkCounts {
-    size_t chunks = 0;
+// Buffers acquired and not yet released, and the bytes they take (whole pages).
+struct Counts {
     size_t buffers = 0;
+    size_t bytes = 0;
 };
-ChunkCounts chunkCounts();
+Counts counts();
 
 }  // namespace engine::pixelmemory

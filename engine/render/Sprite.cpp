@@ -78,7 +78,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 }
 
 void Sprite::setTexture(Texture* texture) {
-    texture_ = texture;
+    showTexture(texture);
     frame_ = nullptr;
     pictureName_ = texture ? texture->getName() : std::string();
     if (texture)
@@ -95,18 +95,24 @@ void Sprite::setTexture(const std::string& file) {
 void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
-    rect_ = rect;
-    rectRotated_ = rotated;
-    frameOffset_ = Vec2{};
+    changeDrawn(rect_, rect);
+    changeDrawn(rectRotated_, rotated);
+    changeDrawn(frameOffset_, Vec2{});
     setContentSize(untrimmedSize);
+}
+
+void Sprite::showTexture(Texture* texture) {
+    if (texture_.get() == texture) return;
+    texture_ = texture;
+    Director::notePictureChange();
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     RefPtr<SpriteFrame> keep(frame);
-    texture_ = frame->getTexture();
+    showTexture(frame->getTexture());
     setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
-    frameOffset_ = frame->getOffset();
+    changeDrawn(frameOffset_, frame->getOffset());
     frame_ = frame;
     pictureName_ = frame->getName();
 }

@@ -47,8 +47,8 @@ public:
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedX(bool flipped) { changeDrawn(flippedX_, flipped); }
+    void setFlippedY(bool flipped) { changeDrawn(flippedY_, flipped); }
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
@@ -57,6 +57,8 @@ public:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override;
 
 protected:
+    void showTexture(Texture* texture);
+
     RefPtr<Texture> texture_;
     RefPtr<SpriteFrame> frame_;
     Rect rect_;  // texture pixels, origin top-left

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/director/Director.h"
 #include "engine/render/PictureDecoder.h"
 #include "engine/render/Premultiply.h"
 
@@ -76,8 +77,15 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
         for (int row = y0; row < y1; ++row) spanRow(row, x0, x1);
     opaque_ = !premultiplied_.empty() && translucent_ == 0;
     ++version_;
+    Director::notePictureChange();  // sprites may show these texels
     if (spansKept) spansVersion_ = version_;
     return true;
+}
+
+void Texture::setNearestSampling(bool nearest) {
+    if (nearest == nearestSampling_) return;
+    nearestSampling_ = nearest;
+    Director::notePictureChange();
 }
 
 const Texture::RowSpan* Texture::getRowSpans() const {
@@ -133,6 +141,7 @@ bool Texture::initWithFile(const std::string& name) {
     if (!decodePictureFile(name, storage, premultiplyRow)) return false;
     opaque_ = translucent_ == 0;
     ++version_;
+    Director::notePictureChange();  // sprites may show these texels
     return true;
 }
 
@@ -144,6 +153,7 @@ bool Texture::updateWithPremultiplied(const uint32_t* pixels, int width, int hei
     premultiplied_.assign(pixels, pixels + static_cast<size_t>(width) * height);
     countTranslucent();
     ++version_;
+    Director::notePictureChange();  // sprites may show these texels
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
     const RowSpan* getRowSpans() const;
     // Draw this texture with nearest sampling even where the renderer samples bilinearly
     // (pixel art, hit masks).
-    void setNearestSampling(bool nearest) { nearestSampling_ = nearest; }
+    void setNearestSampling(bool nearest);
     bool isNearestSampling() const { return nearestSampling_; }
     // Bumped by every update, so cached derived data can tell it is stale.
     uint64_t getVersion() const { return version_; }

@@ -40,17 +40,23 @@ Node::~Node() {
 
 // Geometry ----------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
+void Node::setPosition(const Vec2& position) { changeDrawn(position_, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { changeDrawn(anchorPoint_, anchor); }
+void Node::setContentSize(const Size& size) { changeDrawn(contentSize_, size); }
+void Node::setScale(float scale) {
+    changeDrawn(scaleX_, scale);
+    changeDrawn(scaleY_, scale);
+}
 void Node::setScale(float sx, float sy) {
     setScaleX(sx);
     setScaleY(sy);
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setScaleX(float sx) { changeDrawn(scaleX_, sx); }
+void Node::setScaleY(float sy) { changeDrawn(scaleY_, sy); }
+void Node::setRotation(float degrees) { changeDrawn(rotation_, degrees); }
+void Node::setVisible(bool visible) { changeDrawn(visible_, visible); }
+void Node::setOpacity(uint8_t opacity) { changeDrawn(opacity_, opacity); }
+void Node::setColor(const Color3B& color) { changeDrawn(color_, color); }
 
 uint8_t Node::getDisplayedOpacity() const {
     float opacity = opacity_;
@@ -137,6 +143,7 @@ void Node::insertChild(Node* child, int localZOrder, int tag, const std::string*
     }
     if (child == this) return;
     child->retain();
+    Director::notePictureChange();
     child->parent_ = this;
     child->tag_ = tag;
     if (name) child->name_ = *name;
@@ -177,6 +184,7 @@ Node* Node::getChildByName(const std::string& name) const {
 void Node::setLocalZOrder(int z) {
     if (z == localZOrder_) return;
     localZOrder_ = z;
+    Director::notePictureChange();
     if (parent_) parent_->childrenDirty_ = true;
 }
 
@@ -187,6 +195,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 void Node::detachChild(Node* child, bool cleanup) {
     // Keep the child alive through its exit and cleanup hooks.
     RefPtr<Node> keep(child);
+    Director::notePictureChange();
     if (running_) child->onExit();
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
+#include "engine/director/Director.h"
 #include "engine/time/Scheduler.h"
 
 namespace engine {
@@ -64,15 +65,15 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     // Own opacity times every ancestor's, as drawn.
     uint8_t getDisplayedOpacity() const;
 
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
 
     // Transforms --------------------------------------------------------------------
@@ -172,6 +173,14 @@ public:
     virtual std::string getPictureName() const { return {}; }
 
 protected:
+    // Sets a field that drawing reads. A change is noted only when the value differs, so a
+    // room that sets the same value every frame still counts as still.
+    template <typename T>
+    static void changeDrawn(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Director::notePictureChange();
+    }
     void sortChildrenIfNeeded() const;
     // Visits the children in z order around a draw of this node (used by visit()).
     void visitChildrenAround(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 
 namespace engine {
 
@@ -132,6 +133,7 @@ void Skeleton::setBonesToSetupPose() {
 
 void Skeleton::setSlotsToSetupPose() {
     for (Slot& slot : slots_) {
+        if (slot.color != slot.getData().color) Director::notePictureChange();
         slot.color = slot.getData().color;
         const Skin* from = nullptr;
         const RegionAttachment* attachment =
@@ -166,11 +168,18 @@ bool Skeleton::setAttachmentFromSkin(const std::string& slotName, const std::str
 // Parents come before their children in the bone list, so one pass suffices.
 void Skeleton::updateWorldTransform() {
     const AffineTransform flip = AffineTransform::scaling(flipX_ ? -1.f : 1.f, flipY_ ? -1.f : 1.f);
+    bool moved = false;
     for (Bone& bone : bones_) {
         const AffineTransform local = bone.getLocalTransform();
-        bone.setWorldTransform(bone.getParent() ? bone.getParent()->getWorldTransform() * local
-                                                : flip * local);
+        const AffineTransform world =
+            bone.getParent() ? bone.getParent()->getWorldTransform() * local : flip * local;
+        const AffineTransform& was = bone.getWorldTransform();
+        moved = moved || world.a != was.a || world.b != was.b || world.c != was.c ||
+                world.d != was.d || world.tx != was.tx || world.ty != was.ty;
+        bone.setWorldTransform(world);
     }
+    // Posed every frame while it plays; a pose that holds still is no change.
+    if (moved) Director::notePictureChange();
 }
 
 AffineTransform Skeleton::attachmentToBone(const RegionAttachment& attachment) {

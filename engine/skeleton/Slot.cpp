@@ -1,5 +1,6 @@
 #include "engine/skeleton/Slot.h"
 
+#include "engine/director/Director.h"
 #include "engine/skeleton/SkeletonData.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ const std::string& Slot::getAttachmentSkinName() const {
 }
 
 void Slot::setAttachment(const RegionAttachment* attachment, const Skin* fromSkin) {
+    if (attachment != attachment_) Director::notePictureChange();
     attachment_ = attachment;
     attachmentSkin_ = attachment ? fromSkin : nullptr;
 }

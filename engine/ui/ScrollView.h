@@ -77,7 +77,7 @@ public:
     // springs back; with it off the content stops at the limits.
     void setBounceable(bool bounce) { bounceable_ = bounce; }
     bool isBounceable() const { return bounceable_; }
-    void setClippingToBounds(bool clip) { clipping_ = clip; }
+    void setClippingToBounds(bool clip) { changeDrawn(clipping_, clip); }
     bool isClippingToBounds() const { return clipping_; }
     // A view with touches off claims no new touch and ignores the moves of one it holds.
     void setTouchEnabled(bool enabled);

@@ -124,9 +124,10 @@ void HostServices::install(HostFolders folders, HostCallbacks callbacks) {
         return path ? HostValue{*path} : HostValue{};
     });
 
-    auto multiTouch = [](bool on) {
-        return [on](const Args&) {
+    auto multiTouch = [this](bool on) {
+        return [this, on](const Args&) {
             engine::Director::getInstance().getEventDispatcher().setMultipleTouchEnabled(on);
+            if (callbacks_.multiTouch) callbacks_.multiTouch(on);
             return HostValue{};
         };
     };
@@ -139,6 +140,7 @@ std::optional<std::string> HostServices::nextPhotoPath() {
     std::string path = uniquePath(folders_.pictures, "makeover-photo-", ".png");
     if (path.empty()) return std::nullopt;
     photoPaths_.push_back(path);
+    if (callbacks_.photoPath) callbacks_.photoPath(path);
     return path;
 }
 

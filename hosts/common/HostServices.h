@@ -25,6 +25,10 @@ struct HostCallbacks {
     std::function<void(const std::string& path, const std::string& by)> fileWritten;
     // Saving or mailing failed: nothing was written; `reason` says why.
     std::function<void(const std::string& by, const std::string& reason)> fileFailed;
+    // The path handed to the game for its next photo.
+    std::function<void(const std::string& path)> photoPath;
+    // The game allows several fingers at once, or only one again.
+    std::function<void(bool enabled)> multiTouch;
 };
 
 class HostServices {

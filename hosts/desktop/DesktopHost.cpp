@@ -2,34 +2,81 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/AtomicFile.h"
-#include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/render/Image.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/Scene.h"
-#include "hosts/common/GameSession.h"
-#include "hosts/common/GameStateTable.h"
+#include "hosts/desktop/BannerStrip.h"
 #include "hosts/desktop/InputRecorder.h"
 #include "hosts/desktop/LeaveAlert.h"
 #include "hosts/desktop/MouseFingers.h"
 #include "hosts/desktop/OverlayPainter.h"
-#include "hosts/desktop/PhotoToast.h"
 #include "hosts/desktop/SyntheticInput.h"
-#include "hosts/desktop/TextPicture.h"
+#include "hosts/desktop/Toast.h"
 #include "hosts/desktop/WindowFit.h"
+#include "makeover/makeover.h"
 
 namespace fs = std::filesystem;
 using engine::Vec2;
 
 namespace {
+
+// SDL with the window, its renderer and the frame's texture: whichever of them exist are
+// torn down here, in reverse order, however the host ends.
+struct SdlWindow {
+    bool started = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    ~SdlWindow() {
+        if (texture) SDL_DestroyTexture(texture);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (started) SDL_Quit();
+    }
+};
+
+// The game, ended before SDL is (its sound plays through SDL2_mixer).
+struct GameHandle {
+    makeover_game id = 0;
+    ~GameHandle() {
+        if (id) makeover_destroy(id);
+    }
+};
+
+// The window texture's format that the window shows without converting, and the byte
+// order the game then draws in.
+struct TextureFormat {
+    Uint32 sdl = SDL_PIXELFORMAT_ARGB8888;
+    makeover_pixel_format pixels = MAKEOVER_PIXELS_BGRA8;
+    ByteOrder order = ByteOrder::Bgra;
+};
+
+TextureFormat formatFor(Uint32 windowFormat) {
+    switch (windowFormat) {
+        case SDL_PIXELFORMAT_ABGR8888:
+        case SDL_PIXELFORMAT_XBGR8888:
+            return {windowFormat, MAKEOVER_PIXELS_RGBA8, ByteOrder::Rgba};
+        case SDL_PIXELFORMAT_ARGB8888:
+        case SDL_PIXELFORMAT_XRGB8888:
+            return {windowFormat, MAKEOVER_PIXELS_BGRA8, ByteOrder::Bgra};
+        default:
+            return {};  // SDL converts; B, G, R, A is what most windows are
+    }
+}
+
+std::string stateJson(makeover_game game) {
+    const char* json = nullptr;
+    size_t length = 0;
+    if (makeover_dump_state(game, &json, &length) != MAKEOVER_OK) return "{}";
+    return std::string(json, length);
+}
 
 class Desktop {
 public:
@@ -37,36 +84,38 @@ public:
     int run();
 
 private:
+    bool createGame();
     bool openWindow();
     void handle(const SDL_Event& event);
     void handleAlert(const SDL_Event& event);
     void pushSynthetic();
     bool syntheticPending() const { return nextSynthetic_ < synthetic_.events.size(); }
     void pace(uint64_t& nextFrameAt, uint64_t ticksPerFrame) const;
-    void draw();
-    void paintOverlays(uint8_t* pixels);
-    void screenshot(const uint8_t* pixels);
+    // Draws and presents the frame when the game's picture or the host's overlays changed.
+    void present();
+    void paintOverlays(uint8_t* pixels, int stride);
+    void screenshot(const uint8_t* pixels, int stride);
     void emitTouch(engine::TouchPhase phase, int finger, const Vec2& point);
     // A window point (mouse coordinates, in window points) as a game point, y up, and as a
     // pixel of the game's picture, y down.
     Vec2 toGame(int windowX, int windowY) const;
     void toPicture(int windowX, int windowY, int* x, int* y) const;
-    void photoKept(const std::string& path, const std::string& by);
-    void photoFailed(const std::string& by, const std::string& why);
+    void photoKept(makeover_photo_target target, const std::string& path);
+    void photoFailed(makeover_photo_target target, const std::string& why);
+    void multiTouch(bool enabled);
     int pictureWidth() const { return static_cast<int>(options_.size.width); }
     int pictureHeight() const { return static_cast<int>(options_.size.height); }
+    makeover_callbacks callbacks();
 
     DesktopOptions options_;
-    std::unique_ptr<GameSession> session_;
+    SdlWindow sdl_;    // declared before the game, so it goes after it
+    GameHandle game_;  // the game, through the embedding API
     std::unique_ptr<InputRecorder> recorder_;
-    std::unique_ptr<engine::Renderer> picture_;
     SyntheticInput synthetic_;
     size_t nextSynthetic_ = 0;
     MouseFingers fingers_{
         [this](engine::TouchPhase p, int f, const Vec2& at) { emitTouch(p, f, at); }};
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frameTexture_ = nullptr;
+    TextureFormat format_;
     WindowFit fit_;
     uint64_t frame_ = 0;
     bool quit_ = false;
@@ -74,23 +123,102 @@ private:
     bool screenshotAsked_ = false;
     bool bannerVisible_ = false;
     bool bannerCallbackDue_ = false;
+    bool multiTouchHinted_ = false;
+    // Something of the host's own (an overlay, the window) changed since the last present.
+    bool overlaysChanged_ = true;
     int screenshots_ = 0;
-    // The host's overlays, and the picture they are painted into when the window's texture
-    // cannot be written directly (the game's, copied).
+    uint64_t framesPresented_ = 0;
     LeaveAlert alert_;
-    PhotoToast toast_;
-    TextPicture bannerText_;
-    std::vector<uint8_t> composed_;
+    Toast toast_;
+    BannerStrip banner_;
+    std::vector<uint8_t> composed_;  // only when the texture cannot be locked
 };
 
 void Desktop::emitTouch(engine::TouchPhase phase, int finger, const Vec2& point) {
-    session_->queueTouch(phase, finger, point);
-    if (recorder_) recorder_->touch(phase, finger, point);
+    // The mirrored finger may leave the picture: it stops at the edge.
+    Vec2 at{std::clamp(point.x, 0.f, options_.size.width),
+            std::clamp(point.y, 0.f, options_.size.height)};
+    static const makeover_touch_phase phases[] = {MAKEOVER_TOUCH_BEGAN, MAKEOVER_TOUCH_MOVED,
+                                                  MAKEOVER_TOUCH_ENDED, MAKEOVER_TOUCH_CANCELLED};
+    makeover_result result =
+        makeover_touch(game_.id, phases[static_cast<int>(phase)], finger, at.x, at.y);
+    if (result != MAKEOVER_OK) {
+        std::fprintf(stderr, "makeover: a touch was refused: %s\n", makeover_last_error());
+        return;
+    }
+    if (recorder_) recorder_->touch(phase, finger, at);
+}
+
+makeover_callbacks Desktop::callbacks() {
+    makeover_callbacks c;
+    makeover_callbacks_init(&c);
+    c.user_data = this;
+    c.log = [](void* user, makeover_log_level level, const char* line) {
+        // The console gets warnings; the game's info lines only when asked for.
+        if (static_cast<Desktop*>(user)->options_.verbose || level == MAKEOVER_LOG_WARNING)
+            std::fprintf(stderr, "%s\n", line);
+    };
+    c.banner = [](void* user, int32_t visible) {
+        Desktop* desktop = static_cast<Desktop*>(user);
+        // Without the stand-in no banner is ever on screen, so the game is not told of one.
+        if (!desktop->options_.banner) return;
+        if (visible && !desktop->bannerVisible_) desktop->bannerCallbackDue_ = true;
+        if (desktop->bannerVisible_ != (visible != 0)) desktop->overlaysChanged_ = true;
+        desktop->bannerVisible_ = visible != 0;
+    };
+    c.interstitial = [](void*, makeover_interstitial kind) {
+        std::fprintf(stderr, "makeover: interstitial ad (%s)\n",
+                     kind == MAKEOVER_INTERSTITIAL_ADMOB ? "admob" : "chartboost");
+    };
+    c.leave_alert = [](void* user) {
+        Desktop* desktop = static_cast<Desktop*>(user);
+        desktop->fingers_.cancel();
+        desktop->alert_.open(desktop->pictureWidth(), desktop->pictureHeight());
+        desktop->overlaysChanged_ = true;
+    };
+    c.quit = [](void* user) {
+        std::fprintf(stderr, "makeover: leaving the game\n");
+        static_cast<Desktop*>(user)->quit_ = true;
+    };
+    c.multi_touch = [](void* user, int32_t enabled) {
+        static_cast<Desktop*>(user)->multiTouch(enabled != 0);
+    };
+    c.photo_written = [](void* user, makeover_photo_target target, const char* path) {
+        static_cast<Desktop*>(user)->photoKept(target, path);
+    };
+    c.photo_failed = [](void* user, makeover_photo_target target, const char* why) {
+        static_cast<Desktop*>(user)->photoFailed(target, why);
+    };
+    return c;
+}
+
+bool Desktop::createGame() {
+    makeover_callbacks hostCalls = callbacks();
+    makeover_config config;
+    makeover_config_init(&config);
+    config.content_dir = options_.contentRoot.c_str();
+    config.data_dir = options_.dataDir.c_str();
+    config.width = pictureWidth();
+    config.height = pictureHeight();
+    config.seed = options_.seed;
+    config.sound = MAKEOVER_SOUND_SDL_MIXER;
+    config.callbacks = &hostCalls;
+    makeover_result result = makeover_create(&config, &game_.id);
+    if (result == MAKEOVER_ERROR_UNSUPPORTED) {
+        // No audio device: the game plays on, silent.
+        std::fprintf(stderr, "makeover: no sound: %s\n", makeover_last_error());
+        config.sound = MAKEOVER_SOUND_COMMANDS;
+        result = makeover_create(&config, &game_.id);
+    }
+    if (result != MAKEOVER_OK) {
+        std::fprintf(stderr, "makeover: cannot start the game: %s\n", makeover_last_error());
+        return false;
+    }
+    return true;
 }
 
 bool Desktop::openWindow() {
-    int width = static_cast<int>(options_.size.width),
-        height = static_cast<int>(options_.size.height);
+    int width = pictureWidth(), height = pictureHeight();
     SDL_DisplayMode mode;
     if (options_.windowWidth > 0) {
         width = options_.windowWidth;
@@ -98,35 +226,45 @@ bool Desktop::openWindow() {
     } else if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         fitWindowToScreen(options_.size, mode.w, mode.h, &width, &height);
     }
-    const std::string& title = engine::Director::getInstance().getView().title;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
+    makeover_status status;
+    makeover_status_init(&status);
+    makeover_get_status(game_.id, &status);
+    sdl_.window = SDL_CreateWindow(status.title ? status.title : "makeover", SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl_.window) {
         std::fprintf(stderr, "makeover: cannot open a window: %s\n", SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    sdl_.renderer = SDL_CreateRenderer(sdl_.window, -1, 0);
+    if (!sdl_.renderer) sdl_.renderer = SDL_CreateRenderer(sdl_.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl_.renderer) {
         std::fprintf(stderr, "makeover: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
-    frameTexture_ = SDL_CreateTexture(
-        renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-        static_cast<int>(options_.size.width), static_cast<int>(options_.size.height));
+    // The window's own format, so presenting copies the frame without converting it.
+    format_ = formatFor(SDL_GetWindowPixelFormat(sdl_.window));
+    sdl_.texture = SDL_CreateTexture(sdl_.renderer, format_.sdl, SDL_TEXTUREACCESS_STREAMING,
+                                     pictureWidth(), pictureHeight());
+    if (!sdl_.texture) {
+        std::fprintf(stderr, "makeover: cannot make the window's picture: %s\n", SDL_GetError());
+        return false;
+    }
+    // The picture is opaque: copied, never blended.
+    SDL_SetTextureBlendMode(sdl_.texture, SDL_BLENDMODE_NONE);
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
     fit_ = WindowFit::fit(options_.size, outW, outH);
-    bannerText_ = TextPicture::render("banner", 20);
-    return frameTexture_ != nullptr;
+    if (options_.banner) banner_.prepare(pictureWidth(), pictureHeight(), format_.order);
+    return true;
 }
 
 // The picture is placed in output pixels, which differ from window points on high-DPI
 // screens.
 Vec2 Desktop::toGame(int windowX, int windowY) const {
     int winW = 1, winH = 1, outW = 1, outH = 1;
-    SDL_GetWindowSize(window_, &winW, &winH);
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_GetWindowSize(sdl_.window, &winW, &winH);
+    SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
     return fit_.toGame(windowX * static_cast<float>(outW) / winW,
                        windowY * static_cast<float>(outH) / winH);
 }
@@ -144,20 +282,22 @@ void Desktop::handleAlert(const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
         toPicture(event.button.x, event.button.y, &x, &y);
         alert_.press(x, y);
+        overlaysChanged_ = true;
     } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
         toPicture(event.button.x, event.button.y, &x, &y);
         answer = alert_.release(x, y);
+        overlaysChanged_ = true;
     } else if (event.type == SDL_KEYUP) {
         SDL_Keycode key = event.key.keysym.sym;
         if (key == SDLK_RETURN || key == SDLK_KP_ENTER) answer = LeaveAlert::Answer::Leave;
         if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK)
             answer = LeaveAlert::Answer::Stay;
     }
-    if (answer == LeaveAlert::Answer::Leave) {
-        std::fprintf(stderr, "makeover: leaving the game\n");
-        quit_ = true;
-    }
-    if (answer != LeaveAlert::Answer::None) alert_.close();
+    if (answer == LeaveAlert::Answer::None) return;
+    // Leaving ends the game at the next step (the quit callback ends the loop).
+    makeover_answer_leave_alert(game_.id, answer == LeaveAlert::Answer::Leave ? 1 : 0);
+    alert_.close();
+    overlaysChanged_ = true;
 }
 
 void Desktop::handle(const SDL_Event& event) {
@@ -185,10 +325,11 @@ void Desktop::handle(const SDL_Event& event) {
         case SDL_KEYUP:
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                 event.key.keysym.sym == SDLK_AC_BACK) {
-                session_->queueBackKey();
+                makeover_back_key(game_.id);
                 if (recorder_) recorder_->backKey();
             } else if (event.key.keysym.sym == SDLK_F12) {
                 screenshotAsked_ = true;
+                overlaysChanged_ = true;
             }
             break;
         case SDL_WINDOWEVENT:
@@ -199,18 +340,22 @@ void Desktop::handle(const SDL_Event& event) {
                 !background_) {
                 fingers_.cancel();
                 background_ = true;
-                session_->enterBackground();
+                makeover_enter_background(game_.id);
                 if (recorder_) recorder_->background();
             } else if ((event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                         event.window.event == SDL_WINDOWEVENT_RESTORED) &&
                        background_) {
                 background_ = false;
-                session_->enterForeground();
+                makeover_enter_foreground(game_.id);
                 if (recorder_) recorder_->foreground();
+                overlaysChanged_ = true;
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 int outW = 0, outH = 0;
-                SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+                SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
                 fit_ = WindowFit::fit(options_.size, outW, outH);
+                overlaysChanged_ = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                overlaysChanged_ = true;  // the window lost what it showed
             }
             break;
         default:
@@ -263,54 +408,56 @@ void Desktop::pushSynthetic() {
     }
 }
 
-void Desktop::draw() {
-    picture_->clear(engine::Color4B{0, 0, 0, 255});
-    if (engine::Scene* scene = session_->scene()) picture_->drawTree(*scene);
-    // The picture is opaque, so its premultiplied pixels are straight RGBA as they are. It
-    // is copied once, into the window's texture when that is laid out like the picture,
-    // and the overlays are painted on the copy.
-    const int rowBytes = picture_->getWidth() * 4;
-    const size_t bytes = static_cast<size_t>(rowBytes) * picture_->getHeight();
+void Desktop::present() {
+    int32_t changed = 1;
+    makeover_picture_changed(game_.id, &changed);
+    // A toast fades frame by frame, and one more frame takes it away.
+    const bool toastShowing = toast_.isShowing();
+    if (!changed && !overlaysChanged_ && !toastShowing) return;
+    overlaysChanged_ = toastShowing;
+
+    // The game's picture is written into the window's texture in its byte order (one pass,
+    // no conversion by SDL); the overlays are painted over it there.
     void* locked = nullptr;
     int pitch = 0;
-    bool direct = SDL_LockTexture(frameTexture_, nullptr, &locked, &pitch) == 0;
-    if (direct && pitch != rowBytes) {
-        SDL_UnlockTexture(frameTexture_);
-        direct = false;
-    }
-    uint8_t* composed = static_cast<uint8_t*>(locked);
+    const bool direct = SDL_LockTexture(sdl_.texture, nullptr, &locked, &pitch) == 0;
+    uint8_t* pixels = static_cast<uint8_t*>(locked);
     if (!direct) {
-        composed_.resize(bytes);
-        composed = composed_.data();
+        pitch = pictureWidth() * 4;
+        composed_.resize(static_cast<size_t>(pitch) * pictureHeight());
+        pixels = composed_.data();
     }
-    std::memcpy(composed, picture_->getPixels(), bytes);
-    paintOverlays(composed);
-    toast_.tick();
-    if (screenshotAsked_) screenshot(composed);
+    if (makeover_draw_into(game_.id, format_.pixels, pixels, pitch, nullptr) != MAKEOVER_OK)
+        std::fprintf(stderr, "makeover: cannot draw: %s\n", makeover_last_error());
+    paintOverlays(pixels, pitch);
+    if (screenshotAsked_) screenshot(pixels, pitch);
     if (direct)
-        SDL_UnlockTexture(frameTexture_);
+        SDL_UnlockTexture(sdl_.texture);
     else
-        SDL_UpdateTexture(frameTexture_, nullptr, composed, rowBytes);
+        SDL_UpdateTexture(sdl_.texture, nullptr, pixels, pitch);
 
-    SDL_SetRenderDrawColor(renderer_, 24, 24, 24, 255);
-    SDL_RenderClear(renderer_);
+    // Only bars around the picture need a colour; a picture that fills the window covers it.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_.renderer, &outW, &outH);
+    if (fit_.x > 0 || fit_.y > 0 || fit_.width < outW || fit_.height < outH) {
+        SDL_SetRenderDrawColor(sdl_.renderer, 24, 24, 24, 255);
+        SDL_RenderClear(sdl_.renderer);
+    }
     SDL_Rect at{fit_.x, fit_.y, fit_.width, fit_.height};
-    SDL_RenderCopy(renderer_, frameTexture_, nullptr, &at);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, &at);
+    SDL_RenderPresent(sdl_.renderer);
+    ++framesPresented_;
 }
 
-void Desktop::paintOverlays(uint8_t* pixels) {
-    OverlayPainter painter(pixels, pictureWidth(), pictureHeight());
-    if (bannerVisible_) {
-        OverlayRect strip{0, 0, pictureWidth(), pictureHeight() * 120 / 1024};
-        painter.fill(strip, {60, 60, 60, 230});
-        painter.text(bannerText_, strip, {255, 255, 255, 255});
-    }
+void Desktop::paintOverlays(uint8_t* pixels, int stride) {
+    if (bannerVisible_) banner_.blit(pixels, stride);
+    if (!toast_.isShowing() && !alert_.isOpen()) return;
+    OverlayPainter painter(pixels, pictureWidth(), pictureHeight(), format_.order, stride);
     toast_.paint(painter);
     alert_.paint(painter);
 }
 
-void Desktop::screenshot(const uint8_t* pixels) {
+void Desktop::screenshot(const uint8_t* pixels, int stride) {
     screenshotAsked_ = false;
     fs::path folder = fs::path(options_.dataDir) / "Screenshots";
     std::error_code error;
@@ -320,7 +467,18 @@ void Desktop::screenshot(const uint8_t* pixels) {
     engine::Image* image = engine::Image::create(pictureWidth(), pictureHeight());
     std::string why = "cannot encode the picture";
     if (image) {
-        std::memcpy(image->getData(), pixels, image->getDataLen());
+        // What the window shows, overlays included, as straight RGBA.
+        uint8_t* to = image->getData();
+        for (int y = 0; y < pictureHeight(); ++y) {
+            const uint8_t* from = pixels + static_cast<size_t>(y) * stride;
+            for (int x = 0; x < pictureWidth(); ++x, from += 4, to += 4) {
+                const bool bgra = format_.order == ByteOrder::Bgra;
+                to[0] = from[bgra ? 2 : 0];
+                to[1] = from[1];
+                to[2] = from[bgra ? 0 : 2];
+                to[3] = from[3];
+            }
+        }
         std::vector<uint8_t> png = image->encodePng();
         if (!png.empty() && engine::writeFileAtomically(path, png.data(), png.size(), &why))
             why.clear();
@@ -331,18 +489,27 @@ void Desktop::screenshot(const uint8_t* pixels) {
         std::fprintf(stderr, "makeover: screenshot not saved: %s\n", why.c_str());
 }
 
-void Desktop::photoKept(const std::string& path, const std::string& by) {
-    bool mail = by == "sendEmailPrintScreen";
+void Desktop::photoKept(makeover_photo_target target, const std::string& path) {
+    bool mail = target == MAKEOVER_PHOTO_OUTBOX;
     const char* headline = mail ? "E-mail draft written to the outbox" : "Photo saved to the album";
     toast_.show(headline, path, false, pictureWidth());
     std::fprintf(stderr, "makeover: %s: %s\n", mail ? "e-mail draft written" : "photo saved",
                  path.c_str());
 }
 
-// The console line is the host's own warning; the toast says it in the window.
-void Desktop::photoFailed(const std::string& by, const std::string& why) {
-    bool mail = by == "sendEmailPrintScreen";
+// The console line is the library's own warning; the toast says it in the window.
+void Desktop::photoFailed(makeover_photo_target target, const std::string& why) {
+    bool mail = target == MAKEOVER_PHOTO_OUTBOX;
     toast_.show(mail ? "The e-mail was not written" : "The photo was not saved", why, true,
+                pictureWidth());
+}
+
+// A mouse has one finger; the first time the game takes two, the window says how.
+void Desktop::multiTouch(bool enabled) {
+    if (!enabled || multiTouchHinted_) return;
+    multiTouchHinted_ = true;
+    toast_.show("Two fingers: hold Ctrl as you press",
+                "the second finger mirrors the mouse about where you pressed", false,
                 pictureWidth());
 }
 
@@ -373,70 +540,19 @@ int Desktop::run() {
         std::fprintf(stderr, "makeover: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-
-    GameSessionOptions session;
-    session.contentRoot = options_.contentRoot;
-    session.outDir = options_.dataDir;
-    session.window = options_.size;
-    session.seed = options_.seed;
-    // The console gets warnings; the game's info lines only when asked for.
-    session.logToStderr = false;
-    session.keepRecords = false;
-    struct ConsoleLog {
-        int sink;
-        ~ConsoleLog() { engine::removeLogSink(sink); }
-    } console{engine::addLogSink(
-        [verbose = options_.verbose](engine::LogLevel level, const std::string& line) {
-            if (verbose || level == engine::LogLevel::Warning)
-                std::fprintf(stderr, "%s\n", line.c_str());
-        })};
-    auto audio = std::make_unique<engine::SdlAudioBackend>();
-    if (audio->open()) session.audio = std::move(audio);
-    session.callbacks.showAlert = [this] {
-        fingers_.cancel();
-        alert_.open(pictureWidth(), pictureHeight());
-    };
-    session.callbacks.fileWritten = [this](const std::string& path, const std::string& by) {
-        photoKept(path, by);
-    };
-    session.callbacks.fileFailed = [this](const std::string& by, const std::string& why) {
-        photoFailed(by, why);
-    };
-    session.callbacks.bannerVisible = [this](bool visible) {
-        // The banner manager reports the banner once it has been shown on screen.
-        if (visible && !bannerVisible_) bannerCallbackDue_ = true;
-        bannerVisible_ = visible;
-    };
-    session.callbacks.interstitial = [](const std::string& kind) {
-        std::fprintf(stderr, "makeover: interstitial ad (%s)\n", kind.c_str());
-    };
-    session_ = std::make_unique<GameSession>(std::move(session));
-    if (!session_->contentFound()) {
-        std::fprintf(stderr, "makeover: content folder not found: looked in %s\n",
-                     options_.contentRoot.c_str());
-        SDL_Quit();
-        return 1;
-    }
+    sdl_.started = true;
+    if (!createGame()) return 1;
     if (!options_.recordFile.empty()) {
         recorder_ =
             std::make_unique<InputRecorder>(options_.recordFile, options_.seed, options_.size);
-        recorder_->setStateSource([] { return gamestate::dump(); });
+        recorder_->setStateSource([this] { return nlohmann::json::parse(stateJson(game_.id)); });
         if (!recorder_->isOpen()) {
             std::fprintf(stderr, "makeover: cannot write %s\n", options_.recordFile.c_str());
-            SDL_Quit();
             return 1;
         }
+        recorder_->launch();
     }
-
-    session_->launch();
-    if (recorder_) recorder_->launch();
-    picture_ = std::make_unique<engine::Renderer>(static_cast<int>(options_.size.width),
-                                                  static_cast<int>(options_.size.height));
-    if (!openWindow()) {
-        session_.reset();
-        SDL_Quit();
-        return 1;
-    }
+    if (!openWindow()) return 1;
 
     const uint64_t ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
     uint64_t nextFrameAt = SDL_GetPerformanceCounter();
@@ -444,7 +560,7 @@ int Desktop::run() {
         if (recorder_) recorder_->setFrame(frame_);
         if (bannerCallbackDue_) {
             bannerCallbackDue_ = false;
-            session_->bannerShown();
+            makeover_banner_shown(game_.id);
             if (recorder_) recorder_->banner();
         }
         pushSynthetic();
@@ -460,14 +576,20 @@ int Desktop::run() {
         if (quit_) break;
 
         if (!background_) {
-            session_->frame();
-            draw();
+            if (makeover_step(game_.id, 1) != MAKEOVER_OK)
+                std::fprintf(stderr, "makeover: %s\n", makeover_last_error());
+            present();
+            toast_.tick();
         }
         ++frame_;
         if (options_.frameLimit && frame_ >= options_.frameLimit) break;
         pace(nextFrameAt, ticksPerFrame);
     }
-    nlohmann::json finalState = gamestate::dump();
+    if (options_.verbose)
+        std::fprintf(stderr, "makeover: %llu frames, %llu presented\n",
+                     static_cast<unsigned long long>(frame_),
+                     static_cast<unsigned long long>(framesPresented_));
+    nlohmann::json finalState = nlohmann::json::parse(stateJson(game_.id));
     // Outputs are checked: a recording or state dump that did not reach its file is an error.
     int exitCode = 0;
     if (recorder_ && !recorder_->finish(frame_, finalState)) {
@@ -481,12 +603,6 @@ int Desktop::run() {
         std::fprintf(stderr, "makeover: the state dump is not written: %s\n", error.c_str());
         exitCode = 1;
     }
-
-    session_.reset();
-    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
     return exitCode;
 }
 

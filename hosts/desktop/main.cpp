@@ -23,6 +23,7 @@ const char* kUsage =
     "  --frames N         stop after N frames\n"
     "  --dump-state FILE  write the game state as JSON on exit\n"
     "  --verbose          print the game's info lines too (default: warnings only)\n"
+    "  --banner           show a stand-in strip where the game wants its ad banner\n"
     "Mouse: one finger (Ctrl adds a mirrored second finger). Escape/Backspace: back\n"
     "(on the title it asks \"Leave the game?\": Enter leaves, Escape stays).\n"
     "F12: screenshot. Focus loss: the app goes to the background.\n";
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--verbose") {
             options.verbose = true;
+            continue;
+        }
+        if (arg == "--banner") {
+            options.banner = true;
             continue;
         }
         if (arg == "--realtime") {

@@ -27,7 +27,7 @@ bool parseSize(const std::string& s, engine::Size& out) {
 
 std::string driverUsage() {
     return "usage: makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH]\n"
-           "                       [--refresh-goldens] SCRIPT\n"
+           "                       [--refresh-goldens] [--check-changes] SCRIPT\n"
            "       makeover-script [options] --monkey SECONDS\n"
            "  Runs SCRIPT headless and writes events.jsonl, screenshots and dumps under --out.\n"
            "  --content DIR  content folder (default: the built-in greybox content)\n"
@@ -37,6 +37,8 @@ std::string driverUsage() {
            "  --size WxH     window size in pixels, 1 to 8192 each (default: 768x1024)\n"
            "  --refresh-goldens  write every `expect shot` golden that is missing or no longer\n"
            "                 matches from this run's screenshot, instead of failing\n"
+           "  --check-changes  after every frame, fail when the picture differs from the last\n"
+           "                 one drawn although the engine said nothing had changed\n"
            "  --monkey SECONDS  random play for SECONDS of game time (no SCRIPT), checking the\n"
            "                 game's invariants after every frame; the played script goes to\n"
            "                 OUT/monkey.txt and replays the run exactly\n"
@@ -58,6 +60,10 @@ DriverOptionsResult parseDriverOptions(const std::vector<std::string>& args) {
         }
         if (arg == "--refresh-goldens") {
             o.refreshGoldens = true;
+            continue;
+        }
+        if (arg == "--check-changes") {
+            o.checkChanges = true;
             continue;
         }
         if (arg.starts_with("--")) {

@@ -1,6 +1,6 @@
 // The command line of makeover-script:
 //   makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH] [--refresh-goldens]
-//                   SCRIPT
+//                   [--check-changes] SCRIPT
 //   makeover-script [--content DIR] [--out DIR] [--seed N] [--size WxH] --monkey SECONDS
 // Parsing never exits: a bad option gives an error text, and the caller prints it with
 // the usage and exits with code 2.
@@ -22,6 +22,7 @@ struct DriverOptions {
     engine::Size size{768.f, 1024.f};
     std::string script;
     bool refreshGoldens = false;  // `expect shot` rewrites goldens instead of failing
+    bool checkChanges = false;    // every frame checks the director's change tracking
     // Monkey mode: random play for this many seconds of game time instead of a SCRIPT; the
     // played script goes to <out>/monkey.txt.
     std::optional<double> monkeySeconds;

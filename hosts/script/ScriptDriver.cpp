@@ -137,6 +137,7 @@ int runScriptDriver(const std::vector<std::string>& args, const GameFactory& mak
     runnerOptions.winSize = options.size;
     runnerOptions.goldenDir = scriptFolder.string();
     runnerOptions.refreshGoldens = options.refreshGoldens;
+    runnerOptions.checkChanges = options.checkChanges;
     // Hosts read the clock for a default seed; the launch event records it for replays.
     runnerOptions.seed = options.seed.value_or(static_cast<uint64_t>(
         std::chrono::system_clock::now().time_since_epoch().count() & 0xffffffffffffULL));

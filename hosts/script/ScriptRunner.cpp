@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "hosts/script/ChangeCheck.h"
 #include "hosts/script/ShotComparison.h"
 
 namespace script {
@@ -59,6 +60,9 @@ ScriptRunner::ScriptRunner(ScriptGame& game, EventLog& events, RunnerOptions opt
                                                                                        scene) {
         events_.record("scene", {{"layer", sceneSubject(scene)}, {"scene", scene->getTypeName()}});
     });
+    if (options_.checkChanges)
+        changeCheck_ = std::make_unique<ChangeCheck>(static_cast<int>(options_.winSize.width),
+                                                     static_cast<int>(options_.winSize.height));
 }
 
 ScriptRunner::~ScriptRunner() {
@@ -148,7 +152,11 @@ std::optional<nlohmann::json> ScriptRunner::lookupState(const nlohmann::json& du
 void ScriptRunner::run(const Script& script) {
     script_ = &script;
     events_.setFrame(frame_);
-    for (const Command& command : script.commands) execute(command);
+    for (const Command& command : script.commands) {
+        executing_ = &command;
+        execute(command);
+    }
+    executing_ = nullptr;
     script_ = nullptr;
 }
 
@@ -156,6 +164,11 @@ void ScriptRunner::advance(int64_t frames) {
     for (int64_t i = 0; i < frames; ++i) {
         events_.setFrame(++frame_);
         game_.tick(kFrame);
+        if (changeCheck_) {
+            std::optional<std::string> fault = changeCheck_->afterFrame(game_.sceneRoot());
+            if (fault && executing_)
+                fail(*executing_, "frame " + std::to_string(frame_) + ": " + *fault);
+        }
         if (drawEvery_ > 0 && frame_ % static_cast<uint64_t>(drawEvery_) == 0) drawFrame();
         if (frameObserver_) frameObserver_();
     }

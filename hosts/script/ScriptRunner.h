@@ -39,7 +39,13 @@ struct RunnerOptions {
     uint64_t seed = 0;
     std::string goldenDir = ".";  // `expect shot` goldens are named relative to it
     bool refreshGoldens = false;  // rewrite goldens that are missing or no longer match
+    // After every frame, check that the director's "picture changed" answer is exact
+    // (ChangeCheck.h); a frame it calls unchanged that would draw differently fails the
+    // command that ran it.
+    bool checkChanges = false;
 };
+
+class ChangeCheck;
 
 class ScriptRunner {
 public:
@@ -107,6 +113,8 @@ private:
     std::ostream& diagnostics_;
     TreeDump treeDump_;
     std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<ChangeCheck> changeCheck_;
+    const Command* executing_ = nullptr;
     std::vector<std::function<void(nlohmann::json&)>> stateSources_;
     std::function<void()> frameObserver_;
     const Script* script_ = nullptr;

@@ -2,12 +2,13 @@
 # The room menu in the desktop host (SDL's dummy drivers, no display needed): synthetic
 # input takes a photo in the spa room that must land in the album folder as a PNG, then
 # switches the sound off and refreshes the room; the state on exit and the log say where
-# it ended.
+# it ended. The banner's stand-in is on, so the menu sits where the game puts it under a
+# banner.
 set -euo pipefail
 desktop=$1 input=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop" --seed 11 --window 768x1024 \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$desktop" --seed 11 --window 768x1024 --banner \
     --input "$input" --frames 1200 --out "$out/desktop" --dump-state "$out/state.json" 2>"$out/log.txt"
 
 fail() { echo "desktop-room-menu: $*"; exit 1; }

@@ -3,12 +3,13 @@
 # writes the mixed output (16-bit stereo at 44.1 kHz) to a file in real time. The run is
 # paced, so the file follows the game: the title's music must sound, the menu's sound
 # switch must silence everything, and switching it on again must bring the sound back.
+# The banner's stand-in is on, so the menu sits where the game puts it under a banner.
 set -euo pipefail
 desktop=$1 input=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/mix.raw" \
-    "$desktop" --seed 5 --window 768x1024 --input "$input" --realtime --out "$out/desktop" \
+    "$desktop" --seed 5 --window 768x1024 --banner --input "$input" --realtime --out "$out/desktop" \
     --dump-state "$out/state.json" 2>"$out/log.txt"
 
 fail() { echo "desktop-sound: $*"; cat "$out/log.txt"; exit 1; }

@@ -23,11 +23,10 @@ void expectIntact(const Buffer& b) {
     ASSERT_EQ(b.bytes[b.size - 1], b.tag);
 }
 
-// Buffers shared in chunks and on their own mappings, acquired and released in a mixed
-// order: none overlaps another that lives, each is page aligned and whole, and once all are
-// released no chunk holds a buffer and at most the one in use is left mapped.
-TEST(PixelMemoryTest, BuffersNeverOverlapAndChunksEmptyOnceReleased) {
-    const ChunkCounts before = chunkCounts();
+// Buffers of many sizes, acquired and released in a mixed order: none overlaps another
+// that lives, each is page aligned and whole, and once all are released none is counted.
+TEST(PixelMemoryTest, BuffersNeverOverlapAndAllGoBackOnceReleased) {
+    const Counts before = counts();
     uint32_t state = 99;
     auto next = [&state](uint32_t range) {
         state = state * 1103515245u + 12345u;
@@ -42,8 +41,8 @@ TEST(PixelMemoryTest, BuffersNeverOverlapAndChunksEmptyOnceReleased) {
             live.erase(live.begin() + static_cast<std::ptrdiff_t>(index));
             continue;
         }
-        // From one byte past a page to past half a chunk, so both kinds of buffer come up.
-        const size_t size = 4097 + next(static_cast<uint32_t>(kChunkBytes * 3 / 4));
+        // From one byte past a page to 12 MiB.
+        const size_t size = 4097 + next(12u << 20);
         auto* bytes = static_cast<uint8_t*>(acquire(size));
         ASSERT_NE(bytes, nullptr);
         ASSERT_EQ(reinterpret_cast<uintptr_t>(bytes) % 4096, 0u);
@@ -53,9 +52,9 @@ TEST(PixelMemoryTest, BuffersNeverOverlapAndChunksEmptyOnceReleased) {
     }
     for (const Buffer& b : live) expectIntact(b);
     for (const Buffer& b : live) release(b.bytes, b.size);
-    const ChunkCounts after = chunkCounts();
+    const Counts after = counts();
     EXPECT_EQ(after.buffers, before.buffers);
-    EXPECT_LE(after.chunks, before.chunks + 1);
+    EXPECT_EQ(after.bytes, before.bytes);
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ public:  // the table cases below set the folders up through the fixture
             {[this] { ++alerts; }, [this](bool v) { banner = v; }, nullptr, nullptr,
              [this](const std::string& by, const std::string& reason) {
                  failures.push_back(by + ": " + reason);
-             }});
+             },
+             nullptr, nullptr});
     }
     void TearDown() override {
         HostBridge::destroyInstance();

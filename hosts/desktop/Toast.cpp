@@ -1,4 +1,4 @@
-#include "hosts/desktop/PhotoToast.h"
+#include "hosts/desktop/Toast.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ TextPicture fitted(const std::string& text, int pixels, int width) {
 
 }  // namespace
 
-void PhotoToast::show(const std::string& headline, const std::string& detail, bool failure,
-                      int pictureWidth) {
+void Toast::show(const std::string& headline, const std::string& detail, bool failure,
+                 int pictureWidth) {
     headline_ = headline;
     failure_ = failure;
     framesLeft_ = kFrames;
@@ -27,7 +27,7 @@ void PhotoToast::show(const std::string& headline, const std::string& detail, bo
     detailText_ = fitted(detail, static_cast<int>(18 * unit), box_.width - margin);
 }
 
-void PhotoToast::paint(OverlayPainter& painter) const {
+void Toast::paint(OverlayPainter& painter) const {
     if (framesLeft_ <= 0) return;
     // Full strength, then the last half second fades.
     int alpha = std::min(255, framesLeft_ * 255 / 30);

@@ -1,6 +1,7 @@
-// A short message over the game's picture saying what became of a photo: where it was
-// saved or mailed, or that it failed and why. It shows for three seconds and fades out;
-// a new message replaces the one showing. Coordinates are picture pixels, y down.
+// A short message over the game's picture: what became of a photo (where it was saved or
+// mailed, or that it failed and why), or a hint the player needs now. It shows for three
+// seconds and fades out; a new message replaces the one showing. Coordinates are picture
+// pixels, y down.
 #pragma once
 
 #include <string>
@@ -8,7 +9,7 @@
 #include "hosts/desktop/OverlayPainter.h"
 #include "hosts/desktop/TextPicture.h"
 
-class PhotoToast {
+class Toast {
 public:
     static constexpr int kFrames = 180;
 
