@@ -42,7 +42,9 @@ RoomHooks* currentRoom() {
 }
 }  // namespace
 
-ButtonMediator::~ButtonMediator() = default;
+ButtonMediator::~ButtonMediator() {
+    if (forgetInstance_) forgetInstance_();
+}
 
 void ButtonMediator::onEnter() {
     _isPageChanged = false;
@@ -53,6 +55,7 @@ void ButtonMediator::onEnter() {
 }
 
 void ButtonMediator::onExit() {
+    if (forgetInstance_) forgetInstance_();
     engine::log("on32");
     DropMediator::onExit();
 }

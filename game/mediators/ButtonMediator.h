@@ -135,6 +135,18 @@ public:
     static constexpr int kPageSnapTag = 31;
 
 protected:
+    // Makes `instance`, the game's static that names the room shown (makeBagMediatorInstance,
+    // ...), this room; the base clears it when the room leaves the scene or is destroyed, so
+    // it never outlives the room.
+    template <class Room>
+    void showAs(Room*& instance) {
+        Room* self = static_cast<Room*>(this);
+        instance = self;
+        forgetInstance_ = [&instance, self] {
+            if (instance == self) instance = nullptr;
+        };
+    }
+
     bool _isTouchMoved = false;
     bool _isPageChanged = false;
     bool _canPlayJumpSound = false;
@@ -151,6 +163,7 @@ protected:
     int pageMaxNum = 0;
 
 private:
+    std::function<void()> forgetInstance_;
     bool freeLayoutSearch(engine::Touch* touch);
     bool pageSearch(engine::Node* page, engine::Touch* touch);
     engine::Node* pageNode();

@@ -33,9 +33,7 @@ constexpr const char* kBannerKey = "banner";
 
 DressUpMediator::DressUpMediator() { _faceRotationBase = GirlOutfit::kFaceRotationBase; }
 
-DressUpMediator::~DressUpMediator() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-}
+DressUpMediator::~DressUpMediator() = default;
 
 // --- Set-up -----------------------------------------------------------------------------
 
@@ -46,10 +44,7 @@ void DressUpMediator::onEnter() {
     ButtonMediator::onEnter();
 }
 
-void DressUpMediator::onExit() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-    ButtonMediator::onExit();
-}
+void DressUpMediator::onExit() { ButtonMediator::onExit(); }
 
 void DressUpMediator::onRun() {
     GameMain* girlLayer = GameMain::gameMainInstance;
@@ -75,7 +70,7 @@ void DressUpMediator::onRun() {
     _outfit.addBagHolder();
 
     _quyuNode = GameReaderManager::getNodeFromParent(_jiaziNode, "quyu_dressup");
-    dressupMediatorInstance = this;
+    showAs(dressupMediatorInstance);
 
     initListSpriteVector();
     initData();

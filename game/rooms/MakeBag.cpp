@@ -62,9 +62,7 @@ void showPicture(Sprite* sprite, const std::string& name) {
 }
 }  // namespace
 
-MakeBag::~MakeBag() {
-    if (makeBagMediatorInstance == this) makeBagMediatorInstance = nullptr;
-}
+MakeBag::~MakeBag() = default;
 
 // --- Construction and layout ------------------------------------------------------------
 
@@ -75,10 +73,8 @@ void MakeBag::onEnter() {
 }
 
 void MakeBag::onExit() {
-    if (makeBagMediatorInstance == this) {
-        makeBagMediatorInstance = nullptr;
-        _node = nullptr;  // the panel goes with the room's girl layer
-    }
+    // The panel goes with the room's girl layer; the base forgets the instance.
+    if (makeBagMediatorInstance == this) _node = nullptr;
     ButtonMediator::onExit();
 }
 
@@ -97,7 +93,7 @@ void MakeBag::onRun() {
                                                        "jiantou_tiaoseban_bag");
     if (!_buttonPanel) logMissing("BAG", "workshop: no button panel \"weidianji\"");
     if (!_colorArrow) logMissing("BAG", "workshop: no colour arrow \"jiantou_tiaoseban_bag\"");
-    makeBagMediatorInstance = this;
+    showAs(makeBagMediatorInstance);
 
     _bagColors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
 

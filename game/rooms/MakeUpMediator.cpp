@@ -82,9 +82,7 @@ ListType listType(int type) {
 }
 }  // namespace
 
-MakeUpMediator::~MakeUpMediator() {
-    if (makeupMediatorInstance == this) makeupMediatorInstance = nullptr;
-}
+MakeUpMediator::~MakeUpMediator() = default;
 
 // --- Set-up ---------------------------------------------------------------------------
 
@@ -96,7 +94,6 @@ void MakeUpMediator::onEnter() {
 
 void MakeUpMediator::onExit() {
     refresh();
-    if (makeupMediatorInstance == this) makeupMediatorInstance = nullptr;
     ButtonMediator::onExit();
 }
 
@@ -126,7 +123,7 @@ void MakeUpMediator::onRun() {
         _listArea = nullptr;
     }
 
-    makeupMediatorInstance = this;
+    showAs(makeupMediatorInstance);
     addJewel();
 }
 

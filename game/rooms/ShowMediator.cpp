@@ -62,9 +62,7 @@ Sprite* pulsingButton(const char* picture, const Vec2& at) {
 
 ShowMediator::ShowMediator() { _faceRotationBase = GirlOutfit::kFaceRotationBase; }
 
-ShowMediator::~ShowMediator() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-}
+ShowMediator::~ShowMediator() = default;
 
 // --- Set-up -----------------------------------------------------------------------------
 
@@ -73,17 +71,14 @@ void ShowMediator::onEnter() {
     ButtonMediator::onEnter();
 }
 
-void ShowMediator::onExit() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-    ButtonMediator::onExit();
-}
+void ShowMediator::onExit() { ButtonMediator::onExit(); }
 
 void ShowMediator::onRun() {
     initAnimation();
     initAnimationMan();
     _outfit.addBagHolder();
     addJewel();
-    dressupMediatorInstance = this;
+    showAs(dressupMediatorInstance);
 
     initButtons();
     // The photo layer hides the stage's buttons (this room) while it is open.
