@@ -16,9 +16,16 @@ std::string describe(const std::string& what, const std::string& path, int err) 
 
 // Permissions a plain create would give, since mkstemp makes the file private.
 mode_t defaultMode() {
+#if defined(__EMSCRIPTEN__)
+    // Emscripten's runtime starts with a umask of 0777, which would make every file
+    // unreadable in the browser's file system; nobody sets another there, so the usual
+    // 022 stands in for it.
+    return 0644;
+#else
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+#endif
 }
 }  // namespace
 

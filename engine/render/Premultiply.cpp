@@ -3,6 +3,8 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define ENGINE_PREMULTIPLY_AVX2 1
+#elif defined(__SSE2__)
+#include <emmintrin.h>  // WebAssembly SIMD behind the SSE2 intrinsics
 #endif
 
 namespace engine {

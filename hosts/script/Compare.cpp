@@ -1,8 +1,9 @@
 #include "hosts/script/Compare.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "hosts/script/ParseDecimal.h"
 
 namespace script {
 
@@ -38,10 +39,10 @@ std::optional<double> parseNumber(const std::string& text) {
     if (text.empty()) return std::nullopt;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (*begin == '+') ++begin;  // from_chars refuses a leading plus
+    if (*begin == '+') ++begin;  // parseDecimal refuses a leading plus
     double n = 0.0;
-    auto [ptr, ec] = std::from_chars(begin, end, n);
-    if (ec != std::errc() || ptr != end || !std::isfinite(n)) return std::nullopt;
+    if (!parseDecimal(std::string_view(begin, static_cast<size_t>(end - begin)), n))
+        return std::nullopt;
     return n;
 }
 

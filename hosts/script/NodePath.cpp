@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "engine/scene/Node.h"
+#include "hosts/script/ParseDecimal.h"
 
 namespace script {
 namespace {
 
-bool parseFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    const char* begin = s.data();
-    const char* end = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(begin, end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
-}
+bool parseFloat(const std::string& s, float& out) { return parseDecimal(s, out); }
 
 bool parseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
