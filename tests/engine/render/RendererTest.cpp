@@ -5,13 +5,30 @@
 #include "RenderTestSupport.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ClippingRectangleNode.h"
-#include "engine/render/LayerColor.h"
 #include "engine/render/Sprite.h"
 
 using namespace engine;
 using namespace engine::testing;
 
 namespace {
+
+// A node that fills its box with its colour, as a dimming overlay would: the fills the
+// renderer must weigh against the pictures around them.
+class FillNode : public Node {
+public:
+    static FillNode* create(const Color4B& color, float width, float height) {
+        FillNode* node = createAutoreleased<FillNode>();
+        node->setContentSize(Size{width, height});
+        node->setColor(Color3B{color.r, color.g, color.b});
+        node->setOpacity(color.a);
+        return node;
+    }
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override {
+        const Color3B& c = getColor();
+        renderer.fillRect(nodeToWorld, getContentSize(),
+                          Color4B{c.r, c.g, c.b, static_cast<uint8_t>(opacity + 0.5f)});
+    }
+};
 
 Color4B unpack(uint32_t p) {
     return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
@@ -644,7 +661,7 @@ TEST_F(RendererTest, SkippingHiddenDrawsKeepsEveryPixel) {
             const int kind = static_cast<int>(random() % 6);
             Node* node = nullptr;
             if (kind == 5) {
-                node = LayerColor::create(
+                node = FillNode::create(
                     Color4B{90, 200, 10, random() % 2 ? uint8_t{255} : uint8_t{120}},
                     10.f + 50.f * unit(random), 10.f + 40.f * unit(random));
             } else {
