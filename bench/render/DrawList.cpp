@@ -91,7 +91,10 @@ DrawList RecordingRenderer::take() {
 }
 
 void replay(const DrawList& list, Renderer& target) {
+    // As drawTree draws a tree: gathered, then drawn without what later opaque draws cover.
+    target.startGathering();
     for (const DrawOp& op : list.ops) replay(op, target);
+    target.drawGathered();
 }
 
 void replay(const DrawOp& op, Renderer& target) {

@@ -75,7 +75,9 @@ private:
     DrawList list_;
 };
 
-// The same calls, in order, on `target` (our renderer, or the reference one).
+// The same calls, in order, on `target` (our renderer, or the reference one): a whole list
+// as drawTree draws a tree, gathered and drawn without what later opaque draws cover; one
+// op as it comes.
 void replay(const DrawList& list, engine::Renderer& target);
 void replay(const DrawOp& op, engine::Renderer& target);
 

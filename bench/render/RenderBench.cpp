@@ -61,17 +61,18 @@ private:
     std::map<std::string, double> seconds_;
 };
 
-// The heavy frame takes 0.40 to 0.46 of the careful pixman caller's time; the check fails
-// past 0.8, about twice that, which the transformed spans before their prefetch (0.75 to
-// 0.87 of the plain caller) would trip and load does not. A frame takes 15 to 30 ms, so
-// the pairs run longer than the paint ticks do, for enough turns to find the best ones.
+// The heavy frame takes 0.40 to 0.59 of the careful pixman caller's time (pixman's turned
+// sprites move from run to run); the check fails past 0.8, which the transformed spans
+// before their prefetch (0.75 to 0.87 of the plain caller) would trip and load does not. A
+// frame takes 10 to 25 ms, so the pairs run longer than the paint ticks do, for enough
+// turns to find the best ones.
 constexpr double kFrameMargin = 0.8;
 constexpr double kFrameCheckMinTime = 1.0;
-// The real frames take 0.28 to 1.22 of the careful caller's time (1:1 opaque pictures copy
-// no faster than pixman's copy; the bag workshop is nearly all such copies); the check
-// fails past 1.6, a third above the worst, as their runs are short (a frame takes 0.1 to 2
-// ms) and a loaded machine moves them more. A renderer that lost its spans or its copies
-// would trip it.
+// The real frames take 0.27 to 1.13 of the careful caller's time (1:1 copies of large
+// opaque pictures run at the memory's speed on both sides; the bag workshop is nearly all
+// such copies); the check fails past 1.6, as their runs are short (a frame takes 0.1 to 2
+// ms) and a loaded machine moves them more. A renderer that lost its spans, its copies or
+// its skipping of hidden draws would trip it.
 constexpr double kRealFrameMargin = 1.6;
 constexpr double kRealFrameCheckMinTime = 0.05;
 

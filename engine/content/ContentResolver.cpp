@@ -109,7 +109,7 @@ std::optional<std::vector<uint8_t>> ContentResolver::readBytes(const std::string
     if (!path) return std::nullopt;
     std::ifstream in(*path, std::ios::binary);
     if (!in) {
-        logWarning("CONTENT", "cannot open '%s'", path->c_str());
+        logMissing("CONTENT", "cannot open '%s'", path->c_str());
         return std::nullopt;
     }
     // Sized once and read in one call, not grown byte by byte; a file that changed size
@@ -117,7 +117,7 @@ std::optional<std::vector<uint8_t>> ContentResolver::readBytes(const std::string
     std::error_code ec;
     const uintmax_t size = fs::file_size(*path, ec);
     if (ec) {
-        logWarning("CONTENT", "cannot read '%s'", path->c_str());
+        logMissing("CONTENT", "cannot read '%s'", path->c_str());
         return std::nullopt;
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(size));

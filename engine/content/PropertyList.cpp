@@ -236,12 +236,12 @@ std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string* e
 std::optional<PlistValue> loadPropertyList(const std::string& name) {
     auto text = ContentResolver::getInstance().readText(name);
     if (!text) {
-        logWarning("PLIST", "cannot read '%s'", name.c_str());
+        logMissing("PLIST", "cannot read '%s'", name.c_str());
         return std::nullopt;
     }
     std::string error;
     auto value = parsePropertyList(*text, &error);
-    if (!value) logWarning("PLIST", "'%s': %s", name.c_str(), error.c_str());
+    if (!value) logMissing("PLIST", "'%s': %s", name.c_str(), error.c_str());
     return value;
 }
 

@@ -1,5 +1,9 @@
 #include "engine/director/Director.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/action/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/input/EventDispatcher.h"
@@ -87,8 +91,8 @@ void Director::queueKey(KeyCode key, bool pressed) {
     inputQueue_.push_back({true, TouchPhase::Began, 0, {}, key, pressed});
 }
 
-void Director::applyNextScene() {
-    if (!nextScene_) return;
+bool Director::applyNextScene() {
+    if (!nextScene_) return false;
     RefPtr<Scene> old = std::move(runningScene_);
     runningScene_ = std::move(nextScene_);
     notePictureChange();
@@ -100,6 +104,7 @@ void Director::applyNextScene() {
     runningScene_->onEnter();
     auto observers = sceneObservers_;
     for (auto& [id, observer] : observers) observer(runningScene_.get());
+    return true;
 }
 
 void Director::deliverQueuedInput() {
@@ -131,7 +136,7 @@ void Director::deliverQueuedInput() {
 
 void Director::tick(float dt) {
     if (!animating_) return;
-    applyNextScene();
+    const bool replaced = applyNextScene();
 
     std::vector<std::function<void()>> functions;
     {
@@ -145,6 +150,13 @@ void Director::tick(float dt) {
     totalTime_ += static_cast<double>(dt) * scheduler_->getTimeScale();
     ++totalFrames_;
     AutoreleasePool::current().drain();
+#if defined(__GLIBC__)
+    // The old scene is gone now: the heap's free memory goes back to the system, which the
+    // allocator otherwise keeps (resident memory crept up over hours of rooms).
+    if (replaced) malloc_trim(0);
+#else
+    (void)replaced;
+#endif
     if (drawHandler_ && runningScene_) drawHandler_(*runningScene_);
 }
 

@@ -116,7 +116,8 @@ public:
 private:
     Director();
     ~Director();
-    void applyNextScene();
+    // Whether a scene was replaced.
+    bool applyNextScene();
     void deliverQueuedInput();
 
     std::unique_ptr<Scheduler> scheduler_;

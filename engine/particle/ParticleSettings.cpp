@@ -135,7 +135,7 @@ public:
         if (problems_.empty()) return;
         std::string line;
         for (const std::string& p : problems_) line += (line.empty() ? "" : "; ") + p;
-        logWarningOnce("PARTICLE", source_, "'%s': %s; using the defaults", source_.c_str(),
+        logMissingOnce("PARTICLE", source_, "'%s': %s; using the defaults", source_.c_str(),
                        line.c_str());
     }
 

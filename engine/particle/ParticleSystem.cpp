@@ -60,11 +60,11 @@ bool ParticleSystem::initWithFile(const std::string& file) {
     if (ContentResolver::getInstance().exists(file)) {
         root = loadPropertyList(file);  // logs its own line when the file is broken
     } else if (ContentResolver::isSafeName(file)) {
-        logWarningOnce("PARTICLE", file, "missing particle file '%s'; it emits nothing",
+        logMissingOnce("PARTICLE", file, "missing particle file '%s'; it emits nothing",
                        file.c_str());
     }
     if (root && !root->isDict()) {
-        logWarningOnce("PARTICLE", file,
+        logMissingOnce("PARTICLE", file,
                        "'%s' is not a dictionary of particle keys; it emits nothing", file.c_str());
         root.reset();
     }

@@ -35,7 +35,7 @@ void Animation::addSpriteFrameWithFile(const std::string& file) {
 void Animation::addSpriteFrameWithName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame) {
-        logWarningOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
+        logMissingOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
         return;
     }
     addSpriteFrame(frame);

@@ -144,11 +144,11 @@ bool decodePictureFile(const std::string& name, const PictureStorage& storage,
                        const PictureRowDone& rowDone) {
     auto bytes = ContentResolver::getInstance().readBytes(name);
     if (!bytes) {
-        logWarningOnce("IMAGE", name, "missing picture '%s'", name.c_str());
+        logMissingOnce("IMAGE", name, "missing picture '%s'", name.c_str());
         return false;
     }
     if (!decodePicture(bytes->data(), bytes->size(), storage, rowDone)) {
-        logWarningOnce("IMAGE", name, "unreadable picture '%s'", name.c_str());
+        logMissingOnce("IMAGE", name, "unreadable picture '%s'", name.c_str());
         return false;
     }
     return true;

@@ -366,6 +366,10 @@ constexpr int64_t kBilinearBias = (int64_t{1} << 19) - (int64_t{1} << 31);
 // arrived before they are needed and are still in L1 when they are.
 constexpr int kRowsAhead = 2;
 
+// Opaque runs shorter than this are blended with the rest of their row: a copy of its own
+// costs a call.
+constexpr int kCopyRunMin = 16;
+
 // Prefetches the byte `offset` away from `p`, to be read (kWrite: to be written as well);
 // the address may lie outside any buffer (a prefetch never faults), so it is formed as an
 // integer. Always inlined: GCC takes a prefetch for a call without effects and drops the
@@ -815,6 +819,11 @@ void Renderer::resize(int width, int height) {
 }
 
 void Renderer::clear(const Color4B& color) {
+    if (gathering_ && !gathered_.empty()) {
+        // The draws gathered so far come before the clear.
+        drawGathered();
+        startGathering();
+    }
     clearValue_ = pixel::premultiply(color);
     clearPending_ = true;
 }
@@ -828,7 +837,124 @@ void Renderer::fillPendingClear() const {
 }
 
 void Renderer::drawTree(Node& root, const AffineTransform& parentToWorld, float parentOpacity) {
+    if (!skipsHidden_ || gathering_ || !masks_.empty()) {
+        root.visit(*this, parentToWorld, parentOpacity);
+        return;
+    }
+    startGathering();
     root.visit(*this, parentToWorld, parentOpacity);
+    drawGathered();
+}
+
+void Renderer::startGathering() {
+    if (!skipsHidden_ || !masks_.empty()) return;
+    gathering_ = true;
+    gathered_.clear();
+}
+
+// How a draw may be cut into smaller boxes and give the same pixels inside them. A 1:1 blit
+// copies whole texels at integer offsets, so any box does; a sampled row starts from its
+// first pixel's coordinates, so only whole rows may go; and a quad so near 1:1 that a cut
+// could move it between the blit and the sampled path is not cut at all.
+Renderer::Gathered::Cut Renderer::cutFor(const Texture& texture, const AffineTransform& m,
+                                         const PixelBox& box) const {
+    auto unit = [](float v) { return v == 1.f || v == -1.f; };
+    const bool exact = (unit(m.a) && m.b == 0.f && m.c == 0.f && unit(m.d)) ||
+                       (m.a == 0.f && unit(m.b) && unit(m.c) && m.d == 0.f);
+    const bool near = (nearUnit(std::abs(m.a), 1.f) && nearZero(m.b) && nearZero(m.c) &&
+                       nearUnit(std::abs(m.d), 1.f)) ||
+                      (nearZero(m.a) && nearUnit(std::abs(m.b), 1.f) &&
+                       nearUnit(std::abs(m.c), 1.f) && nearZero(m.d));
+    if (!near) return Gathered::Cut::Rows;
+    if (!exact) return Gathered::Cut::None;
+    // The path is chosen by the fractions of the first pixel's texel coordinates; shifting
+    // the box by whole pixels keeps them, up to rounding, which must not cross a threshold.
+    const Vec2 first = m.apply(Vec2{box.x0 + 0.5f, box.y0 + 0.5f});
+    const bool nearest = sampling_ == Sampling::Nearest || texture.isNearestSampling();
+    bool blit = true;
+    for (float v : {first.x, first.y}) {
+        const float f = v - std::floor(v);
+        for (float threshold : {0.02f, 0.49f, 0.51f, 0.98f})
+            if (std::abs(f - threshold) < 0.005f) return Gathered::Cut::None;
+        blit = blit && ((f > 0.49f && f < 0.51f) || (nearest && f > 0.02f && f < 0.98f));
+    }
+    return blit ? Gathered::Cut::Any : Gathered::Cut::Rows;
+}
+
+void Renderer::gather(Gathered draw) { gathered_.push_back(std::move(draw)); }
+
+namespace {
+
+// The parts of `pieces` outside `cover`, as far as `cut` allows: any box, whole rows (when
+// the cover spans the piece's width), or only pieces the cover hides whole.
+template <class PixelBox, class Cut>
+void subtract(std::vector<PixelBox>& pieces, const PixelBox& cover, Cut cut, Cut rows, Cut any) {
+    std::vector<PixelBox> kept;
+    for (const PixelBox& p : pieces) {
+        const int x0 = std::max(p.x0, cover.x0), x1 = std::min(p.x1, cover.x1);
+        const int y0 = std::max(p.y0, cover.y0), y1 = std::min(p.y1, cover.y1);
+        if (x0 >= x1 || y0 >= y1) {
+            kept.push_back(p);
+            continue;
+        }
+        const bool whole = x0 == p.x0 && x1 == p.x1 && y0 == p.y0 && y1 == p.y1;
+        const bool fullWidth = x0 == p.x0 && x1 == p.x1;
+        if (whole) continue;
+        if (cut == any || (cut == rows && fullWidth)) {
+            if (p.y0 < y0) kept.push_back(PixelBox{p.x0, p.y0, p.x1, y0});
+            if (y1 < p.y1) kept.push_back(PixelBox{p.x0, y1, p.x1, p.y1});
+            if (!fullWidth) {
+                if (p.x0 < x0) kept.push_back(PixelBox{p.x0, y0, x0, y1});
+                if (x1 < p.x1) kept.push_back(PixelBox{x1, y0, p.x1, y1});
+            }
+        } else {
+            kept.push_back(p);
+        }
+    }
+    pieces.swap(kept);
+}
+
+}  // namespace
+
+void Renderer::drawGathered() {
+    if (!gathering_) return;
+    gathering_ = false;
+    std::vector<Gathered> draws;
+    draws.swap(gathered_);
+    // From the last draw back: each draw loses what the opaque draws after it cover.
+    std::vector<std::vector<PixelBox>> pieces(draws.size());
+    std::vector<PixelBox> covers;
+    for (size_t i = draws.size(); i-- > 0;) {
+        const Gathered& d = draws[i];
+        std::vector<PixelBox>& p = pieces[i];
+        p.push_back(d.box);
+        for (const PixelBox& c : covers) {
+            subtract(p, c, d.cut, Gathered::Cut::Rows, Gathered::Cut::Any);
+            // Past a few pieces the setups cost more than the pixels saved.
+            if (p.empty() || p.size() > 8) break;
+        }
+        if (!d.covers.empty()) covers.push_back(d.covers);
+    }
+    // Each piece is drawn clipped to itself: the boxes already lie inside the clips in
+    // force when they were gathered.
+    std::vector<Rect> outer;
+    outer.swap(clipStack_);
+    for (size_t i = 0; i < draws.size(); ++i) {
+        const Gathered& d = draws[i];
+        for (const PixelBox& b : pieces[i]) {
+            // A backdrop copied over the whole target makes the waiting clear needless
+            // even when parts of it are left to the draws that cover them.
+            if (clearPending_ && d.coversTarget) clearPending_ = false;
+            clipStack_.assign(
+                1, Rect{static_cast<float>(b.x0), static_cast<float>(b.y0),
+                        static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)});
+            if (d.texture)
+                drawTexture(*d.texture, d.source, d.rotated, d.transform, d.size, d.color, d.blend);
+            else
+                fillRect(d.transform, d.size, d.color);
+        }
+    }
+    clipStack_.swap(outer);
 }
 
 Image* Renderer::readPixels() const {
@@ -936,6 +1062,61 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
     const bool plain = isPlainTint(tint);
     const bool hasMask = activeMask() != nullptr;
 
+    if (gathering_) {
+        Gathered g;
+        g.texture = &texture;
+        g.source = source;
+        g.rotated = rotated;
+        g.transform = quadToWorld;
+        g.size = quadSize;
+        g.color = tint;
+        g.blend = blend;
+        g.box = box;
+        const bool oneTexel = block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1;
+        const bool upright = quadToWorld.b == 0.f && quadToWorld.c == 0.f;
+        g.cut = oneTexel ? (upright ? Gathered::Cut::Any : Gathered::Cut::Rows)
+                         : cutFor(texture, m, box);
+        const bool wholeTexture = block.x0 == 0 && block.y0 == 0 &&
+                                  block.x1 == texture.getPixelsWide() &&
+                                  block.y1 == texture.getPixelsHigh();
+        if (!oneTexel && g.cut == Gathered::Cut::Any && plain && blend == BlendMode::Normal &&
+            m.b == 0.f && m.c == 0.f && (texture.isOpaque() || wholeTexture)) {
+            // An opaque copy writes every pixel its quad's centres cover: the box, less the
+            // edge columns and rows a quad off the pixel grid may leave to its neighbours.
+            g.covers = PixelBox{box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+            if (!texture.isOpaque()) {
+                // A picture with soft edges covers the pixels of its opaque box: those whose
+                // texel, floor(m (x + 0.5, y + 0.5)), lies in it, one fewer on every side.
+                const Texture::TexelBox solid = texture.getOpaqueBox();
+                const AffineTransform toWorld = m.inverse();
+                const Vec2 a =
+                    toWorld.apply(Vec2{static_cast<float>(solid.x0), static_cast<float>(solid.y0)});
+                const Vec2 b =
+                    toWorld.apply(Vec2{static_cast<float>(solid.x1), static_cast<float>(solid.y1)});
+                const PixelBox inner{static_cast<int>(std::ceil(std::min(a.x, b.x))) + 1,
+                                     static_cast<int>(std::ceil(std::min(a.y, b.y))) + 1,
+                                     static_cast<int>(std::floor(std::max(a.x, b.x))) - 1,
+                                     static_cast<int>(std::floor(std::max(a.y, b.y))) - 1};
+                g.covers = solid.empty() ? PixelBox{}
+                                         : PixelBox{std::max(g.covers.x0, inner.x0),
+                                                    std::max(g.covers.y0, inner.y0),
+                                                    std::min(g.covers.x1, inner.x1),
+                                                    std::min(g.covers.y1, inner.y1)};
+                if (g.covers.empty()) g.covers = PixelBox{};
+            }
+            const Vec2 first = m.apply(Vec2{box.x0 + 0.5f, box.y0 + 0.5f});
+            const int u0 = static_cast<int>(std::floor(first.x)),
+                      v0 = static_cast<int>(std::floor(first.y));
+            const int vLast = v0 + snapUnit(m.d) * (height_ - 1);
+            g.coversTarget = texture.isOpaque() && m.a == 1.f && box.x0 == 0 && box.y0 == 0 &&
+                             box.x1 == width_ && box.y1 == height_ && u0 >= block.x0 &&
+                             u0 + width_ <= block.x1 && std::min(v0, vLast) >= block.y0 &&
+                             std::max(v0, vLast) < block.y1;
+        }
+        gather(std::move(g));
+        return;
+    }
+
     if (block.x1 - block.x0 == 1 && block.y1 - block.y0 == 1) {
         // The street's dimming: a one-texel picture stretched over the window is a fill.
         const uint32_t texel = texels[static_cast<ptrdiff_t>(block.y0) * tw + block.x0];
@@ -1000,6 +1181,8 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const intptr_t aheadDst = static_cast<intptr_t>(width_) * kRowsAhead * 4;
         const bool prefetchSrc = sb == 0;
         const Texture::RowSpan* spans = texture.getRowSpans();
+        // Upright rows of an untinted picture blended normally copy their opaque runs.
+        const bool opaqueRuns = plain && blend == BlendMode::Normal && !hasMask && !copy;
         for (int wy = box.y1 - 1; wy >= box.y0; --wy) {
             const int u = u0 + sc * (wy - box.y0), v = v0 + sd * (wy - box.y0);
             int lo = box.x0, hi = box.x1;
@@ -1017,24 +1200,41 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
             limit(u, sa, block.x0, block.x1);
             limit(v, sb, block.y0, block.y1);
             if (lo >= hi) continue;
+            int solidLo = lo, solidHi = lo;  // columns whose texels are all opaque
             if (sb == 0) {
                 // The row's texels lie on texel row v: past its transparent ends nothing shows.
                 const Texture::RowSpan& ends = spans[v];
                 limit(u, sa, ends.first, ends.end);
                 if (lo >= hi) continue;
+                if (sa == 1 && opaqueRuns) {
+                    solidLo = std::clamp(box.x0 + ends.opaqueFirst - u, lo, hi);
+                    solidHi = std::clamp(box.x0 + ends.opaqueEnd - u, solidLo, hi);
+                }
             }
             const int k = lo - box.x0;
             const uint32_t* src = texels + static_cast<ptrdiff_t>(v + sb * k) * tw + (u + sa * k);
             uint32_t* dst = worldRow(wy) + lo;
             const uint8_t* mask = hasMask ? maskRow(wy) + lo : nullptr;
+            if (copy && !hasMask && stride == 1) {
+                // A plain copy streams through both rows, which the hardware prefetcher
+                // follows by itself.
+                std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
+                continue;
+            }
             for (int i = 0; i < hi - lo; i += 16) {  // a line at a time
                 if (prefetchSrc) prefetchAt(src + i * stride, aheadSrc);
                 prefetchAt<true>(dst + i, aheadDst);
             }
-            if (copy && !hasMask && stride == 1)
-                std::memcpy(dst, src, static_cast<size_t>(hi - lo) * sizeof(uint32_t));
-            else
+            if (solidHi - solidLo >= kCopyRunMin) {
+                // Source-over of an opaque texel is the texel: the run is copied, its soft
+                // ends blended.
+                const int a = solidLo - lo, b = solidHi - lo;
+                rowFn(dst, src, stride, a, mask, tint);
+                std::memcpy(dst + a, src + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+                rowFn(dst + b, src + b, stride, hi - lo - b, mask, tint);
+            } else {
                 rowFn(dst, src, stride, hi - lo, mask, tint);
+            }
         }
         return;
     }
@@ -1086,6 +1286,19 @@ void Renderer::fillRect(const AffineTransform& nodeToWorld, const Size& size,
     if (nodeToWorld.determinant() == 0.f) return;
     const PixelBox box = quadPixelBounds(nodeToWorld, size);
     if (box.empty()) return;
+    if (gathering_) {
+        Gathered g;
+        g.transform = nodeToWorld;
+        g.size = size;
+        g.color = color;
+        g.box = box;
+        const bool upright = nodeToWorld.b == 0.f && nodeToWorld.c == 0.f;
+        g.cut = upright ? Gathered::Cut::Any : Gathered::Cut::Rows;
+        if (upright && color.a == 255)
+            g.covers = PixelBox{box.x0 + 1, box.y0 + 1, box.x1 - 1, box.y1 - 1};
+        gather(std::move(g));
+        return;
+    }
     const AffineTransform worldToNode = nodeToWorld.inverse();
     const uint32_t src = pixel::premultiply(color);
     const bool hasMask = activeMask() != nullptr;
@@ -1117,6 +1330,8 @@ void Renderer::popClip() {
 }
 
 void Renderer::beginStencil() {
+    // What was gathered is drawn before the layer; the rest of the tree as it comes.
+    if (gathering_) drawGathered();
     // The stencil is drawn into a fresh layer; the target waits aside.
     settleClear();
     setAside_.push_back(std::move(pixels_));

@@ -46,8 +46,20 @@ public:
     // picture copied over the whole target (a room's backdrop), which covers it anyway.
     virtual void clear(const Color4B& color);
     // Visits a tree as if `root`'s parent space were world space (a scene: the window).
+    // The tree's pictures and fills are gathered first and then drawn, each without the
+    // parts that later opaque pictures or fills cover (a room's backdrop under its
+    // furniture, a street under a book): the same pixels, fewer of them written. A tree
+    // that draws a stencil is drawn as it goes from there on.
     void drawTree(Node& root, const AffineTransform& parentToWorld = AffineTransform::identity(),
                   float parentOpacity = 255.f);
+    // Off: drawTree draws every call as it comes (for comparisons).
+    void setSkipsHidden(bool skip) { skipsHidden_ = skip; }
+    // What drawTree does around its tree, for calls made without one (a recorded frame
+    // replayed): from startGathering() on, pictures and fills are gathered, and
+    // drawGathered() draws them without what later opaque ones cover. A clear or a stencil
+    // in between draws what was gathered first.
+    void startGathering();
+    void drawGathered();
     // Copies the target out as a picture (straight alpha, rows top first); autoreleased.
     Image* readPixels() const;
     // Premultiplied RGBA8 pixels, rows top first (for the desktop window's upload).
@@ -140,6 +152,31 @@ protected:
 
 private:
     void fillPendingClear() const;
+
+    // A draw of the tree being gathered: the call, the pixels it may touch (the clip in
+    // force applied), the pixels it surely makes opaque (empty if none) and how it may be
+    // cut without changing a pixel it draws.
+    struct Gathered {
+        enum class Cut { None, Rows, Any };
+        const Texture* texture = nullptr;  // null: a fill
+        Rect source;
+        bool rotated = false;
+        AffineTransform transform;
+        Size size;
+        Color4B color;
+        BlendMode blend = BlendMode::Normal;
+        PixelBox box;
+        PixelBox covers;
+        bool coversTarget = false;  // an opaque copy over the whole target
+        Cut cut = Cut::None;
+    };
+    Gathered::Cut cutFor(const Texture& texture, const AffineTransform& worldToTexel,
+                         const PixelBox& box) const;
+    void gather(Gathered draw);
+
+    bool skipsHidden_ = true;
+    bool gathering_ = false;
+    std::vector<Gathered> gathered_;
 };
 
 }  // namespace engine

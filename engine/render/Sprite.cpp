@@ -38,7 +38,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     Sprite* sprite = create();
     if (!sprite) return nullptr;
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
-    if (!frame) logWarningOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
+    if (!frame) logMissingOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
     sprite->initWithSpriteFrame(frame);
     return sprite;
 }
@@ -120,7 +120,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 void Sprite::setSpriteFrame(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::getInstance().getSpriteFrameByName(frameName);
     if (!frame) {
-        logWarningOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
+        logMissingOnce("SPRITE", frameName, "missing sprite frame '%s'", frameName.c_str());
         return;
     }
     setSpriteFrame(frame);

@@ -71,13 +71,13 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheetName) {
     if (sheetName.empty() || isSheetLoaded(sheetName)) return;
     auto text = ContentResolver::getInstance().readText(sheetName);
     if (!text) {
-        logWarningOnce("SHEET", sheetName, "missing sprite sheet '%s'", sheetName.c_str());
+        logMissingOnce("SHEET", sheetName, "missing sprite sheet '%s'", sheetName.c_str());
         return;
     }
     std::string error;
     auto root = parsePropertyList(*text, &error);
     if (!root) {
-        logWarningOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(),
+        logMissingOnce("SHEET", sheetName, "cannot read sprite sheet '%s': %s", sheetName.c_str(),
                        error.c_str());
         return;
     }
@@ -89,14 +89,14 @@ void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet,
     if (isSheetLoaded(sheetName)) return;
     const PlistValue* root = &sheet;
     if (!root->isDict()) {
-        logWarningOnce("SHEET", sheetName,
+        logMissingOnce("SHEET", sheetName,
                        "cannot read sprite sheet '%s': the top level is not a dictionary",
                        sheetName.c_str());
         return;
     }
     const PlistValue* frames = root->find("frames");
     if (!frames || !frames->isDict()) {
-        logWarningOnce("SHEET", sheetName, "sprite sheet '%s' has no \"frames\" dictionary",
+        logMissingOnce("SHEET", sheetName, "sprite sheet '%s' has no \"frames\" dictionary",
                        sheetName.c_str());
         return;
     }
@@ -104,7 +104,7 @@ void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet,
     Texture* texture = TextureCache::getInstance().addImage(textureName);
     if (!texture) {
         // The picture loader has said which file is missing; the frames would show nothing.
-        logWarningOnce("SHEET", sheetName, "sprite sheet '%s': no texture '%s', frames skipped",
+        logMissingOnce("SHEET", sheetName, "sprite sheet '%s': no texture '%s', frames skipped",
                        sheetName.c_str(), textureName.c_str());
         return;
     }
@@ -139,7 +139,7 @@ void SpriteFrameCache::addSpriteFramesWithPropertyList(const PlistValue& sheet,
         addSpriteFrame(SpriteFrame::create(texture, rect, rotated, offset, original), name);
     }
     if (skipped > 0)
-        logWarningOnce("SHEET", sheetName,
+        logMissingOnce("SHEET", sheetName,
                        "sprite sheet '%s': %d frame(s) without a valid rectangle skipped",
                        sheetName.c_str(), skipped);
 }

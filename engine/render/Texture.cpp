@@ -72,10 +72,12 @@ bool Texture::updateRegionFromImage(const Image* image, int x, int y, int width,
                                 written);
         translucent_ = translucent_ - overwritten + written;
     }
+    opaque_ = !premultiplied_.empty() && translucent_ == 0;  // before the runs use it
     const bool spansKept = spansVersion_ == version_;
-    if (spansKept && x0 < x1)
+    if (spansKept && x0 < x1) {
         for (int row = y0; row < y1; ++row) spanRow(row, x0, x1);
-    opaque_ = !premultiplied_.empty() && translucent_ == 0;
+        findOpaqueBox();
+    }
     ++version_;
     Director::notePictureChange();  // sprites may show these texels
     if (spansKept) spansVersion_ = version_;
@@ -92,9 +94,76 @@ const Texture::RowSpan* Texture::getRowSpans() const {
     if (spansVersion_ != version_) {
         rowSpans_.resize(static_cast<size_t>(height_));
         for (int row = 0; row < height_; ++row) spanRow(row, 0, width_);
+        findOpaqueBox();
         spansVersion_ = version_;
     }
     return rowSpans_.data();
+}
+
+Texture::TexelBox Texture::getOpaqueBox() const {
+    getRowSpans();
+    return opaqueBox_;
+}
+
+// The longest run of fully opaque texels within the row's span; an opaque texture's is the
+// whole span, found without looking.
+void Texture::findOpaqueRun(RowSpan& span, const uint32_t* texels) const {
+    if (opaque_) {
+        span.opaqueFirst = span.first;
+        span.opaqueEnd = span.end;
+        return;
+    }
+    int best = 0, bestFirst = 0, runFirst = -1;
+    for (int x = span.first; x <= span.end; ++x) {
+        const bool solid = x < span.end && (texels[x] >> 24) == 255;
+        if (solid && runFirst < 0) runFirst = x;
+        if (!solid && runFirst >= 0) {
+            if (x - runFirst > best) {
+                best = x - runFirst;
+                bestFirst = runFirst;
+            }
+            runFirst = -1;
+        }
+    }
+    span.opaqueFirst = static_cast<uint16_t>(bestFirst);
+    span.opaqueEnd = static_cast<uint16_t>(bestFirst + best);
+}
+
+// Grows a band of rows from the middle one, a row at a time on the side that keeps the
+// larger rectangle of the runs' common columns, while the rectangle grows.
+void Texture::findOpaqueBox() const {
+    opaqueBox_ = TexelBox{};
+    if (height_ == 0) return;
+    auto run = [this](int row) { return rowSpans_[static_cast<size_t>(row)]; };
+    int top = height_ / 2, bottom = top + 1;
+    int x0 = run(top).opaqueFirst, x1 = run(top).opaqueEnd;
+    if (x0 >= x1) return;
+    for (;;) {
+        const long area = static_cast<long>(x1 - x0) * (bottom - top);
+        long upArea = -1, downArea = -1;
+        int ux0 = 0, ux1 = 0, dx0 = 0, dx1 = 0;
+        if (top > 0) {
+            ux0 = std::max<int>(x0, run(top - 1).opaqueFirst);
+            ux1 = std::min<int>(x1, run(top - 1).opaqueEnd);
+            upArea = ux0 < ux1 ? static_cast<long>(ux1 - ux0) * (bottom - top + 1) : -1;
+        }
+        if (bottom < height_) {
+            dx0 = std::max<int>(x0, run(bottom).opaqueFirst);
+            dx1 = std::min<int>(x1, run(bottom).opaqueEnd);
+            downArea = dx0 < dx1 ? static_cast<long>(dx1 - dx0) * (bottom - top + 1) : -1;
+        }
+        if (std::max(upArea, downArea) < area) break;
+        if (upArea >= downArea) {
+            --top;
+            x0 = ux0;
+            x1 = ux1;
+        } else {
+            ++bottom;
+            x0 = dx0;
+            x1 = dx1;
+        }
+    }
+    opaqueBox_ = TexelBox{x0, top, x1, bottom};
 }
 
 void Texture::spanRow(int row, int x0, int x1) const {
@@ -114,12 +183,14 @@ void Texture::spanRow(int row, int x0, int x1) const {
     while (end > first && texels[end - 1] == 0) --end;
     RowSpan& span = rowSpans_[static_cast<size_t>(row)];
     if (x0 == 0 && x1 == width_) {
-        span = RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(end)};
+        span = RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(end), 0, 0};
     } else if (first < end) {
         const bool wasEmpty = span.first >= span.end;
         span.first = static_cast<uint16_t>(wasEmpty ? first : std::min<int>(span.first, first));
         span.end = static_cast<uint16_t>(wasEmpty ? end : std::max<int>(span.end, end));
     }
+    // The region may have broken the opaque run anywhere: the row is looked at again.
+    findOpaqueRun(span, texels);
 }
 
 bool Texture::initWithFile(const std::string& name) {

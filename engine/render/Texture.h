@@ -53,10 +53,22 @@ public:
     // Found on the first call after an upload (most pictures are never blitted 1:1, and
     // launch pays for every byte an upload touches); a region update then only widens its
     // rows' spans: they may be wider than needed, never narrower.
+    // Each row also keeps its longest run of fully opaque texels, [opaqueFirst, opaqueEnd)
+    // (empty when none), which a blit copies instead of blending: never wider than the
+    // texels allow.
     struct RowSpan {
         uint16_t first = 0, end = 0;
+        uint16_t opaqueFirst = 0, opaqueEnd = 0;
     };
     const RowSpan* getRowSpans() const;
+    // A rectangle of texels (columns [x0, x1), rows [y0, y1), top first) that are all fully
+    // opaque, as large as a band of the rows' opaque runs gives (empty when none): what a
+    // 1:1 draw of the whole picture surely covers.
+    struct TexelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    TexelBox getOpaqueBox() const;
     // Draw this texture with nearest sampling even where the renderer samples bilinearly
     // (pixel art, hit masks).
     void setNearestSampling(bool nearest);
@@ -69,12 +81,15 @@ private:
     // Sets row `row`'s span from its texels in [x0, x1): exactly when that is the whole
     // row, else widened to take them in.
     void spanRow(int row, int x0, int x1) const;
+    void findOpaqueRun(RowSpan& span, const uint32_t* texels) const;
+    void findOpaqueBox() const;
 
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t, PixelAllocator<uint32_t>> premultiplied_;
     mutable std::vector<RowSpan> rowSpans_;
     mutable uint64_t spansVersion_ = ~uint64_t{0};  // the version the spans are for
+    mutable TexelBox opaqueBox_;                    // found with the spans
     std::string name_;
     uint64_t version_ = 0;
     // Texels whose alpha is below 255; the texture is opaque when there are none.

@@ -33,7 +33,7 @@ AnimationState::~AnimationState() = default;
 void AnimationState::setMix(const std::string& from, const std::string& to, float duration) {
     if (!data_.findAnimation(from) || !data_.findAnimation(to)) {
         const std::string& missing = data_.findAnimation(from) ? to : from;
-        logWarningOnce("SKELETON", data_.getName() + "/mix/" + missing,
+        logMissingOnce("SKELETON", data_.getName() + "/mix/" + missing,
                        "%s: mix names missing animation '%s'", data_.getName().c_str(),
                        missing.c_str());
         return;
@@ -60,7 +60,7 @@ AnimationState::Track* AnimationState::track(int trackIndex, const char* what) {
 const AnimationClip* AnimationState::findAnimation(const std::string& name) const {
     const AnimationClip* animation = data_.findAnimation(name);
     if (!animation)
-        logWarningOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
+        logMissingOnce("SKELETON", data_.getName() + "/animation/" + name, "%s: no animation '%s'",
                        data_.getName().c_str(), name.c_str());
     return animation;
 }

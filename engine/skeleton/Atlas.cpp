@@ -29,7 +29,7 @@ Atlas* Atlas::loadFile(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second.get();
     auto text = ContentResolver::getInstance().readText(name);
     if (!text) {
-        logWarningOnce("ATLAS", name, "missing atlas file '%s'", name.c_str());
+        logMissingOnce("ATLAS", name, "missing atlas file '%s'", name.c_str());
         return nullptr;
     }
     Atlas* atlas = createFromText(*text, name);
@@ -73,23 +73,23 @@ Rect Atlas::getSourceRect(const AtlasRegion& region) const {
 // document's shape refuses the whole file.
 bool Atlas::parse(std::string_view text, const std::string& label) {
     if (text.size() > kMaxAtlasBytes) {
-        logWarning("ATLAS", "%s: file too large (%zu bytes)", label.c_str(), text.size());
+        logMissing("ATLAS", "%s: file too large (%zu bytes)", label.c_str(), text.size());
         return false;
     }
     const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
-        logWarning("ATLAS", "%s: not valid JSON", label.c_str());
+        logMissing("ATLAS", "%s: not valid JSON", label.c_str());
         return false;
     }
     auto pages = doc.is_object() ? doc.find("pages") : doc.end();
     if (!doc.is_object() || pages == doc.end() || !pages->is_array() || pages->empty()) {
-        logWarning("ATLAS", "%s: expected an object with a non-empty \"pages\" array",
+        logMissing("ATLAS", "%s: expected an object with a non-empty \"pages\" array",
                    label.c_str());
         return false;
     }
     bool faulted = false;
     auto fault = [&](const std::string& what) {
-        if (!faulted) logWarning("ATLAS", "%s: %s", label.c_str(), what.c_str());
+        if (!faulted) logMissing("ATLAS", "%s: %s", label.c_str(), what.c_str());
         faulted = true;
     };
     for (const Json& page : *pages) {
@@ -103,7 +103,7 @@ bool Atlas::parse(std::string_view text, const std::string& label) {
         const int pageIndex = static_cast<int>(pages_.size());
         pages_.push_back(AtlasPage{picture});
         if (!ContentResolver::getInstance().exists(picture))
-            logWarningOnce("ATLAS", label + "/" + picture, "%s: page picture '%s' is missing",
+            logMissingOnce("ATLAS", label + "/" + picture, "%s: page picture '%s' is missing",
                            label.c_str(), picture.c_str());
         auto regions = page.find("regions");
         if (regions == page.end()) continue;
@@ -144,7 +144,7 @@ bool Atlas::parse(std::string_view text, const std::string& label) {
         }
     }
     if (pages_.empty()) {
-        logWarning("ATLAS", "%s: no usable page", label.c_str());
+        logMissing("ATLAS", "%s: no usable page", label.c_str());
         return false;
     }
     textures_.resize(pages_.size());

@@ -27,7 +27,7 @@ Bone* Skeleton::findBone(const std::string& name) {
     if (name.empty()) return nullptr;
     int index = data_->findBoneIndex(name);
     if (index < 0) {
-        logWarningOnce("SKELETON", data_->getName() + "/bone/" + name, "%s: no bone '%s'",
+        logMissingOnce("SKELETON", data_->getName() + "/bone/" + name, "%s: no bone '%s'",
                        data_->getName().c_str(), name.c_str());
         return nullptr;
     }
@@ -38,7 +38,7 @@ Slot* Skeleton::findSlot(const std::string& name) {
     if (name.empty()) return nullptr;
     int index = data_->findSlotIndex(name);
     if (index < 0) {
-        logWarningOnce("SKELETON", data_->getName() + "/slot/" + name, "%s: no slot '%s'",
+        logMissingOnce("SKELETON", data_->getName() + "/slot/" + name, "%s: no slot '%s'",
                        data_->getName().c_str(), name.c_str());
         return nullptr;
     }
@@ -52,7 +52,7 @@ bool Skeleton::setSkin(const std::string& name) {
     }
     const Skin* skin = data_->findSkin(name);
     if (!skin) {
-        logWarningOnce("SKELETON", data_->getName() + "/skin/" + name, "%s: no skin '%s'",
+        logMissingOnce("SKELETON", data_->getName() + "/skin/" + name, "%s: no skin '%s'",
                        data_->getName().c_str(), name.c_str());
         return false;
     }
@@ -94,7 +94,7 @@ const RegionAttachment* Skeleton::getAttachment(const std::string& skinName,
     const Skin* skin = data_->findSkin(skinName);
     int slot = data_->findSlotIndex(slotName);
     if (!skin || slot < 0) {
-        logWarningOnce("SKELETON", data_->getName() + "/skin-slot/" + skinName + "/" + slotName,
+        logMissingOnce("SKELETON", data_->getName() + "/skin-slot/" + skinName + "/" + slotName,
                        "%s: no %s '%s'", data_->getName().c_str(), skin ? "slot" : "skin",
                        skin ? slotName.c_str() : skinName.c_str());
         return nullptr;
@@ -112,7 +112,7 @@ bool Skeleton::setAttachment(const std::string& slotName, const std::string& att
     const Skin* from = nullptr;
     const RegionAttachment* attachment = findAttachment(slot->getIndex(), attachmentName, &from);
     if (!attachment) {
-        logWarningOnce("SKELETON",
+        logMissingOnce("SKELETON",
                        data_->getName() + "/attachment/" + slotName + "/" + attachmentName,
                        "%s: slot '%s' has no attachment '%s'", data_->getName().c_str(),
                        slotName.c_str(), attachmentName.c_str());
@@ -148,13 +148,13 @@ bool Skeleton::setAttachmentFromSkin(const std::string& slotName, const std::str
     const Skin* skin = skinName.empty() ? nullptr : data_->findSkin(skinName);
     if (!slot) return false;
     if (!skin) {
-        logWarningOnce("SKELETON", data_->getName() + "/skin/" + skinName, "%s: no skin '%s'",
+        logMissingOnce("SKELETON", data_->getName() + "/skin/" + skinName, "%s: no skin '%s'",
                        data_->getName().c_str(), skinName.c_str());
         return false;
     }
     const RegionAttachment* attachment = skin->getAttachment(slot->getIndex(), attachmentName);
     if (!attachment) {
-        logWarningOnce(
+        logMissingOnce(
             "SKELETON",
             data_->getName() + "/attachment/" + skinName + "/" + slotName + "/" + attachmentName,
             "%s: skin '%s' has no attachment '%s' for slot '%s'", data_->getName().c_str(),

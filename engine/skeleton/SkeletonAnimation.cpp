@@ -16,7 +16,7 @@ SkeletonAnimation* SkeletonAnimation::createWithData(SkeletonData* data) {
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& skeletonFile, Atlas* atlas,
                                                      float scale) {
     if (!atlas) {
-        logWarning("SKELETON", "%s: no atlas given", skeletonFile.c_str());
+        logMissing("SKELETON", "%s: no atlas given", skeletonFile.c_str());
         return nullptr;
     }
     return createWithData(SkeletonData::loadFile(skeletonFile, atlas, scale));

@@ -22,7 +22,7 @@ SkeletonData* SkeletonData::loadFile(const std::string& skeletonFile, const std:
     Atlas* atlas = Atlas::loadFile(atlasFile);
     if (!atlas) {
         if (atlasFile.empty())
-            logWarningOnce("SKELETON", skeletonFile + "/no-atlas", "%s: no atlas file named",
+            logMissingOnce("SKELETON", skeletonFile + "/no-atlas", "%s: no atlas file named",
                            skeletonFile.c_str());
         return nullptr;
     }
@@ -40,7 +40,7 @@ SkeletonData* SkeletonData::loadFile(const std::string& skeletonFile, Atlas* atl
     if (auto it = cache.find(key); it != cache.end()) return it->second.get();
     auto text = ContentResolver::getInstance().readText(skeletonFile);
     if (!text) {
-        logWarningOnce("SKELETON", skeletonFile, "missing skeleton file '%s'",
+        logMissingOnce("SKELETON", skeletonFile, "missing skeleton file '%s'",
                        skeletonFile.c_str());
         return nullptr;
     }

@@ -73,16 +73,16 @@ void SkeletonLoader::fault(const std::string& what) {
 }
 
 bool SkeletonLoader::refuse(const std::string& what) {
-    logWarning("SKELETON", "%s: %s", label_.c_str(), what.c_str());
+    logMissing("SKELETON", "%s: %s", label_.c_str(), what.c_str());
     return false;
 }
 
 void SkeletonLoader::flushFaults() {
     if (faultCount_ == 0) return;
     if (faultCount_ == 1)
-        logWarning("SKELETON", "%s: %s", label_.c_str(), firstFault_.c_str());
+        logMissing("SKELETON", "%s: %s", label_.c_str(), firstFault_.c_str());
     else
-        logWarning("SKELETON", "%s: %s (and %d more faults)", label_.c_str(), firstFault_.c_str(),
+        logMissing("SKELETON", "%s: %s (and %d more faults)", label_.c_str(), firstFault_.c_str(),
                    faultCount_ - 1);
 }
 

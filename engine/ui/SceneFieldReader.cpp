@@ -33,7 +33,7 @@ const nlohmann::json* SceneFieldReader::find(const char* key) const {
 bool SceneFieldReader::has(const char* key) const { return find(key) != nullptr; }
 
 void SceneFieldReader::warn(const std::string& message) const {
-    logWarning("UI", "scene %s, node %s: %s", file_.c_str(), node_.c_str(), message.c_str());
+    logMissing("UI", "scene %s, node %s: %s", file_.c_str(), node_.c_str(), message.c_str());
 }
 
 void SceneFieldReader::wrongType(const char* key, const char* expected) const {

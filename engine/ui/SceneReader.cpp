@@ -146,7 +146,7 @@ private:
 Node* SceneReader::load(const std::string& file) {
     auto text = ContentResolver::getInstance().readText(file);
     if (!text) {
-        logWarning("UI", "scene %s: missing or unreadable", file.c_str());
+        logMissing("UI", "scene %s: missing or unreadable", file.c_str());
         return nullptr;
     }
     return loadFromText(*text, file);
@@ -157,21 +157,21 @@ Node* SceneReader::loadFromText(const std::string& text, const std::string& file
     try {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        logWarning("UI", "scene %s: malformed JSON (%s)", file.c_str(), e.what());
+        logMissing("UI", "scene %s: malformed JSON (%s)", file.c_str(), e.what());
         return nullptr;
     }
     if (!document.is_object()) {
-        logWarning("UI", "scene %s: the top level is not an object", file.c_str());
+        logMissing("UI", "scene %s: the top level is not an object", file.c_str());
         return nullptr;
     }
     if (auto version = document.find("version"); version != document.end()) {
         if (!version->is_number_integer() || version->get<int64_t>() != kFormatVersion)
-            logWarning("UI", "scene %s: version is not %d; read as %d", file.c_str(),
+            logMissing("UI", "scene %s: version is not %d; read as %d", file.c_str(),
                        kFormatVersion, kFormatVersion);
     }
     auto root = document.find("root");
     if (root == document.end() || !root->is_object()) {
-        logWarning("UI", "scene %s: no 'root' node object", file.c_str());
+        logMissing("UI", "scene %s: no 'root' node object", file.c_str());
         return nullptr;
     }
     TreeBuilder builder(file);

@@ -2,9 +2,14 @@
 
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/state/GameStatic.h"
 
 int GameBGLayer::_houseIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
+const StaticReset kReset{[] {
+    GameBGLayer::_houseIndex = 0;
+    GameBGLayer::gameBGLayer = nullptr;
+}};
 
 GameBGLayer* GameBGLayer::create(int house) {
     _houseIndex = house;

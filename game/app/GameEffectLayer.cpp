@@ -3,10 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/particle/ParticleSystem.h"
 #include "game/mediators/GameOther.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 GameEffectLayer* GameEffectLayer::_s_instance = nullptr;
+const StaticReset kReset{[] { GameEffectLayer::_s_instance = nullptr; }};
 
 GameEffectLayer* GameEffectLayer::getInstance() {
     if (!_s_instance) _s_instance = create();

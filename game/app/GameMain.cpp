@@ -5,10 +5,12 @@
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/state/GameStatic.h"
 
 using engine::Node;
 
 GameMain* GameMain::gameMainInstance = nullptr;
+const StaticReset kReset{[] { GameMain::gameMainInstance = nullptr; }};
 
 GameMain* GameMain::create() { return engine::createAutoreleased<GameMain>(); }
 

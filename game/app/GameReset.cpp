@@ -1,17 +1,10 @@
 #include "game/app/GameReset.h"
 
-#include "game/app/GameBGLayer.h"
-#include "game/app/GameEffectLayer.h"
-#include "game/app/GameMain.h"
 #include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/StartScene.h"
-#include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
-#include "game/rooms/MakeBag.h"
-#include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
-#include "game/street/MacheLayer.h"
 
 const std::vector<const GameStatic*>& gameStatics() {
     static const std::vector<const GameStatic*> all = [] {
@@ -26,25 +19,7 @@ const std::vector<const GameStatic*>& gameStatics() {
 
 void resetGameStatics() {
     for (const GameStatic* value : gameStatics()) value->reset();
-    GameBGLayer::_houseIndex = 0;
-    GameBGLayer::gameBGLayer = nullptr;
-    GameMain::gameMainInstance = nullptr;
-    GameEffectLayer::_s_instance = nullptr;
-
-    GameOther::arrowSprite = nullptr;
-    GameOther::starVector.clear();
-    GameOther::isLightCircleShow = false;
-    GameOther::listSpriteFrameMap.clear();
-
-    MacheLayer::macheLayer = nullptr;
-    MacheLayer::onLastGiftDelivered = nullptr;
-    DropMediator::_curListType = 0;
-    MakeBag::makeBagMediatorInstance = nullptr;
-    MakeBag::_node = nullptr;
-    MakeUpMediator::makeupMediatorInstance = nullptr;
-    MakeUpMediator::_node = nullptr;
-    MakeUpMediator::lastFaceProbes.clear();
-
+    StaticReset::resetAll();
     GameData::resetForTesting();
     GameSoundManager::getInstance()->stopAllEffect();
 }

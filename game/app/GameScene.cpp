@@ -101,15 +101,40 @@ void GameScene::onKeyReleased(int key) {
 }
 
 RoomHost* RoomHost::current() { return GameScene::gameScene; }
+bool RoomHost::enteredFromStreet() { return GameScene::backIsEnterStreet; }
+void RoomHost::setEnteredFromStreet(bool fromStreet) { GameScene::backIsEnterStreet = fromStreet; }
+int RoomHost::lastRoom() { return GameScene::selectHouseLastIndex; }
+void RoomHost::forgetLastRoom() { GameScene::selectHouseLastIndex = -1; }
+void RoomHost::switchRoom(houseType house) {
+    GameScene::setLoading(GameScene::gameScene, house, 0.f);
+}
+engine::Sprite* RoomHost::backButton() { return MenuLayer::leftMenuSprite; }
+void RoomHost::setBackButton(engine::Sprite* button) { MenuLayer::leftMenuSprite = button; }
+engine::Sprite* RoomHost::menuButton() { return MenuLayer::XMenuSprite; }
+float RoomHost::menuOffset() { return GameScene::menuOffY; }
 
 RoomHooks* GameScene::currentRoom() { return dynamic_cast<RoomHooks*>(getChildByTag(kTagRoom)); }
 
+Node* GameScene::backdrop() { return getChildByTag(kTagBackdrop); }
+
 Node* GameScene::effectLayer() { return getChildByTag(kTagEffects); }
 
-int GameScene::offerTouchToMenu(MenuLayer* menu, Touch* touch, bool collapseOnly) {
-    if (!menu) menu = menuLayer;
-    if (!menu) return 0;
-    return menu->menuButton(touch, collapseOnly, menuFlag, menuHasBack);
+bool GameScene::offerTouchToMenu(Touch* touch) {
+    if (!menuLayer) return false;
+    if (menuLayer->menuButton(touch, false, menuFlag, menuHasBack) != 0) return true;
+    // A touch away from an open menu closes it and still reaches the room.
+    menuLayer->menuButton(touch, true, menuFlag, menuHasBack);
+    return false;
+}
+
+void GameScene::closeMenu() {
+    if (menuLayer) menuLayer->closeMenu();
+}
+
+Node* GameScene::menuLayerNode() { return menuLayer; }
+
+void GameScene::showMenuButtons(bool shown) {
+    if (menuLayer) menuLayer->setButtonShow(shown);
 }
 
 void GameScene::initRoomContent() {
@@ -129,7 +154,7 @@ void GameScene::initRoomContent() {
     if (room)
         room->setTag(kTagRoom);
     else
-        logWarning("GAME", "room %s could not be built; the room stays empty",
+        logMissing("GAME", "room %s could not be built; the room stays empty",
                    roomClass.name.c_str());
 
     const bool amob = entry.amobInterstitial;

@@ -9,7 +9,7 @@
 #include "engine/base/Object.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/app/HouseType.h"
+#include "game/mediators/HouseType.h"
 #include "game/mediators/RoomHost.h"
 #include "game/state/GameStatic.h"
 
@@ -45,9 +45,17 @@ public:
 
     // The room on tag 1111 as the interface every room implements; null when there is none
     // (or it is not a room).
+    // The seam the rooms, the street and the framework use (RoomHost).
+    bool offerTouchToMenu(engine::Touch* touch) override;
+    void closeMenu() override;
+    void showMenuButtons(bool shown) override;
+    engine::Node* menuLayerNode() override;
+    int streetDoor() override { return streetHouseSlot; }
+    void setStreetDoor(int slot) override { streetHouseSlot = slot; }
     RoomHooks* currentRoom() override;
+    engine::Node* backdrop() override;
     engine::Node* effectLayer() override;
-    int offerTouchToMenu(MenuLayer* menu, engine::Touch* touch, bool collapseOnly) override;
+    SavedBags& savedBags() override { return savedBags_; }
 
     void setMenuButtonVisiable(bool visible);
     void createMenuLayer(bool flag, bool hasBack);
@@ -64,11 +72,8 @@ public:
     bool menuHasBack = false;
     MenuLayer* menuLayer = nullptr;
 
-    // Pictures of the saved bag designs; kept across room switches.
-    std::vector<engine::RefPtr<engine::RenderTexture>>& getSavedBags() { return savedBags_; }
-
 private:
     void onKeyReleased(int key);
 
-    std::vector<engine::RefPtr<engine::RenderTexture>> savedBags_;
+    SavedBags savedBags_;
 };

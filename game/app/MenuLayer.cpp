@@ -17,6 +17,7 @@
 #include "game/mediators/GameOther.h"
 #include "game/mediators/RoomHooks.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
@@ -27,14 +28,19 @@ Sprite* MenuLayer::soundMenuSprite = nullptr;
 Sprite* MenuLayer::refreshMenuSprite = nullptr;
 Sprite* MenuLayer::photoMenuSprite = nullptr;
 Sprite* MenuLayer::leftMenuSprite = nullptr;
+const StaticReset kReset{[] {
+    for (Sprite** button :
+         {&MenuLayer::XMenuSprite, &MenuLayer::_XMenuSprite, &MenuLayer::homeMenuSprite,
+          &MenuLayer::soundMenuSprite, &MenuLayer::refreshMenuSprite, &MenuLayer::photoMenuSprite,
+          &MenuLayer::leftMenuSprite})
+        *button = nullptr;
+}};
 
 namespace {
 constexpr int kCollapseTag = 7301;
 constexpr float kExpandTime = 1.f;
 constexpr float kExpandPeriod = 0.2f;
 constexpr float kCollapseTime = 0.2f;
-// The photo layer sits above everything in the running scene (the paint engine is at 1000).
-constexpr int kPhotoLayerZ = 2000;
 
 void playButtonSound() { GameSoundManager::getInstance()->playEffect("buttonup.mp3"); }
 
@@ -182,7 +188,8 @@ void MenuLayer::expand() {
 }
 
 void MenuLayer::collapse(bool withSound) {
-    if (!isOpen()) return;
+    // A collapse under way is not started again (its click would play twice).
+    if (!isOpen() || getActionByTag(kCollapseTag)) return;
     if (withSound) playButtonSound();
     if (XMenuSprite) XMenuSprite->setVisible(true);
     if (_XMenuSprite) _XMenuSprite->setVisible(false);
@@ -271,11 +278,7 @@ void MenuLayer::pressRefresh() {
 }
 
 void MenuLayer::pressPhoto() {
-    GameSoundManager::getInstance()->playEffect("takephotos.mp3");
-    Scene* running = Director::getInstance().getRunningScene();
-    if (running) {
-        if (PrintScreen* photo = PrintScreen::create()) running->addChild(photo, kPhotoLayerZ);
-    }
+    PrintScreen::open();
     closeMenu();
 }
 

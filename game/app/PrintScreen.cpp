@@ -5,14 +5,27 @@
 #include "engine/input/Touch.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/Scene.h"
 #include "game/app/ADManager.h"
 #include "game/app/GameMain.h"
+#include "game/app/GameSoundManager.h"
 #include "game/app/PrintScreenManager.h"
 #include "game/mediators/GameOther.h"
 
 using namespace engine;
 
 PrintScreen* PrintScreen::current_ = nullptr;
+
+namespace {
+// Above everything in the running scene (the paint engine is at 1000).
+constexpr int kPhotoLayerZ = 2000;
+}  // namespace
+
+void PrintScreen::open() {
+    GameSoundManager::getInstance()->playEffect("takephotos.mp3");
+    if (Scene* running = Director::getInstance().getRunningScene())
+        if (PrintScreen* photo = create()) running->addChild(photo, kPhotoLayerZ);
+}
 
 PrintScreen* PrintScreen::create() {
     if (current_) {

@@ -14,6 +14,9 @@ class PrintScreen : public GameMediator {
 public:
     // Null (one log line) while another photo layer exists.
     static PrintScreen* create();
+    // The camera click and a new photo layer above everything in the running scene (the
+    // menu's photo button, the show stage's camera).
+    static void open();
     // The photo layer that exists now, or null.
     static PrintScreen* current() { return current_; }
     // The room the photo shows is being left: the layer goes with it, without the banner

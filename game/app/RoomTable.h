@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/app/HouseType.h"
+#include "game/mediators/HouseType.h"
 #include "game/state/GameStatic.h"
 
 namespace engine {

@@ -116,7 +116,7 @@ void StartScene::buildOpening() {
     opening_ = SpineNode::createWithFile("kaichang.json", "kaichang.atlas", 1.f);
     if (!opening_) {
         // Without the opening the start button still has to appear.
-        logWarning("GAME", "opening skeleton kaichang.json missing; start button shown at once");
+        logMissing("GAME", "opening skeleton kaichang.json missing; start button shown at once");
         showStartButton();
         return;
     }
@@ -124,7 +124,7 @@ void StartScene::buildOpening() {
     container_->addChild(opening_);
     // An opening that cannot play never ends, so the button must not wait for it.
     if (!opening_->setAnimation(1, "kaichang", false)) {
-        logWarning("GAME",
+        logMissing("GAME",
                    "opening animation kaichang missing in kaichang.json; start button "
                    "shown at once");
         showStartButton();

@@ -27,24 +27,12 @@ constexpr float kSnapTime = 0.2f;
 constexpr float kIntroSlideTime = 3.f;
 constexpr float kShadowDelay = 0.3f;
 
-bool containsAny(const std::string& name, std::initializer_list<const char*> parts) {
-    for (const char* part : parts)
-        if (name.find(part) != std::string::npos) return true;
-    return false;
-}
-
 bool beginsWithUnderscore(const std::string& name) { return !name.empty() && name[0] == '_'; }
 
-// Tools that are tapped, not dragged, and hop on a tap (with their neighbour).
-bool isTappedBottle(const std::string& name) {
-    return containsAny(name, {"bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask",
-                              "browbrushtong", "eye_shadow_box", "blush_box", "jingyou_spa"});
-}
-
-// The room host's menu, asked as the touch rules say; 0 when there is no menu.
-int askMenu(Touch* touch, bool collapseOnly) {
+// The one offer of a touch to the room host's menu; false when there is no host.
+bool menuTakes(Touch* touch) {
     RoomHost* host = RoomHost::current();
-    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
+    return host && host->offerTouchToMenu(touch);
 }
 
 // The room the host shows, whose own touch steps run inside the base's; null when none.
@@ -54,7 +42,9 @@ RoomHooks* currentRoom() {
 }
 }  // namespace
 
-ButtonMediator::~ButtonMediator() = default;
+ButtonMediator::~ButtonMediator() {
+    if (forgetInstance_) forgetInstance_();
+}
 
 void ButtonMediator::onEnter() {
     _isPageChanged = false;
@@ -65,6 +55,7 @@ void ButtonMediator::onEnter() {
 }
 
 void ButtonMediator::onExit() {
+    if (forgetInstance_) forgetInstance_();
     engine::log("on32");
     DropMediator::onExit();
 }
@@ -80,6 +71,7 @@ void ButtonMediator::onListClick(Sprite*, int) {}
 bool ButtonMediator::onTouchBeganChlid(Touch*) { return false; }
 void ButtonMediator::onTouchMovedChlid(Touch*) {}
 void ButtonMediator::onTouchEndedChlid(Touch*) {}
+ButtonMediator::TrayRole ButtonMediator::trayRole(const std::string&) { return {}; }
 bool ButtonMediator::onVirtualAutoDrop() { return true; }
 bool ButtonMediator::onVirtualDrop() { return true; }
 void ButtonMediator::onVirtualEnd(Touch*, const std::string&) {}
@@ -100,15 +92,18 @@ bool ButtonMediator::onTouchBegan(Touch* touch, Event* event) {
     if (getClickTargetNode()) return false;
     if (getDropTargetNode()) return false;
 
-    if (askMenu(touch, false) != 0) return true;
-    askMenu(touch, true);
+    RoomHooks* room = currentRoom();
+    if (room) {
+        if (std::optional<bool> answer = room->roomTouchBeforeMenu(touch)) return *answer;
+    }
+    if (menuTakes(touch)) return true;
 
     const Vec2& location = touch->getLocation();
     _beganPos = location;
     _pageScrollPos = location;
     _movedPos = location;
 
-    if (RoomHooks* room = currentRoom()) {
+    if (room) {
         if (std::optional<bool> answer = room->roomTouchBegan(touch, event)) return *answer;
     }
 
@@ -133,20 +128,21 @@ bool ButtonMediator::freeLayoutSearch(Touch* touch) {
     // Copies: a hook below may change the tree.
     const std::vector<Node*> groups = root->getChildren();
     for (Node* group : groups) {
-        if (group->getName().find("tuopan_yueqi") != std::string::npos) continue;
+        if (trayRole(group->getName()).ignoredGroup) continue;
         const std::vector<Node*> items = group->getChildren();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             Node* item = *it;
             if (getDropIcon() || !GameOther::getIsClickNode(item, p)) continue;
             const std::string& name = item->getName();
-            if (name.find("_muchai_xue_dongwu") != std::string::npos) {
-                setClickTargetNode(group->getChildByName("muchai_dongwu"));
+            const TrayRole role = trayRole(name);
+            using Press = TrayRole::Press;
+            if (role.press == Press::PicksOther) {
+                setClickTargetNode(group->getChildByName(role.other));
                 decodeTouch();
                 return true;
             }
-            if (beginsWithUnderscore(name)) return false;
-            if (containsAny(name, {"dahuoshi1_dongwu", "tuopan_dongwu"})) return false;
-            if (containsAny(name, {"naifen_dongwu", "reshuihu_dongwu"})) {
+            if (beginsWithUnderscore(name) || role.press == Press::Refused) return false;
+            if (role.press == Press::Box) {
                 GameOther::changeGRAYNodeToWhite(item);
                 setClickTargetNode(item);
                 return true;
@@ -160,42 +156,42 @@ bool ButtonMediator::freeLayoutSearch(Touch* touch) {
 }
 
 bool ButtonMediator::pageSearch(Node* page, Touch* touch) {
+    using Press = TrayRole::Press;
     const Vec2& p = touch->getLocation();
     const std::vector<Node*> pages = page->getChildren();
     for (Node* tray : pages) {
         const std::vector<Node*> items = tray->getChildren();
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             Node* item = *it;
-            if (!GameOther::getIsClickNode(item, p) || item->getName() == "yingzi" || getDropIcon())
-                continue;
+            if (!GameOther::getIsClickNode(item, p) || getDropIcon()) continue;
             const std::string name = item->getName();
-            if (name == "pingzi" || !onVirtualAutoDrop()) {
-                if (name == "eyebox_makeup")
+            const TrayRole role = trayRole(name);
+            if (role.press == Press::Ignored) continue;
+            if (role.press == Press::Flash || !onVirtualAutoDrop()) {
+                if (role.flashPicks)
                     setClickTargetNode(item);
                 else
                     GameOther::changeGRAYNodeToWhite(item);
                 return true;
             }
-            if (isTappedBottle(name)) {
+            if (role.press == Press::Bottle) {
                 setClickTargetNode(item);
                 return true;
             }
-            if (containsAny(name, {"earringbox_makeup", "necklacebox_makeup", "eyebox_makeup",
-                                   "wangguanbox_wanghou_dressup", "hairbox_makeup"})) {
+            if (role.press == Press::Box) {
                 GameOther::changeGRAYNodeToWhite(item);
                 setClickTargetNode(item);
                 return true;
             }
-            if (beginsWithUnderscore(name) ||
-                containsAny(name, {"sponebox1_mask", "pouch_pan4_mask", "puffbox5_mask"}))
-                return false;
+            if (beginsWithUnderscore(name) || role.press == Press::Refused) return false;
             setClickTargetNode(item);
             decodeTouch();
             return true;
         }
     }
-    setMenuLayerTouch(nullptr, touch);
-    Node* desk = GameReaderManager::getNodeFromParent(getReaderUINode(), "zhuomian_mask");
+    const char* deskName = trayDeskName();
+    Node* desk =
+        deskName ? GameReaderManager::getNodeFromParent(getReaderUINode(), deskName) : nullptr;
     if (desk && GameOther::getIsClickNode(desk, p)) {
         setClickTargetNode(desk);
         return true;
@@ -248,15 +244,9 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     Node* target = getClickTargetNode();
     if (!target) return;
 
-    const std::string name = target->getName();
+    const TrayRole role = trayRole(target->getName());
     bool pulledUp = std::fabs(location.x - _beganPos.x) < 50.f && location.y > _beganPos.y + 40.f;
-    bool staysInTray =
-        name == "zhuomian_mask" ||
-        containsAny(name, {"eye_shadow_box", "browbrushtong", "blush_box", "eyebox_makeup",
-                           "eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup",
-                           "bottle1_mask", "qiedougao3_mask", "bottle3_mask", "bottle5_mask",
-                           "eye_box", "jingyou_spa", "hairbox_makeup"});
-    if (!staysInTray && pulledUp && name != "pingzi" && onVirtualDrop()) {
+    if (!role.staysInTray && pulledUp && onVirtualDrop()) {
         setDropTargetNode(target);
         decodeYingZi(target, false);
         engine::log("223 onDropBegin");
@@ -267,7 +257,7 @@ void ButtonMediator::onTouchMoved(Touch* touch, Event* event) {
     }
 
     _movedPos = location;
-    if (containsAny(name, {"kazi1_mask", "kazi2_mask"})) return;
+    if (role.holdsTray) return;
 
     if (getPageMaxNum() <= 1) return;
     if (RoomHooks* room = currentRoom(); room && !room->allowsTrayScroll()) return;
@@ -298,10 +288,12 @@ void ButtonMediator::touchEnd(Touch* touch) {
     decodePage(location.x > _beganPos.x);
 
     const std::string name = target->getName();
+    const TrayRole role = trayRole(name);
+    using Press = TrayRole::Press;
     bool tap =
         std::fabs(_beganPos.x - location.x) < 20.f && std::fabs(_beganPos.y - location.y) < 20.f;
     if (tap) {
-        if (name == "pingzi" || isTappedBottle(name)) {
+        if (role.press == Press::Flash || role.press == Press::Bottle) {
             Node* neighbour = decodeClickToJump();
             GameOther::changeGRAYNodeToWhite(target);
             // Without a neighbour there is no hop to end the press, so end it here.
@@ -311,15 +303,15 @@ void ButtonMediator::touchEnd(Touch* touch) {
                 setClickTargetNode(nullptr);
             return;
         }
-        if (name.find("puffbox5_1mask") != std::string::npos) {
+        if (role.hopsWith) {
             onClickToJump(target);
             if (target->getParent())
-                onClickToJump(target->getParent()->getChildByName("puffbox5_mask"));
+                onClickToJump(target->getParent()->getChildByName(role.hopsWith));
             return;
         }
         if (!getDropTargetNode()) onVirtualEnd(touch, name);
         target = getClickTargetNode();
-        if (target && name != "zhuomian_mask" && target->getNumberOfRunningActions() == 0 &&
+        if (target && !role.noShadow && target->getNumberOfRunningActions() == 0 &&
             !getDropTargetNode()) {
             onClickToJump(target);
             return;
@@ -328,11 +320,7 @@ void ButtonMediator::touchEnd(Touch* touch) {
 
     target = getClickTargetNode();
     if (target) {
-        const std::string& current = target->getName();
-        if (!containsAny(current, {"eyeliner_bottle", "earringbox_makeup", "necklacebox_makeup",
-                                   "eye_shadow_box", "browbrushtong", "blush_box",
-                                   "wangguanbox_wanghou_dressup", "bitie2_pan_mask",
-                                   "eyebox_makeup", "hairbox_makeup"})) {
+        if (!trayRole(target->getName()).shadowShows) {
             Node* shadow = decodeYingZi(target, false);
             if (shadow && _isIconFollowing)
                 shadow->runAction(
@@ -348,10 +336,12 @@ void ButtonMediator::touchEnd(Touch* touch) {
 // --- Shadows and hops -----------------------------------------------------------------
 
 Node* ButtonMediator::decodeYingZi(Node* node, bool visible) {
-    if (!node || node->getName() == "zhuomian_mask") return nullptr;
+    if (!node) return nullptr;
+    const TrayRole role = trayRole(node->getName());
+    if (role.noShadow) return nullptr;
     const std::string shadowName = "_" + node->getName();
     Node* shadow = nullptr;
-    if (node->getName() == "naiping")
+    if (role.shadowIsChild)
         shadow = node->getChildByName(shadowName);
     else if (node->getParent())
         shadow = node->getParent()->getChildByName(shadowName);
@@ -391,16 +381,20 @@ Node* ButtonMediator::decodeClickToJump() {
 }
 
 void ButtonMediator::onClickToJump(Node* node) {
+    hop(node, [this](Node*) { onClickToJumpCallBack(); });
+}
+
+void ButtonMediator::hop(Node* node, std::function<void(Node*)> landed) {
     if (!node) return;
     decodeYingZi(node, false);
     if (_canPlayJumpSound) GameSoundManager::getInstance()->playEffect("jump.mp3");
     node->runAction(Sequence::create(JumpTo::create(kHopTime, node->getPosition(), kHopHeight, 1),
-                                     CallFunc::create([this] { onClickToJumpCallBack(); })));
+                                     CallFuncN::create(std::move(landed))));
 }
 
 void ButtonMediator::onClickToJumpCallBack() {
     Node* target = getClickTargetNode();
-    if (target && isTappedBottle(target->getName())) {
+    if (target && trayRole(target->getName()).press == TrayRole::Press::Bottle) {
         if (Node* parent = target->getParent())
             if (Node* sibling = parent->getChildByTag(target->getTag() - 1))
                 decodeYingZi(sibling, true);

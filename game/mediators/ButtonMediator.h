@@ -8,14 +8,62 @@
 // RoomHooks, the interface through which the host, the menu and this base reach the room.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/input/Touch.h"
 #include "game/mediators/DropMediator.h"
+#include "game/mediators/Names.h"
 #include "game/mediators/RoomHooks.h"
 
 class ButtonMediator : public DropMediator, public RoomHooks {
 public:
+    // How a tray item takes part in the room's gestures. The room's own table says, by the
+    // item's name; without an entry an item is an ordinary tool: a press picks it and arms
+    // the hold timer, a hold or an upward pull drags it, a tap makes it hop, and its shadow
+    // stays hidden until it is back.
+    struct TrayRole {
+        enum class Press {
+            Pick,       // picked, with the hold timer
+            Bottle,     // picked without the hold timer; a tap hops the nearest other item
+            Box,        // turns white and is picked without the hold timer
+            Flash,      // turns white and is not picked; a tap hops the nearest other item
+            Refused,    // the press is not the room's
+            Ignored,    // the press goes on to the items below it
+            PicksOther  // picks `other`, a child of the item's group, with the hold timer
+        };
+        Press press = Press::Pick;
+        const char* other = nullptr;
+        // Never pulled out into a drag.
+        bool staysInTray = false;
+        // A slide that began on it does not scroll the tray.
+        bool holdsTray = false;
+        // Its shadow shows again (white) as soon as the press ends.
+        bool shadowShows = false;
+        // It has no shadow; its shadow is its own child rather than a sibling.
+        bool noShadow = false;
+        bool shadowIsChild = false;
+        // A press while the room takes no drags picks it instead of only flashing it.
+        bool flashPicks = false;
+        // A tap also hops this sibling (and reports no tap to the room).
+        const char* hopsWith = nullptr;
+        // A group of the free layout that takes no presses.
+        bool ignoredGroup = false;
+    };
+    // A room's table row: the role of the items named `name` (whole, or a part of it).
+    struct TrayRow {
+        const char* name;
+        bool whole;
+        TrayRole role;
+    };
+    // The role of the first row of `rows` that matches `name`; the ordinary tool's otherwise.
+    template <class Rows>
+    static TrayRole roleIn(const Rows& rows, const std::string& name);
+    // The role of the item (or free-layout group) named `name`: the room's own table.
+    virtual TrayRole trayRole(const std::string& name);
+    // The desk under the tray that a press beside every item takes, or null.
+    virtual const char* trayDeskName() { return nullptr; }
+
     static ButtonMediator* create() { return engine::createAutoreleased<ButtonMediator>(); }
     ~ButtonMediator() override;
 
@@ -64,6 +112,9 @@ public:
     // The item nearest the click target in its group, or null.
     engine::Node* decodeClickToJump();
     void onClickToJump(engine::Node* node);
+    // The hop of a tray item on a tap (0.6 s, 10 high, with the jump sound while the press
+    // may play it): its shadow hides, and `landed` runs on the item when it is down.
+    void hop(engine::Node* node, std::function<void(engine::Node*)> landed);
     void onClickToJumpCallBack();
 
     // Tray pages.
@@ -84,6 +135,18 @@ public:
     static constexpr int kPageSnapTag = 31;
 
 protected:
+    // Makes `instance`, the game's static that names the room shown (makeBagMediatorInstance,
+    // ...), this room; the base clears it when the room leaves the scene or is destroyed, so
+    // it never outlives the room.
+    template <class Room>
+    void showAs(Room*& instance) {
+        Room* self = static_cast<Room*>(this);
+        instance = self;
+        forgetInstance_ = [&instance, self] {
+            if (instance == self) instance = nullptr;
+        };
+    }
+
     bool _isTouchMoved = false;
     bool _isPageChanged = false;
     bool _canPlayJumpSound = false;
@@ -100,7 +163,15 @@ protected:
     int pageMaxNum = 0;
 
 private:
+    std::function<void()> forgetInstance_;
     bool freeLayoutSearch(engine::Touch* touch);
     bool pageSearch(engine::Node* page, engine::Touch* touch);
     engine::Node* pageNode();
 };
+
+template <class Rows>
+ButtonMediator::TrayRole ButtonMediator::roleIn(const Rows& rows, const std::string& name) {
+    for (const TrayRow& row : rows)
+        if (nameMatches(name, row.name, row.whole)) return row.role;
+    return {};
+}

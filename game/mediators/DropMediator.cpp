@@ -12,51 +12,22 @@
 #include "engine/particle/ParticleSystem.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
-#include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 int DropMediator::_curListType = 0;
+const StaticReset kReset{[] { DropMediator::_curListType = 0; }};
 
 namespace {
 constexpr float kLiftTime = 0.2f;
 constexpr float kReturnTime = 0.3f;
 constexpr float kSnapTime = 0.2f;
 
-// The icon's picture for the few tools whose dragged look differs from the tray item.
-const char* iconPictureFor(const std::string& name) {
-    if (name == "shower1_mask") return "_shower1_mask.png";
-    if (name == "shijinbox1_mask") return "shijin1_mask.png";
-    if (name == "bitie2_pan_mask") return "_bitie_mask.png";
-    if (name == "pouch_4_mask") return "pouch4_mask.png";
-    if (name == "pouch4_mask") return "pouch_4_mask.png";
-    return nullptr;
-}
-
-Vec2 grabOffsetFor(const std::string& name, const Size& size) {
-    float w = size.width, h = size.height;
-    if (contains(name, "xiufuye_spa")) return {0.5f * w, -0.2f * h};
-    if (contains(name, "shower1_mask")) return {0.1f * w, -0.35f * h};
-    if (contains(name, "niezi2_mask") || contains(name, "browclipper4_mask"))
-        return {0.35f * w, -0.35f * w};
-    if (contains(name, "brush3_mask")) return {0.45f * h, -0.45f * h};
-    if (contains(name, "baoshi4_mask") || contains(name, "puffbox5_1mask")) return {0.f, 0.f};
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
-        contains(name, "blush_brush") || contains(name, "lipstick"))
-        return {0.35f * h, -0.45f * h};
-    return {0.5f * w, -0.5f * h};
-}
-
-float tiltFor(const std::string& name) {
-    if (name == "spone1_mask") return 30.f;
-    if (name == "niezi2_mask" || name == "browclipper4_mask") return 45.f;
-    if (name == "brush3_mask") return -45.f;
-    if (contains(name, "browbrush") || contains(name, "eye_shadow_brush") ||
-        contains(name, "blush_brush") || contains(name, "lipstick") ||
-        contains(name, "mobang_shoes"))
-        return -30.f;
-    return 0.f;
+Vec2 grabOffset(const DropMediator::DragLook& look, const Size& size) {
+    return {look.grab.x * (look.grabXOfHeight ? size.height : size.width),
+            look.grab.y * (look.grabYOfWidth ? size.width : size.height)};
 }
 
 Vec2 designToWindow(const Vec2& offset) {
@@ -67,13 +38,15 @@ Vec2 designToWindow(const Vec2& offset) {
 
 DropMediator::~DropMediator() = default;
 
+DropMediator::DragLook DropMediator::dragLook(const std::string&) { return {}; }
+
 void DropMediator::onEnter() { GameMediator::onEnter(); }
 void DropMediator::onExit() { GameMediator::onExit(); }
 
 void DropMediator::onDropEndBegin() {
     Node* target = getDropTargetNode();
     if (!target) return;
-    if (target->getName() == "kuang_xguang_gongju") {
+    if (!dragLook(target->getName()).fliesHome) {
         onDropEndCallBack();
         return;
     }
@@ -121,21 +94,22 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     Vec2 start = node->convertToWorldSpaceAR(getPosition());
 
     const std::string& name = node->getName();
+    const DragLook look = dragLook(name);
     Sprite* icon = nullptr;
-    if (const char* picture = iconPictureFor(name)) {
-        icon = Sprite::create(picture);
-        if (name == "shijinbox1_mask" || name == "bitie2_pan_mask") node->setVisible(true);
-        if (name == "bitie2_pan_mask" && node->getParent())
+    if (look.picture) {
+        icon = Sprite::create(look.picture);
+        if (look.itemStays) node->setVisible(true);
+        if (look.shadowStays && node->getParent())
             if (Node* shadow = node->getParent()->getChildByName("_" + name))
                 shadow->setVisible(true);
     } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
-        icon = (name == "naiping" || node->getUserString() == "frame")
+        icon = (look.copiesFrame || node->getUserString() == "frame")
                    ? GameOther::cloneSpriteFrame(sprite)
                    : GameOther::cloneSprite(sprite);
     }
     if (!icon) {
         // A plain node (or a missing picture) still drags: an empty sprite of its size.
-        logWarningOnce("MEDIATOR", name, "no drag picture for '%s'", name.c_str());
+        logMissingOnce("MEDIATOR", name, "no drag picture for '%s'", name.c_str());
         icon = Sprite::create();
         icon->setContentSize(node->getContentSize());
     }
@@ -144,8 +118,8 @@ void DropMediator::addDropIcon(Node* node, const Vec2& touchPos) {
     icon->setScale(GameOther::getWindowSmallScale());
     setDropIcon(icon);
 
-    _dropOffset = grabOffsetFor(name, icon->getContentSize());
-    float tilt = tiltFor(name);
+    _dropOffset = grabOffset(look, icon->getContentSize());
+    const float tilt = look.tilt;
     if (_isDropOver) {
         icon->runAction(Spawn::create(RotateTo::create(kLiftTime, tilt),
                                       ScaleTo::create(kLiftTime, icon->getScale() * 1.2f)));
@@ -222,7 +196,7 @@ void DropMediator::onEndCallBackManural() {
 void DropMediator::adsorbDropIcon(Node* node, std::function<void()> callback, bool moveOnly) {
     Sprite* icon = getDropIcon();
     if (!node || !icon) {
-        logWarning("MEDIATOR", "snap without %s", node ? "a drop icon" : "a spot");
+        logMissing("MEDIATOR", "snap without %s", node ? "a drop icon" : "a spot");
         return;
     }
     Vec2 point = node->convertToWorldSpaceAR(Vec2{0.f, 0.f});
@@ -242,11 +216,6 @@ void DropMediator::adsorbDropIcon(Node* node, std::function<void()> callback, bo
                                          setClickTargetNode(nullptr);
                                          _isIconFollowing = true;
                                      })));
-}
-
-void DropMediator::setMenuLayerTouch(MenuLayer* menuLayer, Touch* touch) {
-    if (!touch) return;
-    if (RoomHost* host = RoomHost::current()) host->offerTouchToMenu(menuLayer, touch, true);
 }
 
 void DropMediator::yanhuaParticleEffect(Node* parent, const Vec2& pos) {

@@ -1,21 +1,45 @@
 // Dragging on top of the mediator base. The room names a tray item the drop target; the
-// mediator hides it, floats a copy (the drop icon) under the finger with a per-tool grab
-// offset and tilt, reports the drag through three hooks, and at the end flies the icon
-// back onto the item or, when the room asks, snaps it onto a spot and runs the room's
-// callback. Also: two particle bursts and a pass-through of a touch to the menu.
-// All positions given and taken are world (screen) points.
+// mediator hides it, floats a copy (the drop icon) under the finger with the grab offset
+// and tilt the room gives for the tool (dragLook), reports the drag through three hooks, and at the
+// end flies the icon back onto the item or, when the room asks, snaps it onto a spot and runs the
+// room's callback. Also: two particle bursts. All positions given and taken are world (screen)
+// points.
 #pragma once
 
 #include <functional>
+#include <string>
 
+#include "engine/base/Geometry.h"
 #include "game/mediators/GameMediator.h"
-
-class MenuLayer;
 
 class DropMediator : public GameMediator {
 public:
+    // How a tool looks while it is dragged. The default is a copy of the item, held by its
+    // middle's corner (half its width right, half its height down), not tilted, flying home.
+    struct DragLook {
+        // A picture of its own instead of a copy of the item.
+        const char* picture = nullptr;
+        // The tray item stays shown while its icon is dragged (and its shadow too).
+        bool itemStays = false;
+        bool shadowStays = false;
+        // A copy of the item's frame rather than of the sprite (items cut from a sheet).
+        bool copiesFrame = false;
+        // False: the icon goes at once when let go, without the return flight.
+        bool fliesHome = true;
+        // The grab offset in fractions of the icon's width (x) and height (y); the flags take
+        // the other side for that axis.
+        engine::Vec2 grab{0.5f, -0.5f};
+        bool grabXOfHeight = false;
+        bool grabYOfWidth = false;
+        float tilt = 0.f;
+    };
+
     static DropMediator* create() { return engine::createAutoreleased<DropMediator>(); }
     ~DropMediator() override;
+
+    // The look of the tool named `name` while dragged: the room's own table; the default
+    // look for every tool here.
+    virtual DragLook dragLook(const std::string& name);
 
     void onEnter() override;
     void onExit() override;
@@ -50,7 +74,6 @@ public:
     engine::Sprite* addDropIconSprite(engine::Sprite* sprite, const engine::Vec2& touchPos);
     // Snaps the icon onto node, runs callback, then clears down.
     void adsorbDropIcon(engine::Node* node, std::function<void()> callback, bool moveOnly);
-    void setMenuLayerTouch(MenuLayer* menuLayer, engine::Touch* touch);
     void yanhuaParticleEffect(engine::Node* parent, const engine::Vec2& pos);
     void circleParticleEffect(engine::Node* parent, const engine::Vec2& pos, float scale);
 

@@ -39,7 +39,7 @@ GameListIconMediator::~GameListIconMediator() {
 ButtonMediator* GameListIconMediator::room() {
     auto* button = dynamic_cast<ButtonMediator*>(getparentNode());
     if (!button)
-        logWarningOnce("LIST", "no-room:" + getFileName(), "list icon \"%s\": no room to report to",
+        logMissingOnce("LIST", "no-room:" + getFileName(), "list icon \"%s\": no room to report to",
                        getFileName().c_str());
     return button;
 }

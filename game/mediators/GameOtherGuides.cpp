@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
 #include "game/mediators/GameOther.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
@@ -18,6 +19,12 @@ RefPtr<Sprite> GameOther::arrowSprite;
 std::vector<RefPtr<Sprite>> GameOther::starVector;
 bool GameOther::isLightCircleShow = false;
 std::map<Node*, RefPtr<SpriteFrame>> GameOther::listSpriteFrameMap;
+const StaticReset kReset{[] {
+    GameOther::arrowSprite = nullptr;
+    GameOther::starVector.clear();
+    GameOther::isLightCircleShow = false;
+    GameOther::listSpriteFrameMap.clear();
+}};
 
 namespace {
 constexpr int kTagGuideHand = 1001;

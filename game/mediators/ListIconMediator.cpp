@@ -40,7 +40,7 @@ Sprite* ListIconMediator::getPicture() const {
 void ListIconMediator::addFileName(Sprite* sprite, const std::string& bgName,
                                    const std::string& frameName, const Size& spacing) {
     if (!sprite) {
-        logWarning("LIST", "list icon: no item sprite to build from");
+        logMissing("LIST", "list icon: no item sprite to build from");
         return;
     }
     const std::string& name = sprite->getName();

@@ -29,7 +29,16 @@ public:
     // The back button, before it leaves the makeup room: the made-up face is stored.
     virtual void decodePrintScreenFace() {}
 
-    // --- The tool-room base's touch steps (after the menu has had its turn) ----------------
+    // --- The tool-room base's touch steps -------------------------------------------------
+    // The base offers every touch that begins to the menu once, itself; a room never does.
+    // A touch begins, before the menu's turn (the base has already refused it while an item
+    // is busy). A value is the whole answer, and the menu does not see the touch: the
+    // wardrobe refuses touches while its card checks the answer, and in shoe repair the back
+    // button is the room's done button.
+    virtual std::optional<bool> roomTouchBeforeMenu(engine::Touch* /*touch*/) {
+        return std::nullopt;
+    }
+    // After the menu's turn:
     // A touch begins. No value lets the base go on with its item search (the makeup room
     // moves its side panel here); a value is the whole answer and the base does nothing else
     // (the workshop handles its own touches).

@@ -10,16 +10,17 @@
 #include "engine/render/Sprite.h"
 #include "game/app/ADManager.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
-#include "game/rooms/ShowMession.h"
+#include "game/mission/ShowMession.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 DressUpMediator* DressUpMediator::dressupMediatorInstance = nullptr;
+const StaticReset kReset{[] { DressUpMediator::dressupMediatorInstance = nullptr; }};
 
 namespace {
 
@@ -28,18 +29,11 @@ constexpr const char* kUpdateBagKey = "updateBag";
 constexpr const char* kUpdateBiyanKey = "updateBiyan";
 constexpr const char* kBannerKey = "banner";
 
-MenuLayer* hostMenu() {
-    GameScene* host = GameScene::gameScene;
-    return host ? host->menuLayer : nullptr;
-}
-
 }  // namespace
 
 DressUpMediator::DressUpMediator() { _faceRotationBase = GirlOutfit::kFaceRotationBase; }
 
-DressUpMediator::~DressUpMediator() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-}
+DressUpMediator::~DressUpMediator() = default;
 
 // --- Set-up -----------------------------------------------------------------------------
 
@@ -50,10 +44,7 @@ void DressUpMediator::onEnter() {
     ButtonMediator::onEnter();
 }
 
-void DressUpMediator::onExit() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-    ButtonMediator::onExit();
-}
+void DressUpMediator::onExit() { ButtonMediator::onExit(); }
 
 void DressUpMediator::onRun() {
     GameMain* girlLayer = GameMain::gameMainInstance;
@@ -69,7 +60,7 @@ void DressUpMediator::onRun() {
         _jiaziNode->setVisible(false);
     }
     if (!_leftUINode || !_jiaziNode)
-        logWarning("DRESSUP", "dressup_ui.csb or dressup_jiazi.csb missing; the wardrobe is bare");
+        logMissing("DRESSUP", "dressup_ui.csb or dressup_jiazi.csb missing; the wardrobe is bare");
     if (girlLayer) {
         girlLayer->uiNode1 = _leftUINode;
         girlLayer->uiNode2 = _jiaziNode;
@@ -79,13 +70,13 @@ void DressUpMediator::onRun() {
     _outfit.addBagHolder();
 
     _quyuNode = GameReaderManager::getNodeFromParent(_jiaziNode, "quyu_dressup");
-    dressupMediatorInstance = this;
+    showAs(dressupMediatorInstance);
 
     initListSpriteVector();
     initData();
     addFace();
 
-    _isShoesMode = GameScene::backIsEnterStreet;
+    _isShoesMode = RoomHost::enteredFromStreet();
     if (_isShoesMode)
         initShoesMode();
     else
@@ -107,14 +98,14 @@ void DressUpMediator::initAnimation() {
     _outfit.createGirl(getPlayerNode(), 0);
     _girlSkeleton = _outfit.girl();
     _hairSkeleton = _outfit.hair();
-    if (_girlSkeleton && GameScene::backIsEnterStreet)
+    if (_girlSkeleton && RoomHost::enteredFromStreet())
         _girlSkeleton->setPosition(-Director::getInstance().getWinSize().width, 0.f);
 }
 
 void DressUpMediator::initListSpriteVector() {
     _bagSprites.clear();
-    GameScene* host = GameScene::gameScene;
-    const int count = host ? static_cast<int>(host->getSavedBags().size()) : 0;
+    RoomHost* host = RoomHost::current();
+    const int count = host ? static_cast<int>(host->savedBags().size()) : 0;
     for (int i = 0; i < count; ++i)
         if (Sprite* bag = getBagSprite(i)) _bagSprites.emplace_back(bag);
 }
@@ -132,7 +123,7 @@ void DressUpMediator::addFace() {
 }
 
 void DressUpMediator::addMessionHint() {
-    Sprite* back = MenuLayer::leftMenuSprite;
+    Sprite* back = RoomHost::backButton();
     const float big = GameOther::getWindowBigScale();
     if (back) {
         back->setTexture("anniu11.png");
@@ -153,10 +144,10 @@ void DressUpMediator::autoOpenList() {
     auto bannerLater = [this] {
         scheduleOnce([](float) { ADManager::showBanner(); }, 1.f, kBannerKey);
     };
-    switch (GameScene::selectHouseLastIndex) {
+    switch (RoomHost::lastRoom()) {
         case HOUSE_PURSE:
             addJewel();
-            GameScene::selectHouseLastIndex = -1;
+            RoomHost::forgetLastRoom();
             initListContent(kListBag);
             bannerLater();
             break;
@@ -186,33 +177,23 @@ void DressUpMediator::setBagSprite(int i) { _outfit.setBagSprite(i); }
 
 // --- Touches -----------------------------------------------------------------------------
 
-bool DressUpMediator::onTouchBegan(Touch* touch, Event* event) {
+std::optional<bool> DressUpMediator::roomTouchBeforeMenu(Touch* touch) {
     if (!_isTouchEnabled) return false;
-    _touch = touch;
-    _event = event;
-    if (getClickTargetNode() || getDropTargetNode()) return false;
+    if (_isShoesMode) return shoesTouchBeforeMenu(touch);
+    return std::nullopt;
+}
 
+std::optional<bool> DressUpMediator::roomTouchBegan(Touch* touch, Event*) {
     if (_isShoesMode) return shoesTouchBegan(touch);
-
-    GameScene* host = GameScene::gameScene;
-    MenuLayer* menu = hostMenu();
-    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
-    if (menu) menu->closeMenu();
-
     const Vec2 p = touch->getLocation();
-    _beganPos = _pageScrollPos = _movedPos = p;
-
     if (_messionHint && GameOther::getIsClickNode(_messionHint, p)) {
-        if (menu) menu->setButtonShow(false);
+        if (RoomHost* host = RoomHost::current()) host->showMenuButtons(false);
         if (ShowMession* card = ShowMession::createScene(false)) addChild(card, kModalZ, kModalTag);
         return true;
     }
-
-    if (!_isShoesMode) {
-        if (_isJiaziIn && _quyuNode && GameOther::getIsClickNode(_quyuNode, p, true)) return true;
-        if (judgeListMove()) return true;
-        if (jiaziMoveOut(touch) != 0) return true;
-    }
+    if (_isJiaziIn && _quyuNode && GameOther::getIsClickNode(_quyuNode, p, true)) return true;
+    if (judgeListMove()) return true;
+    if (jiaziMoveOut(touch) != 0) return true;
     buttonTouch(_beganPos, false);
     return false;
 }
@@ -260,8 +241,12 @@ void DressUpMediator::onListClick(Sprite* sprite, int index) {
 void DressUpMediator::checkMession() {
     // One card at a time: the request shown again, or the check already under way.
     if (getChildByTag(kModalTag)) return;
-    if (MenuLayer* menu = hostMenu()) menu->setButtonShow(false);
-    if (ShowMession* card = ShowMession::createScene(true)) addChild(card, kModalZ, kModalTag);
+    if (RoomHost* host = RoomHost::current()) host->showMenuButtons(false);
+    // The wardrobe stays still while the card marks the answer and leaves.
+    if (ShowMession* card = ShowMession::createScene(true)) {
+        setRoomTouchEnabled(false);
+        addChild(card, kModalZ, kModalTag);
+    }
 }
 
 // --- Per-frame steps ---------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // (the function buttons, the clip panel and its lists), DressUpMediatorShoes.cpp (shoe mode).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,18 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    std::optional<bool> roomTouchBeforeMenu(engine::Touch* touch) override;
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void onVirtualDropBegin(engine::Touch* touch) override;
+    // The shoe repair's wand is held tilted back; the other tools look as they lie.
+    DragLook dragLook(const std::string& name) override { return toolLook(name); }
+    static DragLook toolLook(const std::string& name);
+    // The crown box opens its list and shows its shadow again when let go.
+    TrayRole trayRole(const std::string& name) override { return boxRole(name); }
+    static TrayRole boxRole(const std::string& name);
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
     void onRun() override;
@@ -111,9 +119,11 @@ private:
     engine::Node* listArea() const;
 
     // Shoe mode (DressUpMediatorShoes.cpp): its set-up, its list area and its touch
-    // handling (began: the whole answer; moved and ended: true when a shoe tool took it).
+    // handling (before the menu: the done button; began: the whole answer; moved and ended:
+    // true when a shoe tool took it).
     void initShoesMode();
     engine::Node* shoesListArea() const;
+    std::optional<bool> shoesTouchBeforeMenu(engine::Touch* touch);
     bool shoesTouchBegan(engine::Touch* touch);
     bool shoesTouchMoved(engine::Touch* touch);
     bool shoesTouchEnded(engine::Touch* touch, engine::Event* event);

@@ -9,14 +9,13 @@
 #include "engine/base/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/TableView.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameListIconMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/state/GameData.h"
 
@@ -177,7 +176,7 @@ void DressUpMediator::jiaziMoveIn() {
         _jiaziNode->runAction(MoveBy::create(kJiaziSlideTime, Vec2{-halfWidth(_jiaziNode), 0.f}));
     slide->setTag(kJiaziActionTag);
     if (GameOther::isMession && _messionHint) {
-        Sprite* back = MenuLayer::leftMenuSprite;
+        Sprite* back = RoomHost::backButton();
         const float backX = back ? back->getPositionX() : _messionHint->getPositionX() - 5.f;
         const float big = GameOther::getWindowBigScale();
         _messionHint->stopActionByTag(kHintActionTag);
@@ -205,7 +204,7 @@ int DressUpMediator::jiaziMoveOut(Touch* touch) {
     slide->setTag(kJiaziActionTag);
     refreshButton();
     if (GameOther::isMession && _messionHint) {
-        Sprite* back = MenuLayer::leftMenuSprite;
+        Sprite* back = RoomHost::backButton();
         const float backX = back ? back->getPositionX() : _messionHint->getPositionX() - 5.f;
         _messionHint->stopActionByTag(kHintActionTag);
         Action* move = _messionHint->runAction(EaseBackOut::create(
@@ -285,7 +284,7 @@ void DressUpMediator::initListContent(int type) {
         if (Node* previous = area->getChildByTag(kListTag)) previous->removeFromParent();
         area->addChild(list, 0, kListTag);
     } else {
-        logWarning("DRESSUP", "no list area for list %d; the list is not shown", type);
+        logMissing("DRESSUP", "no list area for list %d; the list is not shown", type);
     }
     if (!_isShoesMode) jiaziMoveIn();
 }
@@ -320,8 +319,8 @@ void DressUpMediator::wearPick(Sprite* sprite, int item) {
             break;
         case kListBag:
             if (item == 0) {
-                GameScene::backIsEnterStreet = false;
-                GameScene::setLoading(GameScene::gameScene, HOUSE_PURSE, 0.f);
+                RoomHost::setEnteredFromStreet(false);
+                RoomHost::switchRoom(HOUSE_PURSE);
                 break;
             }
             // The icon keeps its gray tint: the worn bag stays marked.

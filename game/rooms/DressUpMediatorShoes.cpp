@@ -17,12 +17,12 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFrame.h"
 #include "game/app/GameEffectLayer.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/state/GameData.h"
@@ -85,7 +85,7 @@ void DressUpMediator::initShoesMode() {
         addChild(_shoesNode);
     } else {
         // Without the shoe there is nothing to mend: the room is the wardrobe at once.
-        logWarning("DRESSUP", "dressup_shoes.csb missing; shoe repair skipped");
+        logMissing("DRESSUP", "dressup_shoes.csb missing; shoe repair skipped");
         turnIntoWardrobe();
         return;
     }
@@ -96,7 +96,7 @@ void DressUpMediator::initShoesMode() {
     // The wardrobe's buttons wait for the shoe to be done.
     if (Node* buttons = GameReaderManager::getNodeFromParent(_leftUINode, "weidianji"))
         buttons->setVisible(false);
-    if (Sprite* done = MenuLayer::leftMenuSprite) {
+    if (Sprite* done = RoomHost::backButton()) {
         done->setTexture("anniu2.png");
         done->setVisible(false);
     }
@@ -120,7 +120,7 @@ void DressUpMediator::updateShoes(float) {
     unschedule(kUpdateShoesKey);
     Node* towel = shoesChild(kTowel);
     if (!towel) {
-        logWarning("DRESSUP", "no towel '%s' in dressup_shoes.csb", kTowel);
+        logMissing("DRESSUP", "no towel '%s' in dressup_shoes.csb", kTowel);
         return;
     }
     towel->setVisible(true);
@@ -134,7 +134,7 @@ void DressUpMediator::updateShoes(float) {
 void DressUpMediator::showMofabang() {
     Node* wand = shoesChild(kWand);
     if (!wand) {
-        logWarning("DRESSUP", "no wand '%s' in dressup_shoes.csb", kWand);
+        logMissing("DRESSUP", "no wand '%s' in dressup_shoes.csb", kWand);
         return;
     }
     wand->setVisible(true);
@@ -144,21 +144,34 @@ void DressUpMediator::showMofabang() {
                       bezierTo(kFlightTime, {320.f, 750.f}, {600.f, 450.f}, {703.5f, 214.f})));
 }
 
+DropMediator::DragLook DressUpMediator::toolLook(const std::string& name) {
+    DragLook look;
+    if (name == kWand) look.tilt = -30.f;
+    return look;
+}
+
+ButtonMediator::TrayRole DressUpMediator::boxRole(const std::string& name) {
+    TrayRole role;
+    if (contains(name, "wangguanbox_wanghou_dressup")) {
+        role.press = TrayRole::Press::Box;
+        role.shadowShows = true;
+    }
+    return role;
+}
+
 // --- Touches -----------------------------------------------------------------------------
 
-bool DressUpMediator::shoesTouchBegan(Touch* touch) {
-    const Vec2 p = touch->getLocation();
-    Sprite* done = MenuLayer::leftMenuSprite;
-    if (done && GameOther::getIsClickNode(done, p)) {
+std::optional<bool> DressUpMediator::shoesTouchBeforeMenu(Touch* touch) {
+    Sprite* done = RoomHost::backButton();
+    if (done && GameOther::getIsClickNode(done, touch->getLocation())) {
         shoesDone();
         return true;
     }
+    return std::nullopt;
+}
 
-    GameScene* host = GameScene::gameScene;
-    MenuLayer* menu = host ? host->menuLayer : nullptr;
-    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
-    if (menu) menu->closeMenu();
-    _beganPos = _pageScrollPos = _movedPos = p;
+bool DressUpMediator::shoesTouchBegan(Touch* touch) {
+    const Vec2 p = touch->getLocation();
 
     for (const char* name : {kTowel, kWand}) {
         Node* tool = shoesChild(name);
@@ -213,7 +226,7 @@ bool DressUpMediator::shoesTouchEnded(Touch* touch, Event*) {
 // The done button: the shoe slides away and the girl comes in wearing it.
 void DressUpMediator::shoesDone() {
     const float width = winSize().width;
-    if (Sprite* back = MenuLayer::leftMenuSprite) {
+    if (Sprite* back = RoomHost::backButton()) {
         back->setTexture("anniu1.png");
         back->setScale(0.5f);
         back->runAction(growToBig());
@@ -336,7 +349,7 @@ void DressUpMediator::endOfHealing() {
     auto openHeelList = [this] {
         initListContent(kListHeel);
         const float big = GameOther::getWindowBigScale();
-        Sprite* done = MenuLayer::leftMenuSprite;
+        Sprite* done = RoomHost::backButton();
         if (!getChildByTag(kCheckMarkTag)) {
             Sprite* check = checkMark();
             const float x = done ? done->getPositionX() : winSize().width - 60.f * big;
@@ -406,7 +419,7 @@ void DressUpMediator::dressFlyUp(Sprite* icon, const char* pattern, int number, 
     std::snprintf(file, sizeof file, pattern, number);
     Sprite* flying = Sprite::create(file);
     if (!flying || !target || !target->getParent()) {
-        logWarning("DRESSUP", "no %s for %s; the pick is only recorded",
+        logMissing("DRESSUP", "no %s for %s; the pick is only recorded",
                    flying ? "holder on the shoe" : "picture", file);
         if (icon) GameOther::changeGRAYNodeToWhite(icon);
         return;
@@ -430,8 +443,7 @@ void DressUpMediator::dressFlyUp(Sprite* icon, const char* pattern, int number, 
                              }
                              if (Node* plain = shoesChild(kPlainShoe)) plain->setVisible(false);
                              if (DropMediator::_curListType == kListToe)
-                                 if (Sprite* done = MenuLayer::leftMenuSprite)
-                                     done->setVisible(true);
+                                 if (Sprite* done = RoomHost::backButton()) done->setVisible(true);
                          }),
                          RemoveSelf::create()));
     if (icon) GameOther::changeGRAYNodeToWhite(icon);

@@ -8,9 +8,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/Bone.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
 #include "game/state/GameData.h"
 
@@ -45,7 +45,7 @@ void GirlOutfit::createGirl(Node* parent, int z) {
         parent->addChild(girl, z);
         girl_ = girl;
     } else {
-        logWarning("DRESSUP", "renwu skeleton missing; the girl is not shown");
+        logMissing("DRESSUP", "renwu skeleton missing; the girl is not shown");
     }
     log("go kaichang animation");
     if (!girl_) return;
@@ -94,9 +94,9 @@ void GirlOutfit::addJewel(Fields fields) {
 }
 
 Sprite* GirlOutfit::getBagSprite(int i) {
-    GameScene* host = GameScene::gameScene;
+    RoomHost* host = RoomHost::current();
     if (!host || i < 0) return nullptr;
-    auto& bags = host->getSavedBags();
+    auto& bags = host->savedBags();
     if (i >= static_cast<int>(bags.size()) || !bags[i]) return nullptr;
     RenderTexture* picture = bags[i].get();
     // A sprite of its own per call, so the pendant is added once to each and never piles up

@@ -15,20 +15,24 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/ui/TableView.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameListIconMediator.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MakeBag::_node = nullptr;
 MakeBag* MakeBag::makeBagMediatorInstance = nullptr;
+const StaticReset kReset{[] {
+    MakeBag::makeBagMediatorInstance = nullptr;
+    MakeBag::_node = nullptr;
+}};
 
 const Color3B MakeBag::kDefaultColors[6] = {{246, 181, 223}, {239, 149, 116}, {232, 202, 199},
                                             {252, 91, 155},  {253, 148, 138}, {253, 116, 169}};
@@ -58,9 +62,7 @@ void showPicture(Sprite* sprite, const std::string& name) {
 }
 }  // namespace
 
-MakeBag::~MakeBag() {
-    if (makeBagMediatorInstance == this) makeBagMediatorInstance = nullptr;
-}
+MakeBag::~MakeBag() = default;
 
 // --- Construction and layout ------------------------------------------------------------
 
@@ -71,10 +73,8 @@ void MakeBag::onEnter() {
 }
 
 void MakeBag::onExit() {
-    if (makeBagMediatorInstance == this) {
-        makeBagMediatorInstance = nullptr;
-        _node = nullptr;  // the panel goes with the room's girl layer
-    }
+    // The panel goes with the room's girl layer; the base forgets the instance.
+    if (makeBagMediatorInstance == this) _node = nullptr;
     ButtonMediator::onExit();
 }
 
@@ -91,19 +91,19 @@ void MakeBag::onRun() {
         GameReaderManager::getNodeFromParent(girl ? girl->uiNode3 : nullptr, "weidianji");
     _colorArrow = GameReaderManager::getNodeFromParent(girl ? girl->uiNode1 : nullptr,
                                                        "jiantou_tiaoseban_bag");
-    if (!_buttonPanel) logWarning("BAG", "workshop: no button panel \"weidianji\"");
-    if (!_colorArrow) logWarning("BAG", "workshop: no colour arrow \"jiantou_tiaoseban_bag\"");
-    makeBagMediatorInstance = this;
+    if (!_buttonPanel) logMissing("BAG", "workshop: no button panel \"weidianji\"");
+    if (!_colorArrow) logMissing("BAG", "workshop: no colour arrow \"jiantou_tiaoseban_bag\"");
+    showAs(makeBagMediatorInstance);
 
     _bagColors.assign(std::begin(kDefaultColors), std::end(kDefaultColors));
 
-    showPicture(MenuLayer::leftMenuSprite,
-                GameScene::backIsEnterStreet ? "anniu1.png" : "duihao_zhuzi_necklace.png");
+    showPicture(RoomHost::backButton(),
+                RoomHost::enteredFromStreet() ? "anniu1.png" : "duihao_zhuzi_necklace.png");
     setSaveShow();
 }
 
 void MakeBag::setSaveShow() {
-    if (MenuLayer::leftMenuSprite) MenuLayer::leftMenuSprite->setVisible(_bagIndex > 0);
+    if (RoomHost::backButton()) RoomHost::backButton()->setVisible(_bagIndex > 0);
 }
 
 void MakeBag::moveJiazi(bool out) {
@@ -261,7 +261,7 @@ ListMediator* MakeBag::currentList() const {
 void MakeBag::initListContent(int list) {
     Node* area = GameReaderManager::getNodeFromParent(_node, "quyu_bag");
     if (!area) {
-        logWarning("BAG", "workshop: no list area \"quyu_bag\"; list %d not shown", list);
+        logMissing("BAG", "workshop: no list area \"quyu_bag\"; list %d not shown", list);
         return;
     }
     GameSoundManager::getInstance()->playEffect("jump.mp3");

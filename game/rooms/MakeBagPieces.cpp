@@ -9,11 +9,11 @@
 #include "engine/render/ClippingNode.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/rooms/MakeBag.h"
 #include "game/rooms/SavedBagStore.h"
 
@@ -62,7 +62,7 @@ void MakeBag::dressFlyUp(Sprite* icon, const std::string& pattern, int n, bool c
     const std::string file = contains(pattern, "%d") ? numbered(pattern.c_str(), n) : pattern;
     if (icon) icon->setColor(Color3B::white());
     if (!target) {
-        logWarning("BAG", "workshop: no holder on the stage for \"%s\"", file.c_str());
+        logMissing("BAG", "workshop: no holder on the stage for \"%s\"", file.c_str());
         _isButtonEnabled = true;
         _isListClickEnabled = true;
         return;
@@ -174,7 +174,7 @@ void MakeBag::dressUp(const std::string& pattern) {
 // --- Saving ---------------------------------------------------------------------------------
 
 void MakeBag::saveBagInfo() {
-    GameScene* host = GameScene::gameScene;
+    RoomHost* host = RoomHost::current();
     if (_bagIndex <= 0 || !host) {
         logWarning("BAG", "workshop: no bag to save");
         return;
@@ -186,7 +186,7 @@ void MakeBag::saveBagInfo() {
         GameReaderManager::getNodeFromParent(bag, numbered("bag%d_1_1bag.png", _bagIndex)));
     RenderTexture* picture = bag && first ? renderBag(bag, first) : nullptr;
     if (!picture) {
-        logWarning("BAG",
+        logMissing("BAG",
                    "workshop: shape %d has no first layer to size its picture; nothing saved",
                    _bagIndex);
         return;
@@ -194,7 +194,7 @@ void MakeBag::saveBagInfo() {
     GameOther::zhuangshiImageIndex = _guashiIndex;
     _bagPosition = bag->getPosition();
     bag->setVisible(false);
-    SavedBagStore::insertNewest(host->getSavedBags(), picture);
+    SavedBagStore::insertNewest(host->savedBags(), picture);
     scheduleOnce([this](float dt) { updateSprite(dt); }, 0.f, "updateSprite");
 }
 
@@ -236,10 +236,10 @@ RenderTexture* MakeBag::renderBag(Node* bag, Sprite* firstLayer) {
 }
 
 void MakeBag::updateSprite(float) {
-    GameScene* host = GameScene::gameScene;
+    RoomHost* host = RoomHost::current();
     Node* shown = stage();
-    if (!host || !shown || host->getSavedBags().empty()) return;
-    RenderTexture* newest = host->getSavedBags().front().get();
+    if (!host || !shown || host->savedBags().empty()) return;
+    RenderTexture* newest = host->savedBags().front().get();
     if (Node* old = shown->getChildByName(kSavedBagName)) old->removeFromParent();
     Sprite* sprite = Sprite::createWithTexture(newest->getTexture());
     sprite->setName(kSavedBagName);

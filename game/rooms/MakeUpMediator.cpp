@@ -22,18 +22,21 @@
 #include "game/mediators/ListMediator.h"
 #include "game/mediators/Names.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MakeUpMediator::_node = nullptr;
 MakeUpMediator* MakeUpMediator::makeupMediatorInstance = nullptr;
+const StaticReset kReset{[] {
+    MakeUpMediator::makeupMediatorInstance = nullptr;
+    MakeUpMediator::_node = nullptr;
+}};
 
 namespace {
 constexpr float kMoveJudgeDistance = 50.f;
 constexpr float kTapDistance = 20.f;
 constexpr float kTeaserDelay = 0.02f;
-constexpr float kHopTime = 0.6f;
-constexpr float kHopHeight = 10.f;
 // More items than this get the end-to-start slide that shows the list goes on.
 constexpr int kTeaserMinItems = 5;
 
@@ -79,9 +82,7 @@ ListType listType(int type) {
 }
 }  // namespace
 
-MakeUpMediator::~MakeUpMediator() {
-    if (makeupMediatorInstance == this) makeupMediatorInstance = nullptr;
-}
+MakeUpMediator::~MakeUpMediator() = default;
 
 // --- Set-up ---------------------------------------------------------------------------
 
@@ -93,7 +94,6 @@ void MakeUpMediator::onEnter() {
 
 void MakeUpMediator::onExit() {
     refresh();
-    if (makeupMediatorInstance == this) makeupMediatorInstance = nullptr;
     ButtonMediator::onExit();
 }
 
@@ -105,7 +105,7 @@ void MakeUpMediator::onRun() {
         setReaderUINode(_toolBarNode);
         _node = GameReaderManager::getNodeFromParent(_toolBarNode, "page");
     } else {
-        logWarning("MAKEUP", "makeup room: no tool bar (\"makeup_ui.csb\")");
+        logMissing("MAKEUP", "makeup room: no tool bar (\"makeup_ui.csb\")");
         _node = nullptr;
     }
     if (GameMain::gameMainInstance) GameMain::gameMainInstance->uiNode1 = this;
@@ -119,11 +119,11 @@ void MakeUpMediator::onRun() {
                                                                   _sidePanel->getScaleX() * 0.5f);
         _listArea = GameReaderManager::getNodeFromParent(_sidePanel, "quyu_zhuomian2_makeup");
     } else {
-        logWarning("MAKEUP", "makeup room: no side panel (\"makeup_ui2.csb\")");
+        logMissing("MAKEUP", "makeup room: no side panel (\"makeup_ui2.csb\")");
         _listArea = nullptr;
     }
 
-    makeupMediatorInstance = this;
+    showAs(makeupMediatorInstance);
     addJewel();
 }
 
@@ -141,7 +141,7 @@ void MakeUpMediator::dressUp(const std::string& name, const std::string& pattern
     auto* part = GameReaderManager::getSpriteFromParent(getPlayerNode(), name);
     if (!part) part = faceChild(name);
     if (!part) {
-        logWarningOnce("MAKEUP", name, "makeup room: the girl has no \"%s\"", name.c_str());
+        logMissingOnce("MAKEUP", name, "makeup room: the girl has no \"%s\"", name.c_str());
         return;
     }
     part->setTexture(numbered(pattern.c_str(), index));
@@ -331,16 +331,42 @@ int MakeUpMediator::boxNumber(const std::string& name, const std::string& prefix
 void MakeUpMediator::releaseFromBox(Node* box, const std::string& name) {
     Node* brush = box && box->getParent() ? box->getParent()->getChildByName(name) : nullptr;
     if (!brush) {
-        logWarningOnce("MAKEUP", name, "makeup room: no \"%s\" beside its box", name.c_str());
+        logMissingOnce("MAKEUP", name, "makeup room: no \"%s\" beside its box", name.c_str());
         return;
     }
     // The hop does not end the press (the base's hop would clear whatever is pressed then).
     if (brush->getNumberOfRunningActions() > 0) return;
-    decodeYingZi(brush, false);
-    if (_canPlayJumpSound) GameSoundManager::getInstance()->playEffect("jump.mp3");
-    brush->runAction(
-        Sequence::create(JumpTo::create(kHopTime, brush->getPosition(), kHopHeight, 1),
-                         CallFuncN::create([this](Node* n) { decodeYingZi(n, true); })));
+    hop(brush, [this](Node* n) { decodeYingZi(n, true); });
+}
+
+ButtonMediator::TrayRole MakeUpMediator::boxRole(const std::string& name) {
+    using Press = TrayRole::Press;
+    // The holders a brush hops out of, the boxes that open a list, the pencils' bottles (held
+    // and released, never pulled out); each shows its shadow again when let go.
+    static const TrayRow kRows[] = {
+        {"eye_shadow_box",
+         false,
+         {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"browbrushtong",
+         false,
+         {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"blush_box", false, {.press = Press::Bottle, .staysInTray = true, .shadowShows = true}},
+        {"eyebox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true, .flashPicks = true}},
+        {"earringbox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"necklacebox_makeup",
+         false,
+         {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"hairbox_makeup", false, {.press = Press::Box, .staysInTray = true, .shadowShows = true}},
+        {"eyeliner_bottle", false, {.staysInTray = true, .shadowShows = true}},
+        {"eye_box", false, {.staysInTray = true}},
+        // The desk under the tray takes the presses beside every tool.
+        {"zhuomian_mask", true, {.staysInTray = true, .noShadow = true}},
+    };
+    return roleIn(kRows, name);
 }
 
 void MakeUpMediator::onVirtualEnd(Touch* touch, const std::string& name) {

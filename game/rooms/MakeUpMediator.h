@@ -26,6 +26,13 @@ public:
     void onEnter() override;
     void onExit() override;
     void onVirtualDropBegin(engine::Touch* touch) override;
+    // The paint tools' looks while dragged (the table of MakeUpMediatorPaint.cpp).
+    DragLook dragLook(const std::string& name) override { return toolLook(name); }
+    static DragLook toolLook(const std::string& name);
+    // The boxes and bottles of the tray (MakeUpMediator.cpp's table).
+    TrayRole trayRole(const std::string& name) override { return boxRole(name); }
+    const char* trayDeskName() override { return "zhuomian_mask"; }
+    static TrayRole boxRole(const std::string& name);
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
     void onRun() override;

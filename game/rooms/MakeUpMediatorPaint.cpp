@@ -15,10 +15,12 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 std::vector<MakeUpMediator::FaceProbe> MakeUpMediator::lastFaceProbes;
+const StaticReset kReset{[] { MakeUpMediator::lastFaceProbes.clear(); }};
 
 const MakeUpMediator::PaintSurface MakeUpMediator::kSurfaces[6] = {
     {"blush_kongbai", "blush_kongbai.png"},
@@ -31,23 +33,46 @@ const MakeUpMediator::PaintSurface MakeUpMediator::kSurfaces[6] = {
 };
 
 namespace {
-// One paint tool: the name it is recognised by (tested in this order), its surface with
-// the blank picture, the paint picture pattern and the brush radius.
+// One paint tool: the name it is recognised by (a part of the tool's name, tested in this
+// order), its surface with the blank picture, the paint picture pattern and the brush radius,
+// what a move does, and how the tool looks while dragged.
 struct PaintTool {
     const char* key;
     const char* surface;
     const char* blank;
     const char* paint;
     int radius;
+    void (MakeUpMediator::*effect)(Touch*);
+    DropMediator::DragLook look;
 };
 
-constexpr PaintTool kTools[] = {
-    {"eyeliner_pencil", "eyeliner_kongbai", "eyeliner_kongbai.png", "eyeliner%d.png", 4},
-    {"eyebrow_pencil", "brow_makeup", "brow_makeup.png", "eyebrow%d.png", 5},
-    {"browbrush", "brow_kongbai", "brow_kongbai.png", "brow%d.png", 15},
-    {"eye_shadow_brush", "eye_shadow_kongbai", "eye_shadow_kongbai.png", "eye_shadow%d.png", 15},
-    {"blush_brush", "blush_kongbai", "blush_kongbai.png", "blush%d.png", 30},
-    {"lipstick", "mouth_makeup", "mouth_makeup.png", "mouth%d.png", 10},
+// The brushes and the lipstick are held near their tip and tilted back.
+constexpr DropMediator::DragLook kBrushLook{
+    .grab = {0.35f, -0.45f}, .grabXOfHeight = true, .tilt = -30.f};
+
+const PaintTool kTools[] = {
+    {"eyeliner_pencil",
+     "eyeliner_kongbai",
+     "eyeliner_kongbai.png",
+     "eyeliner%d.png",
+     4,
+     &MakeUpMediator::toolsFuncYanxian,
+     {}},
+    {"eyebrow_pencil",
+     "brow_makeup",
+     "brow_makeup.png",
+     "eyebrow%d.png",
+     5,
+     &MakeUpMediator::toolsFuncYanmei,
+     {}},
+    {"browbrush", "brow_kongbai", "brow_kongbai.png", "brow%d.png", 15,
+     &MakeUpMediator::toolsFuncJiemao, kBrushLook},
+    {"eye_shadow_brush", "eye_shadow_kongbai", "eye_shadow_kongbai.png", "eye_shadow%d.png", 15,
+     &MakeUpMediator::toolsFuncYanying, kBrushLook},
+    {"blush_brush", "blush_kongbai", "blush_kongbai.png", "blush%d.png", 30,
+     &MakeUpMediator::toolsFuncSaihong, kBrushLook},
+    {"lipstick", "mouth_makeup", "mouth_makeup.png", "mouth%d.png", 10,
+     &MakeUpMediator::toolsFuncChuncai, kBrushLook},
 };
 
 const PaintTool* toolFor(const std::string& name) {
@@ -89,7 +114,7 @@ void MakeUpMediator::initMianmo(const std::string& spriteName, const std::string
                                 bool isAuto, const std::string& loopSound, Touch* touch) {
     Sprite* surface = faceChild(spriteName);
     if (!surface || !touch) {
-        logWarningOnce("MAKEUP", spriteName, "makeup room: the face has no surface \"%s\"",
+        logMissingOnce("MAKEUP", spriteName, "makeup room: the face has no surface \"%s\"",
                        spriteName.c_str());
         return;
     }
@@ -118,22 +143,12 @@ void MakeUpMediator::onVirtualDropEnd(Touch*) {
 void MakeUpMediator::decodeGameEffect(Touch* touch) {
     Node* tool = getDropTargetNode();
     if (!tool || !touch) return;
-    const std::string& name = tool->getName();
+    if (const PaintTool* row = toolFor(tool->getName())) (this->*row->effect)(touch);
+}
+
+DropMediator::DragLook MakeUpMediator::toolLook(const std::string& name) {
     const PaintTool* row = toolFor(name);
-    if (!row) return;
-    const std::string key = row->key;
-    if (key == "eyeliner_pencil")
-        toolsFuncYanxian(touch);
-    else if (key == "eyebrow_pencil")
-        toolsFuncYanmei(touch);
-    else if (key == "browbrush")
-        toolsFuncJiemao(touch);
-    else if (key == "eye_shadow_brush")
-        toolsFuncYanying(touch);
-    else if (key == "blush_brush")
-        toolsFuncSaihong(touch);
-    else
-        toolsFuncChuncai(touch);
+    return row ? row->look : DragLook{};
 }
 
 void MakeUpMediator::paintAt(const std::string& surfaceName, const Vec2& tip) {
@@ -257,7 +272,7 @@ static std::vector<MakeUpMediator::FaceProbe> probeCapture(MakeUpMediator& room,
 void MakeUpMediator::decodePrintScreenFace() {
     auto* face = dynamic_cast<Sprite*>(faceNode());
     if (!face) {
-        logWarning("MAKEUP", "makeup room: no face to capture");
+        logMissing("MAKEUP", "makeup room: no face to capture");
         return;
     }
     // The end of the last stroke may still be queued; it belongs in the picture.

@@ -12,19 +12,19 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Sprite.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/HostClasses.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/RoomHost.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 Node* MaskMediator::_node = nullptr;
+const StaticReset kReset{[] { MaskMediator::_node = nullptr; }};
 
 namespace {
 constexpr float kTrayWidth = 300.f;
@@ -33,12 +33,6 @@ constexpr float kTraySlideIn = 0.6f;
 const char* const kStartKey = "maskDelayedStart";
 
 bool beginsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
-
-// The room host's menu, asked as every room asks it; 0 without a menu.
-int askMenu(Touch* touch, bool collapseOnly) {
-    RoomHost* host = RoomHost::current();
-    return host ? host->offerTouchToMenu(nullptr, touch, collapseOnly) : 0;
-}
 }  // namespace
 
 MaskMediator* MaskMediator::create() { return createAutoreleased<MaskMediator>(); }
@@ -75,7 +69,7 @@ void MaskMediator::onRun() {
         if (_toolBarNode)
             addChild(_toolBarNode);
         else
-            logWarning("SPA", "no \"mask_ui.csb\": the spa room has no tools");
+            logMissing("SPA", "no \"mask_ui.csb\": the spa room has no tools");
     }
     setReaderUINode(_toolBarNode);
     _node = GameReaderManager::getNodeFromParent(_toolBarNode, "page");
@@ -116,20 +110,8 @@ void MaskMediator::update(float) {
 
 // --- Touches ----------------------------------------------------------------------------
 
-bool MaskMediator::onTouchBegan(Touch* touch, Event* event) {
-    _touch = touch;
-    _event = event;
-    engine::log("on77");
-    if (!touch) return false;
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-
-    if (askMenu(touch, false) != 0) return true;
-    askMenu(touch, true);
-
+std::optional<bool> MaskMediator::roomTouchBegan(Touch* touch, Event*) {
     const Vec2& location = touch->getLocation();
-    _beganPos = location;
-    _pageScrollPos = location;
-    _movedPos = location;
 
     // The clip tray first. Only the clips are taken: the pieces the tweezers leave on the
     // tray are souvenirs, not tools. The clips go in the order 1, 2.
@@ -148,8 +130,8 @@ bool MaskMediator::onTouchBegan(Touch* touch, Event* event) {
             return true;
         }
     }
-    // Until both clips are in, only the tray answers.
-    if (_stepCount > 0) return ButtonMediator::onTouchBegan(touch, event);
+    // Until both clips are in, only the tray answers; then the tools of the tray.
+    if (_stepCount > 0) return std::nullopt;
     return false;
 }
 
@@ -203,8 +185,7 @@ void MaskMediator::closeMagnifier() {
             _toolBarNode->runAction(
                 MoveBy::create(0.2f, Vec2{0.f, 300.f * _toolBarNode->getScaleY()}));
         }
-        if (GameScene* host = GameScene::gameScene)
-            if (host->menuLayer) host->menuLayer->setButtonShow(true);
+        if (RoomHost* host = RoomHost::current()) host->showMenuButtons(true);
         if (_pageFlagLayer) _pageFlagLayer->setVisible(true);
         if (auto* glove = dynamic_cast<Sprite*>(magnifierChild("shoutao1_1mask")))
             glove->setTexture("shoutao1_1_mask.png");
@@ -220,17 +201,18 @@ void MaskMediator::closeMagnifier() {
 // --- Drag dispatch ----------------------------------------------------------------------
 
 void MaskMediator::onVirtualDropBegin(Touch* touch) {
-    if (Node* target = getDropTargetNode()) dropBeginFor(target->getName(), touch);
+    Node* target = getDropTargetNode();
+    const Tool* tool = target ? toolNamed(target->getName()) : nullptr;
+    if (tool && tool->dropBegin) (this->*tool->dropBegin)(touch);
 }
 
 void MaskMediator::onVirtualDropMove(Touch* touch) { decodeGameEffect(touch); }
 
 void MaskMediator::onVirtualDropEnd(Touch* touch) {
     Node* target = getDropTargetNode();
-    const std::string name = target ? target->getName() : std::string();
-    dropEndFor(name, touch);
-    if (contains(name, "spone1_mask") || name == "brush1_mask" || name == "brush3_mask" ||
-        name == "shower1_mask")
+    const Tool* tool = target ? toolNamed(target->getName()) : nullptr;
+    if (tool && tool->dropEnd) (this->*tool->dropEnd)(touch);
+    if (tool && tool->facesAhead)
         if (GameMain* girl = GameMain::gameMainInstance) girl->Renwuzhengyan();
     DrawImageManager::getInstance()->onEndTouch();
 }
@@ -238,44 +220,17 @@ void MaskMediator::onVirtualDropEnd(Touch* touch) {
 void MaskMediator::decodeGameEffect(Touch* touch) {
     Node* target = getDropTargetNode();
     if (!target || !touch) return;
-    const std::string& name = target->getName();
-    if (contains(name, "kazi"))
-        toolsFuncXifu(touch);
-    else if (contains(name, "shijinbox1_mask"))
-        toolsFuncZhijin(touch);
-    else if (contains(name, "spone1_mask") || contains(name, "brush3_mask") ||
-             contains(name, "baoshi4_mask"))
-        toolsFuncMianmo(touch);
-    else if (contains(name, "shower1_mask"))
-        toolsFuncMianmopentou(touch);
-    else if (contains(name, "niezi2_mask"))
-        toolsFuncNiezi(touch);
-    else if (contains(name, "shoutao2_mask"))
-        toolsFuncShoutao(touch);
-    else if (name == "pouch4_mask" || name == "pouch_4_mask")
-        toolsFuncYanmo(touch);
-    else if (contains(name, "browclipper4_mask"))
-        decodeZaMei(tipOf(Tip::BrowTweezer, touch->getLocation()), getDropIcon());
-    else if (contains(name, "bitie2_pan_mask"))
-        toolsFuncBitie(touch);
-    else if (name == "brush5_mask")
-        toolsFuncQuebanFenpu(touch);
-    else if (name == "puffbox5_1mask")
-        toolsFuncDingxing(touch);
+    const Tool* tool = toolNamed(target->getName());
+    if (tool && tool->effect) (this->*tool->effect)(touch);
 }
 
 void MaskMediator::onVirtualEnd(Touch* touch, const std::string& name) {
     touchEndFunc(touch, name, -1);
 }
 
-void MaskMediator::touchEndFunc(Touch*, const std::string& name, int) {
-    if (name == "brush1_mask" || name == "brush3_mask" || name == "baoshi4_mask") {
-        DrawImageManager::getInstance()->onEndTouch();
-        if (GameMain* girl = GameMain::gameMainInstance) girl->Renwuzhengyan();
-        GameSoundManager::getInstance()->stopLoopEffect("mianmo.mp3");
-    } else if (contains(name, "eyeliner_pencil") || contains(name, "eyebrow_pencil")) {
-        DrawImageManager::getInstance()->onEndTouch();
-    }
+void MaskMediator::touchEndFunc(Touch* touch, const std::string& name, int) {
+    const Tool* tool = toolNamed(name);
+    if (tool && tool->tapped) (this->*tool->tapped)(touch);
 }
 
 void MaskMediator::onVirtualPage() { clearMainMo(); }
@@ -289,7 +244,7 @@ void MaskMediator::initMianmo(const std::string& spriteName, const std::string& 
                               const std::string& loopSound, Touch* touch) {
     Sprite* sprite = GameReaderManager::getSpriteFromParent(faceChild("zangwu"), spriteName);
     if (!sprite) {
-        logWarning("SPA", "no paintable \"%s\" on the face", spriteName.c_str());
+        logMissing("SPA", "no paintable \"%s\" on the face", spriteName.c_str());
         return;
     }
     DrawImageManager* paint = DrawImageManager::getInstance();

@@ -1,12 +1,14 @@
 // The spa room (HOUSE_SPA): facial care on the girl's face from "mask.csb" with the tools of
 // "mask_ui.csb" on five tray pages. Only the hair-clip tray answers until both clips are in;
 // then the tool bar opens, and the tray pages scroll once every mud spot is wiped. Each tool
-// is chosen by the dragged node's name (MaskMediatorTools.cpp holds the behaviours); the
+// is one row of the room's tool table (MaskMediatorTools.cpp), found by the dragged or
+// tapped node's name; the
 // three face masks are painted on "zangwu"/"mianmo_kongbai" by the paint engine, and every
 // page change washes the half-painted mask away.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,15 @@ public:
     void onExit() override;
     // Used once, 1.5 s after set-up, to slide the clip tray in.
     void update(float dt) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // All touches at once: the two-finger squeeze under the magnifier.
     virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
     void onVirtualDropBegin(engine::Touch* touch) override;
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
+    DragLook dragLook(const std::string& name) override { return toolLook(name); }
+    TrayRole trayRole(const std::string& name) override;
+    const char* trayDeskName() override { return "zhuomian_mask"; }
     void onRun() override;
     void onVirtualEnd(engine::Touch* touch, const std::string& name) override;
     void onVirtualPage() override;
@@ -55,6 +60,27 @@ public:
     // The drag dispatch of every finger move.
     void decodeGameEffect(engine::Touch* touch);
 
+    // One tool of the room: its name (whole, or a part of it), how it looks while dragged,
+    // and what the room does when its drag begins, at every move, when the drag ends (then
+    // too whether the girl looks ahead again) and when it is tapped. Rows are matched in
+    // table order; a step left null does nothing.
+    using Step = void (MaskMediator::*)(engine::Touch*);
+    struct Tool {
+        const char* name;
+        bool whole;
+        DragLook look;
+        Step dropBegin = nullptr;
+        Step effect = nullptr;
+        Step dropEnd = nullptr;
+        bool facesAhead = false;
+        Step tapped = nullptr;
+        TrayRole tray;
+    };
+    static const std::vector<Tool>& tools();
+    // The row of the tool named `name`, or null.
+    static const Tool* toolNamed(const std::string& name);
+    static DragLook toolLook(const std::string& name);
+
     // Tool behaviours (MaskMediatorTools.cpp).
     void toolsFuncXifu(engine::Touch* touch);
     void toolsFuncZhijin(engine::Touch* touch);
@@ -68,6 +94,7 @@ public:
     void toolsFuncQuebanFenpu(engine::Touch* touch);
     void toolsFuncDingxing(engine::Touch* touch);
     void toolsFuncBitie(engine::Touch* touch);
+    void toolsFuncZamei(engine::Touch* touch);
 
     // Read-only views for tests and the state dump.
     int getStepCount() const { return _stepCount; }
@@ -95,9 +122,26 @@ public:
     engine::Vec2 tipOf(Tip tool, const engine::Vec2& touch) const;
 
 private:
-    // Drag begin and end of each tool, by the dragged tool's name (MaskMediatorTools.cpp).
-    void dropBeginFor(const std::string& name, engine::Touch* touch);
-    void dropEndFor(const std::string& name, engine::Touch* touch);
+    // The tools' drag begins and ends and taps (MaskMediatorTools.cpp).
+    void beginClips(engine::Touch* touch);
+    void beginSponge(engine::Touch* touch);
+    void beginShower(engine::Touch* touch);
+    void beginTweezers(engine::Touch* touch);
+    void beginBrush(engine::Touch* touch);
+    void beginJewelBrush(engine::Touch* touch);
+    void beginStrip(engine::Touch* touch);
+    void beginPowder(engine::Touch* touch);
+    void beginSettingSpray(engine::Touch* touch);
+    void endClips(engine::Touch* touch);
+    void endMaskBrush(engine::Touch* touch);
+    void endShower(engine::Touch* touch);
+    void endTweezers(engine::Touch* touch);
+    void endJewelBrush(engine::Touch* touch);
+    void endStrip(engine::Touch* touch);
+    void endPowder(engine::Touch* touch);
+    void endSettingSpray(engine::Touch* touch);
+    void tapMaskBrush(engine::Touch* touch);
+    void tapPencil(engine::Touch* touch);
     // Snap steps of the hair clips and the eye-mask cycle.
     void placeClip(int outlineTag);
     void startEyeMaskCycle();

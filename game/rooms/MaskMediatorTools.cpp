@@ -13,13 +13,12 @@
 #include "engine/render/Sprite.h"
 #include "game/app/GameEffectLayer.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/draw/DrawImageManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/rooms/MaskMediator.h"
 
 using namespace engine;
@@ -82,151 +81,313 @@ Vec2 MaskMediator::tipOf(Tip tool, const Vec2& p) const {
     return p;
 }
 
-// --- Drag begin and end -----------------------------------------------------------------
+// --- The tool table ------------------------------------------------------------------------
 
-void MaskMediator::dropBeginFor(const std::string& name, Touch* touch) {
+const std::vector<MaskMediator::Tool>& MaskMediator::tools() {
+    using M = MaskMediator;
+    // Grab offsets as fractions of the icon: of its width across and its height down, unless
+    // a flag takes the other side.
+    constexpr TrayRole kBottle{.press = TrayRole::Press::Bottle, .staysInTray = true};
+    constexpr TrayRole kRefused{.press = TrayRole::Press::Refused};
+    static const std::vector<Tool> kTools = {
+        {.name = "kazi",
+         .whole = false,
+         .dropBegin = &M::beginClips,
+         .effect = &M::toolsFuncXifu,
+         .dropEnd = &M::endClips,
+         .tray = {.holdsTray = true}},
+        {.name = "shijinbox1_mask",
+         .whole = true,
+         .look = {.picture = "shijin1_mask.png", .itemStays = true},
+         .effect = &M::toolsFuncZhijin},
+        {.name = "spone1_mask",
+         .whole = true,
+         .look = {.tilt = 30.f},
+         .dropBegin = &M::beginSponge,
+         .effect = &M::toolsFuncMianmo,
+         .dropEnd = &M::endMaskBrush,
+         .facesAhead = true},
+        {.name = "brush3_mask",
+         .whole = true,
+         .look = {.grab = {0.45f, -0.45f}, .grabXOfHeight = true, .tilt = -45.f},
+         .dropBegin = &M::beginBrush,
+         .effect = &M::toolsFuncMianmo,
+         .dropEnd = &M::endMaskBrush,
+         .facesAhead = true,
+         .tapped = &M::tapMaskBrush},
+        {.name = "baoshi4_mask",
+         .whole = true,
+         .look = {.grab = {0.f, 0.f}},
+         .dropBegin = &M::beginJewelBrush,
+         .effect = &M::toolsFuncMianmo,
+         .dropEnd = &M::endJewelBrush,
+         .tapped = &M::tapMaskBrush},
+        {.name = "shower1_mask",
+         .whole = true,
+         .look = {.picture = "_shower1_mask.png", .grab = {0.1f, -0.35f}},
+         .dropBegin = &M::beginShower,
+         .effect = &M::toolsFuncMianmopentou,
+         .dropEnd = &M::endShower,
+         .facesAhead = true},
+        {.name = "niezi2_mask",
+         .whole = true,
+         .look = {.grab = {0.35f, -0.35f}, .grabYOfWidth = true, .tilt = 45.f},
+         .dropBegin = &M::beginTweezers,
+         .effect = &M::toolsFuncNiezi,
+         .dropEnd = &M::endTweezers},
+        {.name = "shoutao2_mask", .whole = true, .effect = &M::toolsFuncShoutao},
+        // The repair serum is held by its neck.
+        {.name = "xiufuye_spa", .whole = false, .look = {.grab = {0.5f, -0.2f}}},
+        {.name = "pouch4_mask",
+         .whole = true,
+         .look = {.picture = "pouch_4_mask.png"},
+         .effect = &M::toolsFuncYanmo},
+        {.name = "pouch_4_mask",
+         .whole = true,
+         .look = {.picture = "pouch4_mask.png"},
+         .effect = &M::toolsFuncYanmo},
+        {.name = "browclipper4_mask",
+         .whole = true,
+         .look = {.grab = {0.35f, -0.35f}, .grabYOfWidth = true, .tilt = 45.f},
+         .effect = &M::toolsFuncZamei},
+        {.name = "bitie2_pan_mask",
+         .whole = true,
+         .look = {.picture = "_bitie_mask.png", .itemStays = true, .shadowStays = true},
+         .dropBegin = &M::beginStrip,
+         .effect = &M::toolsFuncBitie,
+         .dropEnd = &M::endStrip,
+         .tray = {.shadowShows = true}},
+        {.name = "brush5_mask",
+         .whole = true,
+         .dropBegin = &M::beginPowder,
+         .effect = &M::toolsFuncQuebanFenpu,
+         .dropEnd = &M::endPowder},
+        {.name = "puff5_mask", .whole = true, .dropEnd = &M::endPowder},
+        {.name = "puffbox5_1mask",
+         .whole = true,
+         .look = {.grab = {0.f, 0.f}},
+         .dropBegin = &M::beginSettingSpray,
+         .effect = &M::toolsFuncDingxing,
+         .dropEnd = &M::endSettingSpray,
+         .tray = {.hopsWith = "puffbox5_mask"}},
+        // The brush of the first mask only ends its stroke and lets the girl look ahead.
+        {.name = "brush1_mask", .whole = true, .facesAhead = true, .tapped = &M::tapMaskBrush},
+        // Tapped, not dragged: the bottles hop their neighbour; the boxes of the sponges,
+        // the eye mask and the puff stay where they are; the desk takes what no tool does.
+        {.name = "bottle1_mask", .whole = false, .tray = kBottle},
+        {.name = "qiedougao3_mask", .whole = false, .tray = kBottle},
+        {.name = "bottle3_mask", .whole = false, .tray = kBottle},
+        {.name = "bottle5_mask", .whole = false, .tray = kBottle},
+        {.name = "jingyou_spa", .whole = false, .tray = kBottle},
+        {.name = "sponebox1_mask", .whole = false, .tray = kRefused},
+        {.name = "pouch_pan4_mask", .whole = false, .tray = kRefused},
+        {.name = "puffbox5_mask", .whole = false, .tray = kRefused},
+        {.name = "zhuomian_mask", .whole = true, .tray = {.staysInTray = true, .noShadow = true}},
+        {.name = "eyeliner_pencil", .whole = false, .tapped = &M::tapPencil},
+        {.name = "eyebrow_pencil", .whole = false, .tapped = &M::tapPencil},
+    };
+    return kTools;
+}
+
+const MaskMediator::Tool* MaskMediator::toolNamed(const std::string& name) {
+    return firstMatch(tools(), name);
+}
+
+ButtonMediator::TrayRole MaskMediator::trayRole(const std::string& name) {
+    const Tool* tool = toolNamed(name);
+    return tool ? tool->tray : TrayRole{};
+}
+
+DropMediator::DragLook MaskMediator::toolLook(const std::string& name) {
+    const Tool* tool = toolNamed(name);
+    return tool ? tool->look : DragLook{};
+}
+
+// --- Drag begins and ends, and taps -----------------------------------------------------
+void MaskMediator::beginClips(Touch*) {
+    Node* faka = faceChild("faka");
+    if (!faka) return;
+    if (Node* outline = faka->getChildByTag(kOutlineLeft))
+        if (!shown(faka->getChildByTag(kHairLeft))) outline->setVisible(true);
+    if (Node* outline = faka->getChildByTag(kOutlineRight))
+        if (!shown(faka->getChildByTag(kHairRight))) outline->setVisible(true);
+}
+
+void MaskMediator::beginSponge(Touch* touch) {
+    initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask1.png", DRAW_COPY, 30, true,
+               "mianmo.mp3", touch);
+    closeEyes();
+}
+
+void MaskMediator::beginShower(Touch* touch) {
     Sprite* icon = getDropIcon();
-    if (contains(name, "kazi")) {
-        Node* faka = faceChild("faka");
-        if (!faka) return;
-        if (Node* outline = faka->getChildByTag(kOutlineLeft))
-            if (!shown(faka->getChildByTag(kHairLeft))) outline->setVisible(true);
-        if (Node* outline = faka->getChildByTag(kOutlineRight))
-            if (!shown(faka->getChildByTag(kHairRight))) outline->setVisible(true);
-    } else if (contains(name, "spone1_mask")) {
-        initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask1.png", DRAW_COPY, 30, true,
-                   "mianmo.mp3", touch);
-        closeEyes();
-    } else if (name == "shower1_mask") {
-        initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mianmo_kongbai.png", DRAW_CLEAR, 45,
-                   false, "shower.mp3", touch);
-        effects().addParticleSystemQuad(GameOther::getPlatformPlist("penshui"), icon,
-                                        tipOf(Tip::Spray, touch->getLocation()), nullptr, false,
+    initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mianmo_kongbai.png", DRAW_CLEAR, 45, false,
+               "shower.mp3", touch);
+    effects().addParticleSystemQuad(GameOther::getPlatformPlist("penshui"), icon,
+                                    tipOf(Tip::Spray, touch->getLocation()), nullptr, false, 0.f);
+    closeEyes();
+}
+
+void MaskMediator::beginTweezers(Touch*) {
+    Node* pieces = zangwuChild("shuzhi");
+    if (pieces && pieces->getChildrenCount() >= 5 && pieces->getChildren()[4]->isVisible())
+        GameOther::arrowGuide1(pieces->getChildren()[4], Vec2{0.f, 15.f}, kArrowTag);
+}
+
+void MaskMediator::beginBrush(Touch* touch) {
+    initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask2.png", DRAW_COPY, 30, true,
+               "mianmo.mp3", touch);
+    closeEyes();
+}
+
+void MaskMediator::beginJewelBrush(Touch* touch) {
+    Sprite* icon = getDropIcon();
+    initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask3.png", DRAW_COPY, 30, true,
+               "mianmo.mp3", touch);
+    closeEyes();
+    if (icon) {
+        Vec2 tip = tipOf(Tip::JewelBrush, touch->getLocation());
+        effects().addParticleSystemQuad(GameOther::getPlatformPlist("shachong"), icon,
+                                        icon->getParent()->convertToWorldSpace(tip), nullptr, false,
                                         0.f);
-        closeEyes();
-    } else if (name == "niezi2_mask") {
-        Node* pieces = zangwuChild("shuzhi");
-        if (pieces && pieces->getChildrenCount() >= 5 && pieces->getChildren()[4]->isVisible())
-            GameOther::arrowGuide1(pieces->getChildren()[4], Vec2{0.f, 15.f}, kArrowTag);
-    } else if (name == "brush3_mask") {
-        initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask2.png", DRAW_COPY, 30, true,
-                   "mianmo.mp3", touch);
-        closeEyes();
-    } else if (name == "baoshi4_mask") {
-        initMianmo("mianmo_kongbai", "mianmo_kongbai.png", "mask3.png", DRAW_COPY, 30, true,
-                   "mianmo.mp3", touch);
-        closeEyes();
-        if (icon) {
-            Vec2 tip = tipOf(Tip::JewelBrush, touch->getLocation());
-            effects().addParticleSystemQuad(GameOther::getPlatformPlist("shachong"), icon,
-                                            icon->getParent()->convertToWorldSpace(tip), nullptr,
-                                            false, 0.f);
-        }
-    } else if (name == "bitie2_pan_mask") {
-        if (Node* outline = zangwuChild("bitie_kuang_mask")) {
-            outline->setVisible(true);
-            outline->runAction(
-                Repeat::create(Sequence::create(FadeOut::create(0.4f), FadeIn::create(0.4f)), 3));
-        }
-    } else if (name == "brush5_mask") {
-        sound().playLoopEffect("fenpu.wav");
-        effects().addParticleSystemQuad(GameOther::getPlatformPlist("fenshua"), icon, worldOf(icon),
-                                        nullptr, false, 0.f);
-    } else if (name == "puffbox5_1mask") {
-        sound().playLoopEffect("shower.mp3");
-        if (icon) {
-            Vec2 tip = tipOf(Tip::SettingSprayBegin, touch->getLocation());
-            effects().addParticleSystemQuad(GameOther::getPlatformPlist("shachong"), icon,
-                                            icon->getParent()->convertToWorldSpace(tip), nullptr,
-                                            false, 0.f);
-        }
-        Node* tool = getDropTargetNode();
-        if (Node* box = GameReaderManager::getNodeFromParent(tool ? tool->getParent() : nullptr,
-                                                             "puffbox5_mask")) {
-            box->stopAllActions();
-            box->runAction(Spawn::create(MoveTo::create(0.4f, Vec2{670.f, 100.f}),
-                                         RotateTo::create(0.4f, 180.f)));
+    }
+}
+
+void MaskMediator::beginStrip(Touch*) {
+    if (Node* outline = zangwuChild("bitie_kuang_mask")) {
+        outline->setVisible(true);
+        outline->runAction(
+            Repeat::create(Sequence::create(FadeOut::create(0.4f), FadeIn::create(0.4f)), 3));
+    }
+}
+
+void MaskMediator::beginPowder(Touch*) {
+    Sprite* icon = getDropIcon();
+    sound().playLoopEffect("fenpu.wav");
+    effects().addParticleSystemQuad(GameOther::getPlatformPlist("fenshua"), icon, worldOf(icon),
+                                    nullptr, false, 0.f);
+}
+
+void MaskMediator::beginSettingSpray(Touch* touch) {
+    Sprite* icon = getDropIcon();
+    sound().playLoopEffect("shower.mp3");
+    if (icon) {
+        Vec2 tip = tipOf(Tip::SettingSprayBegin, touch->getLocation());
+        effects().addParticleSystemQuad(GameOther::getPlatformPlist("shachong"), icon,
+                                        icon->getParent()->convertToWorldSpace(tip), nullptr, false,
+                                        0.f);
+    }
+    Node* tool = getDropTargetNode();
+    if (Node* box = GameReaderManager::getNodeFromParent(tool ? tool->getParent() : nullptr,
+                                                         "puffbox5_mask")) {
+        box->stopAllActions();
+        box->runAction(
+            Spawn::create(MoveTo::create(0.4f, Vec2{670.f, 100.f}), RotateTo::create(0.4f, 180.f)));
+    }
+}
+
+void MaskMediator::endClips(Touch*) {
+    if (Node* faka = faceChild("faka")) {
+        if (Node* outline = faka->getChildByTag(kOutlineRight)) outline->setVisible(false);
+        if (Node* outline = faka->getChildByTag(kOutlineLeft)) outline->setVisible(false);
+    }
+}
+
+void MaskMediator::endMaskBrush(Touch*) {
+    sound().stopLoopEffect("mianmo.mp3");
+    openEyes();
+}
+
+void MaskMediator::endShower(Touch*) {
+    Sprite* icon = getDropIcon();
+    sound().stopLoopEffect("shower.mp3");
+    effects().removeParticleSystemQuad(icon);
+    openEyes();
+}
+
+void MaskMediator::endTweezers(Touch*) {
+    slideTray(-300.f, 0.6f, true);
+    if (_isHolding) {
+        _isHolding = false;
+        // The piece flies back; a new pick may take _heldItem's place meanwhile.
+        Node* item = _heldItem;
+        _heldItem = nullptr;
+        if (item) {
+            item->stopAllActions();
+            item->runAction(Sequence::create(
+                Spawn::create(MoveTo::create(0.6f, _heldHomePos), RotateTo::create(0.6f, 0.f)),
+                CallFunc::create([this, item] {
+                    if (Node* pieces = zangwuChild("shuzhi"))
+                        if (Node* piece = pieces->getChildByName(item->getName()))
+                            piece->setVisible(true);
+                    item->removeFromParent();
+                })));
         }
     }
 }
 
-void MaskMediator::dropEndFor(const std::string& name, Touch*) {
+void MaskMediator::endJewelBrush(Touch*) {
     Sprite* icon = getDropIcon();
-    if (contains(name, "kazi")) {
-        if (Node* faka = faceChild("faka")) {
-            if (Node* outline = faka->getChildByTag(kOutlineRight)) outline->setVisible(false);
-            if (Node* outline = faka->getChildByTag(kOutlineLeft)) outline->setVisible(false);
+    openEyes();
+    effects().removeParticleSystemQuad(icon);
+    sound().stopLoopEffect("mianmo.mp3");
+    // The jewel mask steams off as soon as the brush is lifted.
+    Sprite* mask = GameReaderManager::getSpriteFromParent(faceChild("zangwu"), "mianmo_kongbai");
+    if (mask) {
+        mask->stopAllActions();
+        if (_steamParticle) _steamParticle->stopSystem();
+        _steamParticle = ParticleSystem::create(GameOther::getPlatformPlist("zhenglianqi"));
+        if (_steamParticle) {
+            _steamParticle->setScale(GameOther::getWindwoWidthScale());
+            addChild(_steamParticle.get(), 4);
+            _steamParticle->resetSystem();
+            _steamParticle->setPosition(worldOf(mask));
         }
-    } else if (contains(name, "spone1_mask") || name == "brush3_mask") {
-        sound().stopLoopEffect("mianmo.mp3");
-        openEyes();
-    } else if (name == "shower1_mask") {
-        sound().stopLoopEffect("shower.mp3");
-        effects().removeParticleSystemQuad(icon);
-        openEyes();
-    } else if (name == "niezi2_mask") {
-        slideTray(-300.f, 0.6f, true);
-        if (_isHolding) {
-            _isHolding = false;
-            // The piece flies back; a new pick may take _heldItem's place meanwhile.
-            Node* item = _heldItem;
-            _heldItem = nullptr;
-            if (item) {
-                item->stopAllActions();
-                item->runAction(Sequence::create(
-                    Spawn::create(MoveTo::create(0.6f, _heldHomePos), RotateTo::create(0.6f, 0.f)),
-                    CallFunc::create([this, item] {
-                        if (Node* pieces = zangwuChild("shuzhi"))
-                            if (Node* piece = pieces->getChildByName(item->getName()))
-                                piece->setVisible(true);
-                        item->removeFromParent();
-                    })));
-            }
-        }
-    } else if (name == "baoshi4_mask") {
-        openEyes();
-        effects().removeParticleSystemQuad(icon);
-        sound().stopLoopEffect("mianmo.mp3");
-        // The jewel mask steams off as soon as the brush is lifted.
-        Sprite* mask =
-            GameReaderManager::getSpriteFromParent(faceChild("zangwu"), "mianmo_kongbai");
-        if (mask) {
-            mask->stopAllActions();
-            if (_steamParticle) _steamParticle->stopSystem();
-            _steamParticle = ParticleSystem::create(GameOther::getPlatformPlist("zhenglianqi"));
-            if (_steamParticle) {
-                _steamParticle->setScale(GameOther::getWindwoWidthScale());
-                addChild(_steamParticle.get(), 4);
-                _steamParticle->resetSystem();
-                _steamParticle->setPosition(worldOf(mask));
-            }
-            mask->runAction(Sequence::create(FadeOut::create(1.f), CallFunc::create([this, mask] {
-                                                 clearMainMo();
-                                                 mask->setOpacity(255);
-                                             })));
-        }
-    } else if (name == "bitie2_pan_mask") {
-        if (Node* outline = zangwuChild("bitie_kuang_mask")) {
-            outline->stopAllActions();
-            outline->setOpacity(255);
-            outline->setVisible(false);
-        }
-    } else if (name == "brush5_mask" || name == "puff5_mask") {
-        effects().removeParticleSystemQuad(icon);
-        sound().stopLoopEffect("fenpu.wav");
-    } else if (name == "puffbox5_1mask") {
-        sound().stopLoopEffect("shower.mp3");
-        openEyes();
-        effects().removeParticleSystemQuad(icon);
-        Node* tool = getDropTargetNode();
-        if (Node* box = GameReaderManager::getNodeFromParent(tool ? tool->getParent() : nullptr,
-                                                             "puffbox5_mask")) {
-            box->stopAllActions();
-            box->runAction(Spawn::create(MoveTo::create(0.4f, Vec2{567.f, 237.f}),
-                                         RotateTo::create(0.4f, 0.f)));
-        }
+        mask->runAction(Sequence::create(FadeOut::create(1.f), CallFunc::create([this, mask] {
+                                             clearMainMo();
+                                             mask->setOpacity(255);
+                                         })));
     }
-    // "brush1_mask" only reopens the eyes and ends the stroke, as every drag end does.
+}
+
+void MaskMediator::endStrip(Touch*) {
+    if (Node* outline = zangwuChild("bitie_kuang_mask")) {
+        outline->stopAllActions();
+        outline->setOpacity(255);
+        outline->setVisible(false);
+    }
+}
+
+void MaskMediator::endPowder(Touch*) {
+    Sprite* icon = getDropIcon();
+    effects().removeParticleSystemQuad(icon);
+    sound().stopLoopEffect("fenpu.wav");
+}
+
+void MaskMediator::endSettingSpray(Touch*) {
+    Sprite* icon = getDropIcon();
+    sound().stopLoopEffect("shower.mp3");
+    openEyes();
+    effects().removeParticleSystemQuad(icon);
+    Node* tool = getDropTargetNode();
+    if (Node* box = GameReaderManager::getNodeFromParent(tool ? tool->getParent() : nullptr,
+                                                         "puffbox5_mask")) {
+        box->stopAllActions();
+        box->runAction(
+            Spawn::create(MoveTo::create(0.4f, Vec2{567.f, 237.f}), RotateTo::create(0.4f, 0.f)));
+    }
+}
+
+void MaskMediator::tapMaskBrush(Touch*) {
+    DrawImageManager::getInstance()->onEndTouch();
+    if (GameMain* girl = GameMain::gameMainInstance) girl->Renwuzhengyan();
+    sound().stopLoopEffect("mianmo.mp3");
+}
+
+void MaskMediator::tapPencil(Touch*) { DrawImageManager::getInstance()->onEndTouch(); }
+
+void MaskMediator::toolsFuncZamei(Touch* touch) {
+    decodeZaMei(tipOf(Tip::BrowTweezer, touch->getLocation()), getDropIcon());
 }
 
 // --- 1. Hair clips ----------------------------------------------------------------------
@@ -431,8 +592,7 @@ void MaskMediator::toolsFuncShoutao(Touch* touch) {
             _toolBarNode->runAction(
                 MoveBy::create(0.2f, Vec2{0.f, -300.f * _toolBarNode->getScaleY()}));
         }
-        if (GameScene* host = GameScene::gameScene)
-            if (host->menuLayer) host->menuLayer->setButtonShow(false);
+        if (RoomHost* host = RoomHost::current()) host->showMenuButtons(false);
         if (_pageFlagLayer) _pageFlagLayer->setVisible(false);
 
         _acneIndex = i;

@@ -1,4 +1,4 @@
-// The saved bag designs: pictures held by the room host (GameScene::getSavedBags()), newest
+// The saved bag designs: pictures held by the room host (GameScene::savedBags()), newest
 // first, at most kMaxBags, and the two values that go with them: the pendant shown on
 // every saved bag (GameOther::zhuangshiImageIndex) and the bag the girl wears (GameData's
 // bag index, 1 + the picture's place in the list, 0 for none). The workshop writes it;

@@ -11,23 +11,21 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "game/app/GameMain.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/MenuLayer.h"
 #include "game/app/PrintScreen.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 ShowMediator* ShowMediator::dressupMediatorInstance = nullptr;
+const StaticReset kReset{[] { ShowMediator::dressupMediatorInstance = nullptr; }};
 
 namespace {
 
 constexpr int kGirlZ = 5;
-constexpr int kBackdropTag = 1110;
-// The photo layer goes above everything in the running scene, as the menu's does.
-constexpr int kPhotoLayerZ = 2000;
 constexpr float kMusicSecondDelay = 7.f;
 constexpr const char* kMusicMarker = "donghua5_show_dressup";
 constexpr const char* kUpdateBagKey = "updateBag";
@@ -35,16 +33,11 @@ constexpr const char* kUpdateBiyanKey = "updateBiyan";
 constexpr const char* kUpdateMusicKey = "updateMusic";
 constexpr const char* kSecondMusicKey = "secondMusic";
 
-MenuLayer* hostMenu() {
-    GameScene* host = GameScene::gameScene;
-    return host ? host->menuLayer : nullptr;
-}
-
 // The backdrop's scenery (the backdrop's child with tag 1), where the stage's particle
 // holder and the music marker live.
 Node* backdropScenery() {
-    GameScene* host = GameScene::gameScene;
-    Node* backdrop = host ? host->getChildByTag(kBackdropTag) : nullptr;
+    RoomHost* host = RoomHost::current();
+    Node* backdrop = host ? host->backdrop() : nullptr;
     return backdrop ? backdrop->getChildByTag(1) : nullptr;
 }
 
@@ -69,9 +62,7 @@ Sprite* pulsingButton(const char* picture, const Vec2& at) {
 
 ShowMediator::ShowMediator() { _faceRotationBase = GirlOutfit::kFaceRotationBase; }
 
-ShowMediator::~ShowMediator() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-}
+ShowMediator::~ShowMediator() = default;
 
 // --- Set-up -----------------------------------------------------------------------------
 
@@ -80,17 +71,14 @@ void ShowMediator::onEnter() {
     ButtonMediator::onEnter();
 }
 
-void ShowMediator::onExit() {
-    if (dressupMediatorInstance == this) dressupMediatorInstance = nullptr;
-    ButtonMediator::onExit();
-}
+void ShowMediator::onExit() { ButtonMediator::onExit(); }
 
 void ShowMediator::onRun() {
     initAnimation();
     initAnimationMan();
     _outfit.addBagHolder();
     addJewel();
-    dressupMediatorInstance = this;
+    showAs(dressupMediatorInstance);
 
     initButtons();
     // The photo layer hides the stage's buttons (this room) while it is open.
@@ -115,7 +103,7 @@ void ShowMediator::initAnimationMan() {
     SpineNode* boy =
         stage ? SpineNode::createWithFile("nanrenwu.json", "nanrenwu.atlas", 1.f) : nullptr;
     if (!boy) {
-        logWarning("SHOW", "nanrenwu skeleton missing; the boy is not shown");
+        logMissing("SHOW", "nanrenwu skeleton missing; the boy is not shown");
         return;
     }
     boy->setName("boyNode");
@@ -148,7 +136,7 @@ void ShowMediator::initParticles() {
             holder ? dynamic_cast<ParticleSystem*>(holder->getChildByName(name)) : nullptr;
         _particles[i] = particle;
         if (!particle) {
-            logWarning("SHOW", "the backdrop has no %s; that stage light stays dark", name.c_str());
+            logMissing("SHOW", "the backdrop has no %s; that stage light stays dark", name.c_str());
             continue;
         }
         particle->setTexture("lizi" + std::to_string(i + 1) + ".png");
@@ -179,21 +167,11 @@ void ShowMediator::addFace() {
 
 // --- Touches -----------------------------------------------------------------------------
 
-bool ShowMediator::onTouchBegan(Touch* touch, Event*) {
-    if (getClickTargetNode() || getDropTargetNode()) return false;
-
-    GameScene* host = GameScene::gameScene;
-    MenuLayer* menu = hostMenu();
-    if (menu && host->offerTouchToMenu(menu, touch, false)) return true;
-
+std::optional<bool> ShowMediator::roomTouchBegan(Touch* touch, Event*) {
     const Vec2 p = touch->getLocation();
     _touchPoints = {p, p, p};
-    setMenuLayerTouch(menu, touch);
-
     if (_photoButton && GameOther::getIsClickNode(_photoButton, p)) {
-        GameSoundManager::getInstance()->playEffect("takephotos.mp3");
-        if (Scene* running = Director::getInstance().getRunningScene())
-            if (PrintScreen* photo = PrintScreen::create()) running->addChild(photo, kPhotoLayerZ);
+        PrintScreen::open();
         return false;
     }
     if (_boyButton && GameOther::getIsClickNode(_boyButton, p)) {
@@ -305,7 +283,7 @@ void ShowMediator::updateMusic(float) {
     Node* marker = scenery ? GameOther::seekNodeByName(scenery, kMusicMarker) : nullptr;
     Node* parent = marker ? marker->getParent() : nullptr;
     if (!parent) {
-        logWarning("SHOW", "the backdrop has no %s; the stage plays no music skeleton",
+        logMissing("SHOW", "the backdrop has no %s; the stage plays no music skeleton",
                    kMusicMarker);
         return;
     }
@@ -321,7 +299,7 @@ void ShowMediator::updateMusic(float) {
 void ShowMediator::addMusic(Node* parent, const Vec2& at) {
     SpineNode* music = SpineNode::createWithFile("xuanzeyemian.json", "xuanzeyemian.atlas", 1.f);
     if (!music) {
-        logWarning("SHOW", "xuanzeyemian skeleton missing; no music on the stage");
+        logMissing("SHOW", "xuanzeyemian skeleton missing; no music on the stage");
         return;
     }
     music->setScale(music->getScale() * 2.f);

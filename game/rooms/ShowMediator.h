@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
@@ -38,7 +39,7 @@ public:
 
     void onEnter() override;
     void onExit() override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    std::optional<bool> roomTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;

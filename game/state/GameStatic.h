@@ -46,6 +46,25 @@ struct GameStatic {
     static bool convert(const StateValue& value, T* out);
 };
 
+// The reset of statics that are no state-dump values (the layer or room shown now, caches),
+// registered beside their definitions, at namespace scope in the file that defines them:
+//   const StaticReset kReset{[] { MakeBag::makeBagMediatorInstance = nullptr; }};
+// resetGameStatics runs every registered reset; a file the program does not link has no
+// statics to reset and registers none.
+class StaticReset {
+public:
+    explicit StaticReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+    static void resetAll() {
+        for (const auto& reset : resets()) reset();
+    }
+
+private:
+    static std::vector<std::function<void()>>& resets() {
+        static std::vector<std::function<void()>> all;
+        return all;
+    }
+};
+
 template <class T>
 bool GameStatic::convert(const StateValue& value, T* out) {
     static_assert(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float>);

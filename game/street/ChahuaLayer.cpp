@@ -20,7 +20,7 @@
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
 #include "game/mediators/SpineNode.h"
-#include "game/street/MacheLayer.h"
+#include "game/mission/MacheLayer.h"
 #include "game/street/SelectScene.h"
 
 using namespace engine;
@@ -64,7 +64,7 @@ bool ChahuaLayer::init() {
     // The book waits above the window until the layer enters.
     panelNode = GameReaderManager::getNodeReaderFile("chahua.csb", "center", 0);
     if (!panelNode) {
-        logWarning("STORY", "chahua.csb has no book; the story ends at once");
+        logMissing("STORY", "chahua.csb has no book; the story ends at once");
         return true;
     }
     addChild(panelNode);
@@ -74,12 +74,12 @@ bool ChahuaLayer::init() {
     if (frameNode)
         frameNode->setLocalZOrder(1);
     else
-        logWarning("STORY", "chahua.csb: no jianzhuweizhi1; the book has no pages");
+        logMissing("STORY", "chahua.csb: no jianzhuweizhi1; the book has no pages");
     dialogNode = GameReaderManager::getNodeFromParent(panelNode, "duihua");
     if (dialogNode)
         dialogNode->setLocalZOrder(2);
     else
-        logWarning("STORY", "chahua.csb: no duihua; the pages speak no lines");
+        logMissing("STORY", "chahua.csb: no duihua; the pages speak no lines");
 
     buildPageClip();
 
@@ -181,7 +181,7 @@ void ChahuaLayer::passAction() {
     if (Node* coming = page(pageIndex + 1)) {
         GameOther::toolsFadeIn(coming, kPageFade, [this] { passPage(); });
     } else {
-        logWarning("STORY", "chahua.csb: no page %d; the story goes on without it", pageIndex + 1);
+        logMissing("STORY", "chahua.csb: no page %d; the story goes on without it", pageIndex + 1);
         scheduleOnce([this](float) { passPage(); }, kPageFade, "passPage");
     }
 
@@ -236,7 +236,7 @@ void ChahuaLayer::startFairy() {
     fairy = SpineNode::createWithFile("xiaoxiannv.json", "xiaoxiannv.atlas", 1.f);
     if (!fairy) {
         // Without her no house can come: the story goes on to its last page.
-        logWarning("STORY", "fairy skeleton xiaoxiannv.json missing; page 4 has no spells");
+        logMissing("STORY", "fairy skeleton xiaoxiannv.json missing; page 4 has no spells");
         if (dialogNode) dialogNode->setVisible(true);
         passAction();
         return;
@@ -276,7 +276,7 @@ void ChahuaLayer::castSpell() {
     spellEffect();
     // The house grows when the spell's clip ends; without the clip it grows at once.
     if (!fairy->setAnimation(1, "shifa", false)) {
-        logWarning("STORY", "fairy animation shifa missing; the house grows at once");
+        logMissing("STORY", "fairy animation shifa missing; the house grows at once");
         scheduleOnce([this](float) { growHouse(); }, 0.f, "growHouse");
     }
 }
@@ -307,7 +307,7 @@ void ChahuaLayer::growHouse() {
     SpineNode* house = SpineNode::createWithFile(std::string(place.name) + ".json",
                                                  std::string(place.name) + ".atlas", 1.f);
     if (!house) {
-        logWarning("STORY", "house skeleton %s.json missing; the fairy goes on", place.name);
+        logMissing("STORY", "house skeleton %s.json missing; the fairy goes on", place.name);
         scheduleOnce([this](float) { playNext(); }, 0.f, "playNext");
         return;
     }
@@ -316,7 +316,7 @@ void ChahuaLayer::growHouse() {
     house->setPosition(place.position);
     townNode->addChild(house);
     if (!house->setAnimation(0, place.name, false)) {
-        logWarning("STORY", "house animation %s missing in %s.json; the page turns", place.name,
+        logMissing("STORY", "house animation %s missing in %s.json; the page turns", place.name,
                    place.name);
         scheduleOnce([this](float) { playNext(); }, 0.f, "playNext");
         return;

@@ -19,14 +19,14 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/time/Scheduler.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
 #include "game/mediators/Names.h"
+#include "game/mediators/RoomHost.h"
 #include "game/mediators/SpineNode.h"
+#include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
-#include "game/street/MessionCard.h"
 
 using namespace engine;
 
@@ -107,7 +107,7 @@ bool Mession::onTouchBegan(Touch* touch, Event*) {
         GameOther::getIsClickNode(go, touch->getLocation())) {
         go->setScale(go->getScale() * 0.9f);
         go->runAction(EaseElasticOut::create(ScaleTo::create(1.f, 1.f)));
-        GameScene::backIsEnterStreet = false;
+        RoomHost::setEnteredFromStreet(false);
         GameOther::isMession = true;
         // A new mission starts undressed, not in the last answer.
         GameData* data = GameData::getInstance();
@@ -115,10 +115,10 @@ bool Mession::onTouchBegan(Touch* touch, Event*) {
         data->setMessionEarringIndex(0);
         data->setMessionNeckIndex(0);
         data->setMessionDressIndex(0);
-        GameScene::setLoading(GameScene::gameScene, HOUSE_DRESSUP, 0.f);
+        RoomHost::switchRoom(HOUSE_DRESSUP);
         // The dress-up room takes this arrival for one from the street: it dresses the girl
         // once and asks for the banner once.
-        GameScene::selectHouseLastIndex = -1;
+        RoomHost::forgetLastRoom();
     }
     // Holding a finger anywhere speeds the whole show up.
     setTimeScale(kFastForward);
@@ -169,7 +169,7 @@ void Mession::playEffect() {
     auto next = CallFunc::create([this] { showMache(); });
     Node* effect = ParticleSystem::create("xiannv_ios.plist");
     if (!effect) {
-        logWarningOnce("MISSION", "xiannv_ios.plist",
+        logMissingOnce("MISSION", "xiannv_ios.plist",
                        "xiannv_ios.plist missing; spells fly unseen");
         runAction(Sequence::create(DelayTime::create(1.f), next));
         return;
@@ -202,7 +202,7 @@ void Mession::showMache() {
         picture->setVisible(true);
         picture->runAction(Sequence::create(FadeIn::create(1.f), shown));
     } else {
-        logWarning("MISSION", "renwu.csb has no %s", numbered("mache%d_renwu", n).c_str());
+        logMissing("MISSION", "renwu.csb has no %s", numbered("mache%d_renwu", n).c_str());
         runAction(Sequence::create(DelayTime::create(1.f), shown));
     }
 }
@@ -266,7 +266,7 @@ void Mession::showGirl() {
     steps.push_back(CallFunc::create([this] {
         Node* go = findInFrame("go_renwu");
         if (!go) {
-            logWarning("MISSION", "renwu.csb has no go_renwu; the request cannot be accepted");
+            logMissing("MISSION", "renwu.csb has no go_renwu; the request cannot be accepted");
             return;
         }
         go->setVisible(true);
@@ -284,7 +284,7 @@ void Mession::update(float dt) { updateHair(dt); }
 void Mession::setAnimation() {
     _fairy = SkeletonAnimation::createWithFile("xiaoxiannv.json", "xiaoxiannv.atlas", 1.f);
     if (!_fairy) {
-        logWarning("MISSION", "xiaoxiannv skeleton missing; the request runs without the fairy");
+        logMissing("MISSION", "xiaoxiannv skeleton missing; the request runs without the fairy");
         return;
     }
     _panel->addChild(_fairy);

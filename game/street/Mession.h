@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "game/street/MessionPortrait.h"
+#include "game/mission/MessionPortrait.h"
 
 namespace engine {
 class ClippingRectangleNode;

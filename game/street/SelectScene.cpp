@@ -15,23 +15,24 @@
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/ScrollView.h"
-#include "game/app/GameScene.h"
 #include "game/app/GameSoundManager.h"
-#include "game/app/HouseType.h"
-#include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/rooms/MessionFinish.h"
+#include "game/mediators/HouseType.h"
+#include "game/mediators/RoomHost.h"
+#include "game/mission/MacheLayer.h"
+#include "game/mission/MessionFinish.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 #include "game/state/MessionAnswer.h"
-#include "game/street/MacheLayer.h"
 #include "game/street/Mession.h"
 #include "game/street/StreetFacades.h"
 
 using namespace engine;
 
 SelectScene* SelectScene::selectScene = nullptr;
+const StaticReset kReset{[] { SelectScene::selectScene = nullptr; }};
 
 namespace {
 
@@ -44,16 +45,16 @@ constexpr const char* kArrivalKey = "fairyArrival";
 constexpr int kModalZ = 20;
 constexpr float kFadeTime = 0.4f;
 
-// The room host the street sits in (it may not be GameScene::gameScene yet while the host
+// The room host the street sits in (it may not be RoomHost::current() yet while the host
 // builds its first room).
-GameScene* hostOf(const engine::Node* street) {
-    if (auto* host = dynamic_cast<GameScene*>(street->getParent())) return host;
-    return GameScene::gameScene;
+RoomHost* hostOf(const engine::Node* street) {
+    if (auto* host = dynamic_cast<RoomHost*>(street->getParent())) return host;
+    return RoomHost::current();
 }
 
-MenuLayer* menuOf(const engine::Node* street) {
-    GameScene* host = hostOf(street);
-    return host ? host->menuLayer : nullptr;
+Node* menuOf(const engine::Node* street) {
+    RoomHost* host = hostOf(street);
+    return host ? host->menuLayerNode() : nullptr;
 }
 
 // The C library's 31-bit generator in [0, 1).
@@ -88,11 +89,11 @@ void SelectScene::onRun() {
         scrollView->setSwallowTouches(false);
         pageNode = GameReaderManager::getNodeFromParent(scrollView->getContainer(), "page");
     } else {
-        logWarning("STREET",
+        logMissing("STREET",
                    "street: 'jiejing.csb' has no scroll view 'ScrollView'; the street stays still");
     }
     if (scrollView && !pageNode)
-        logWarning("STREET", "street: the scroll view has no 'page'; no house can be entered");
+        logMissing("STREET", "street: the scroll view has no 'page'; no house can be entered");
     autoScrollOn = false;
     setSwallowTouches(false);
 
@@ -131,7 +132,7 @@ void SelectScene::checkMessionResult() {
     if (!GameOther::isMession) return;
     GameOther::isMession = false;
     if (!judgeMessionAnswer(GameOther::messions, *GameData::getInstance()).allRight()) return;
-    if (MenuLayer* menu = menuOf(this)) menu->setButtonShow(false);
+    if (RoomHost* host = hostOf(this)) host->showMenuButtons(false);
     if (MessionFinish* reward = MessionFinish::create()) addChild(reward, kModalZ, kTagModal);
 }
 
@@ -147,7 +148,7 @@ void SelectScene::startMarkers() {
 void SelectScene::addCarriage() {
     carriageLayer = MacheLayer::create();
     if (!carriageLayer) {
-        logWarning("STREET", "street: the carriage could not be built");
+        logMissing("STREET", "street: the carriage could not be built");
         return;
     }
     carriageLayer->setPositionY(carriageLayer->getPositionY() -
@@ -200,7 +201,7 @@ void SelectScene::updateMessionMove(float) {
         return;
     }
     unschedule(kMessionMoveKey);
-    GameScene::setLoading(GameScene::gameScene, HOUSE_SHOW, 0.f);
+    RoomHost::switchRoom(HOUSE_SHOW);
 }
 
 void SelectScene::startMessionMove() {
@@ -230,8 +231,8 @@ bool SelectScene::isIdleTimerPending() const { return isScheduled(kIdleKey); }
 // --- Touches --------------------------------------------------------------------------
 
 bool SelectScene::requestButtonHit(const Vec2& p) const {
-    return GameOther::hasMession && MenuLayer::leftMenuSprite &&
-           GameOther::getIsClickNode(MenuLayer::leftMenuSprite, p);
+    Sprite* button = RoomHost::backButton();
+    return GameOther::hasMession && button && GameOther::getIsClickNode(button, p);
 }
 
 bool SelectScene::onTouchBegan(Touch* touch, Event*) {
@@ -249,12 +250,8 @@ bool SelectScene::onTouchBegan(Touch* touch, Event*) {
         return false;
     }
 
-    GameScene* host = hostOf(this);
-    MenuLayer* menu = host ? host->menuLayer : nullptr;
-    const bool flag = host && host->menuFlag;
-    const bool hasBack = host && host->menuHasBack;
-    if (menu && menu->menuButton(touch, false, flag, hasBack) != 0) return true;
-    if (menu) menu->menuButton(touch, true, flag, hasBack);
+    RoomHost* host = hostOf(this);
+    if (host && host->offerTouchToMenu(touch)) return true;
     touchStart = touchPrev = touchLast = p;
     return true;
 }
@@ -262,7 +259,7 @@ bool SelectScene::onTouchBegan(Touch* touch, Event*) {
 void SelectScene::openRequest() {
     GameOther::jiejingPosx = getScrollX();
     GameOther::hasMession = false;
-    if (MenuLayer* menu = menuOf(this)) menu->setButtonShow(false);
+    if (RoomHost* host = hostOf(this)) host->showMenuButtons(false);
     if (Mession* request = Mession::create()) addChild(request, kModalZ, kTagModal);
     if (fairy) fairy->setVisible(false);
     fadeOutBackground();
@@ -287,7 +284,7 @@ void SelectScene::onTouchEnded(Touch* touch, Event*) {
         log("72");
         GameSoundManager::getInstance()->playEffect("buttonup.mp3");
         streetTouchOn = false;
-        if (GameScene* host = hostOf(this)) host->streetHouseSlot = tag - 1;
+        if (RoomHost* host = hostOf(this)) host->setStreetDoor(tag - 1);
         scheduleOnce([this](float dt) { enterHouse(dt); }, 0.f, kEnterKey);
         log("77");
     }
@@ -301,15 +298,15 @@ void SelectScene::onTouchCancelled(Touch*, Event*) {
 }
 
 void SelectScene::enterHouse(float) {
-    GameScene* host = hostOf(this);
-    const int slot = host ? host->streetHouseSlot : -1;
+    RoomHost* host = hostOf(this);
+    const int slot = host ? host->streetDoor() : -1;
     log("333: %d", slot);
-    GameScene::backIsEnterStreet = true;
+    RoomHost::setEnteredFromStreet(true);
     streetTouchOn = true;
     GameOther::jiejingPosx = getScrollX();
     // The house with tag t is the street door t - 1 of the room table.
     if (std::optional<houseType> room = RoomTable::roomOfStreetDoor(slot))
-        GameScene::setLoading(GameScene::gameScene, *room, 0.f);
+        RoomHost::switchRoom(*room);
 }
 
 void SelectScene::idleTimer(float) {
@@ -362,13 +359,14 @@ void SelectScene::fairyArrival(float) {
 
 Vec2 SelectScene::requestButtonPoint() const {
     const Size win = Director::getInstance().getWinSize();
-    if (!MenuLayer::XMenuSprite) {
+    Sprite* menuButton = RoomHost::menuButton();
+    if (!menuButton) {
         logWarningOnce("STREET", "menu button",
                        "street: no menu button to mirror; the request button goes top right");
         return Vec2{win.width - 55.f, win.height - 55.f};
     }
-    const Vec2 menuButton = MenuLayer::XMenuSprite->getPosition();
-    return Vec2{win.width - menuButton.x, menuButton.y};
+    const Vec2 at = menuButton->getPosition();
+    return Vec2{win.width - at.x, at.y};
 }
 
 void SelectScene::castSpell() {
@@ -377,7 +375,7 @@ void SelectScene::castSpell() {
     if (!parent) parent = this;
     ParticleSystem* spell = ParticleSystem::create("xiannv_ios.plist");
     spell->setScale(s);
-    spell->setPosition(482.f * s, (666.f - GameScene::menuOffY) * s);
+    spell->setPosition(482.f * s, (666.f - RoomHost::menuOffset()) * s);
     parent->addChild(spell);
     GameSoundManager::getInstance()->playEffect("mofabang.mp3");
     spell->runAction(Sequence::create(
@@ -419,14 +417,14 @@ void SelectScene::fadeOutBackground() {
 
 void SelectScene::showMession() {
     GameOther::hasMession = true;
-    MenuLayer* menu = menuOf(this);
+    Node* menu = menuOf(this);
     if (!menu) {
-        logWarning("STREET", "street: no menu layer for the request button");
+        logMissing("STREET", "street: no menu layer for the request button");
         return;
     }
     const float s = GameOther::getWindowBigScale();
     Sprite* button = Sprite::create("anniu15.png");
-    MenuLayer::leftMenuSprite = button;
+    RoomHost::setBackButton(button);
     button->setPosition(requestButtonPoint());
     button->setScale(0.f);
     menu->addChild(button);

@@ -19,7 +19,7 @@ namespace {
 Node* named(Node* group, const std::string& name) {
     Node* node = GameReaderManager::getNodeFromParent(group, name);
     if (!node && group)
-        logWarningOnce("STREET", group->getName() + "/" + name,
+        logMissingOnce("STREET", group->getName() + "/" + name,
                        "street: no node '%s' in '%s'; its animation is skipped", name.c_str(),
                        group->getName().c_str());
     return node;
@@ -28,7 +28,7 @@ Node* named(Node* group, const std::string& name) {
 Node* tagged(Node* group, int tag) {
     Node* node = group ? group->getChildByTag(tag) : nullptr;
     if (!node && group)
-        logWarningOnce("STREET", group->getName() + "#" + std::to_string(tag),
+        logMissingOnce("STREET", group->getName() + "#" + std::to_string(tag),
                        "street: no node tagged %d in '%s'; its animation is skipped", tag,
                        group->getName().c_str());
     return node;
@@ -88,7 +88,7 @@ void StreetFacades::start(Node* pageNode, Node* backdrop) {
     for (int i = 0; i < 5; ++i) {
         Node* group = GameReaderManager::getNodeFromParent(pageNode, kGroups[i]);
         if (!group) {
-            logWarningOnce("STREET", kGroups[i], "street: no facade group '%s'", kGroups[i]);
+            logMissingOnce("STREET", kGroups[i], "street: no facade group '%s'", kGroups[i]);
             continue;
         }
         starters[i](group);
@@ -183,7 +183,7 @@ void StreetFacades::startShow(Node* group) {
 void StreetFacades::startBackdrop(Node* backdrop) {
     Node* sky = GameReaderManager::getNodeFromParent(backdrop, "houjingdonghua");
     if (!sky) {
-        logWarningOnce("STREET", "houjingdonghua", "street: the backdrop has no 'houjingdonghua'");
+        logMissingOnce("STREET", "houjingdonghua", "street: the backdrop has no 'houjingdonghua'");
         return;
     }
     for (int tag = 14; tag <= 17; ++tag) {
@@ -195,7 +195,7 @@ void StreetFacades::startBackdrop(Node* backdrop) {
 void StreetFacades::startClouds(Node* backdrop) {
     Node* sky = GameReaderManager::getNodeFromParent(backdrop, "houjingdonghua");
     if (!sky) {
-        logWarningOnce("STREET", "houjingdonghua", "street: the backdrop has no 'houjingdonghua'");
+        logMissingOnce("STREET", "houjingdonghua", "street: the backdrop has no 'houjingdonghua'");
         return;
     }
     for (int tag = 10; tag <= 12; ++tag) {

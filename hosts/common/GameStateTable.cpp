@@ -146,7 +146,7 @@ const std::vector<Entry>& entries() {
         t.push_back({"GameScene.savedBags",
                      []() -> json {
                          if (!GameScene::gameScene) return nullptr;
-                         return GameScene::gameScene->getSavedBags().size();
+                         return GameScene::gameScene->savedBags().size();
                      },
                      nullptr, nullptr});
 

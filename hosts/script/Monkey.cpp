@@ -124,18 +124,9 @@ Monkey::Monkey(ScriptRunner& runner, ScriptGame& game, EventLog& events, MonkeyO
     events_.setObserver([this](const nlohmann::ordered_json& line) {
         if (std::string problem = checkEventLine(line, runner_.getFrame()); !problem.empty())
             fail("event log: " + problem);
-        if (!line.contains("kind") || line["kind"] != "log" || !line["text"].is_string()) return;
-        const std::string text = line["text"].get<std::string>();
-        switch (judgeLogLine(text)) {
-            case LogVerdict::BrokenSeam:
-                fail("broken seam: the log says \"" + text + "\"");
-                break;
-            case LogVerdict::NotBuilt:
-                ++notBuilt_;
-                break;
-            case LogVerdict::Fine:
-                break;
-        }
+        if (isBrokenSeam(line))
+            fail("broken seam: the log says " +
+                 line["text"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     });
     gRunning = this;
 #ifdef MAKEOVER_MONKEY_DEATH_CALLBACK
@@ -417,7 +408,7 @@ std::string Monkey::summary() const {
     text << "monkey: seed " << options_.seed << ", " << number(runner_.getFrame() / 60.0)
          << " s of game time, " << lines_.size() << " lines, rooms";
     for (const std::string& room : rooms_) text << ' ' << room;
-    text << "; stand-in lines " << notBuilt_ << "; resident memory (MB) at each quarter";
+    text << "; resident memory (MB) at each quarter";
     for (long kb : residentKb_) text << ' ' << number(kb / 1024.0);
     text << ", peak " << number(peakResidentKb() / 1024.0) << "; "
          << (failure_.empty() ? "passed" : "FAILED");

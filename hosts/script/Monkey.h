@@ -79,7 +79,6 @@ private:
     uint64_t roomSince_ = 0;          // frame the room came
     std::vector<std::string> rooms_;  // every room seen, in order of first visit
     uint64_t lastCheckpoint_ = 0;
-    size_t notBuilt_ = 0;           // stand-in rooms' lines seen
     std::vector<long> residentKb_;  // resident memory at each quarter of the run
 };
 

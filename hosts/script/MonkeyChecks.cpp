@@ -8,50 +8,6 @@
 #include "hosts/script/ScriptRunner.h"
 
 namespace script {
-namespace {
-
-// Log lines that mean a broken seam when the run plays the game's own content: every one
-// names something the game looks up and the greybox content provides. A line is
-// "CATEGORY: text"; an entry matches when the line starts with its prefix and contains
-// its part (empty: any text). Lines about the host (no audio device, a full disk) and
-// about the player's own doing (a second photo layer) are not on it.
-struct SeamLine {
-    const char* prefix;
-    const char* part;
-};
-constexpr SeamLine kBrokenSeams[] = {
-    {"IMAGE: missing picture", ""},
-    {"IMAGE: unreadable picture", ""},
-    {"SPRITE: missing sprite frame", ""},
-    {"PARTICLE: missing particle file", ""},
-    {"PARTICLE: '", "using the defaults"},
-    {"CONTENT: cannot open", ""},
-    {"PLIST: ", ""},
-    {"UI: scene ", ""},
-    {"ANIMATION: no animation named", ""},
-    {"ATLAS: ", ""},
-    {"SKELETON: ", ""},
-    {"GAME: room ", "could not be built"},
-    {"GAME: opening skeleton", "missing"},
-    {"STORY: ", ""},
-    {"MISSION: renwu.csb has no", ""},
-    {"MISSION: xiaoxiannv skeleton missing", ""},
-    {"CARRIAGE: ", "mount"},
-    {"CARRIAGE: no carriage part of type", ""},
-    {"CARRIAGE: no gift of type", ""},
-    {"DRESSUP: ", "missing"},
-    {"DRESSUP: no list area", ""},
-    {"STREET: street: the scroll view has no", ""},
-    {"STREET: street: no menu layer", ""},
-    {"STREET: street: the carriage could not be built", ""},
-    {"MEDIATOR: snap without", ""},
-    {"LIST: ", ""},
-};
-
-// Rooms still built as stand-ins say so; until they land that is expected.
-constexpr const char* kNotBuilt[] = {"is not built; step skipped", "shoe repair is not built"};
-
-}  // namespace
 
 std::string checkHostTags(const engine::Node* scene) {
     const engine::Node* host = ScriptRunner::sceneLayer(scene);
@@ -98,15 +54,10 @@ std::string checkEventLine(const nlohmann::ordered_json& line, uint64_t frame) {
     return {};
 }
 
-LogVerdict judgeLogLine(const std::string& text) {
-    for (const char* part : kNotBuilt) {
-        if (text.find(part) != std::string::npos) return LogVerdict::NotBuilt;
-    }
-    for (const SeamLine& seam : kBrokenSeams) {
-        if (text.starts_with(seam.prefix) && text.find(seam.part) != std::string::npos)
-            return LogVerdict::BrokenSeam;
-    }
-    return LogVerdict::Fine;
+bool isBrokenSeam(const nlohmann::ordered_json& line) {
+    auto missing = line.find("missing");
+    return line.value("kind", "") == "log" && missing != line.end() && missing->is_boolean() &&
+           missing->get<bool>();
 }
 
 }  // namespace script

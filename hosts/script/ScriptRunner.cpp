@@ -48,9 +48,13 @@ std::string dumpText(const Json& json) {
 ScriptRunner::ScriptRunner(ScriptGame& game, EventLog& events, RunnerOptions options,
                            std::ostream& diagnostics)
     : game_(game), events_(events), options_(std::move(options)), diagnostics_(diagnostics) {
-    logSink_ = engine::addLogSink([this](engine::LogLevel level, const std::string& line) {
-        events_.record("log", {{"text", line},
-                               {"level", level == engine::LogLevel::Warning ? "warning" : "info"}});
+    logSink_ = engine::addLogSink([this](const engine::LogEntry& entry) {
+        nlohmann::json fields = {
+            {"text", entry.line},
+            {"level", entry.level == engine::LogLevel::Warning ? "warning" : "info"}};
+        // Content that was looked up and is not there says so by a field of its own.
+        if (entry.kind == engine::LogKind::MissingContent) fields["missing"] = true;
+        events_.record("log", fields);
     });
     sceneObserver_ = engine::Director::getInstance().addSceneChangeObserver([this](engine::Scene*
                                                                                        scene) {

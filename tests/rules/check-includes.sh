@@ -8,7 +8,9 @@ set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
 # Levels, lowest first. A file belongs to the longest prefix that matches its path; a
-# file may include files of its own level and below, never above.
+# file may include files of its own level and below, never above. Two levels of one rank
+# with different names are siblings and never include each other (the street and the
+# rooms), so no two game folders can include each other in a loop.
 levels='
 engine 1 engine/base/            base
 engine 2 engine/time/            time and content
@@ -24,15 +26,16 @@ engine 5 engine/audio/           ui, skeleton, audio and host
 engine 5 engine/host/            ui, skeleton, audio and host
 engine 6 engine/particle/        particle
 game   1 game/state/                 state
-game   2 game/mediators/             the mediator framework
-game   2 game/draw/                  the mediator framework
-game   2 game/app/GameSoundManager.  the mediator framework (the sound manager it plays through)
-game   3 game/app/                   the app'"'"'s services
-game   4 game/street/                street and rooms
-game   4 game/rooms/                 street and rooms
-game   5 game/app/RoomTable.cpp      the room host with its table
-game   5 game/app/GameScene.cpp      the room host with its table
-game   5 game/app/GameReset.cpp      the room host with its table
+game   2 game/draw/                  the paint engine
+game   2 game/app/GameSoundManager.  the sound manager
+game   3 game/mediators/             the mediator framework
+game   4 game/app/                   the app'"'"'s services
+game   5 game/mission/               the mission
+game   6 game/street/                the street
+game   6 game/rooms/                 the rooms
+game   7 game/app/RoomTable.cpp      the room host with its table
+game   7 game/app/GameScene.cpp      the room host with its table
+game   7 game/app/GameReset.cpp      the room host with its table
 '
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -92,6 +95,8 @@ BEGIN {
     if (s == 0 || t == 0 || owner[s] != from) next
     if (rank[t] > rank[s])
         printf "%s:%s: includes %s (%s), above its own level (%s)\n", file, line, target, name[t], name[s]
+    else if (rank[t] == rank[s] && name[t] != name[s])
+        printf "%s:%s: includes %s (%s), a sibling of its own level (%s)\n", file, line, target, name[t], name[s]
 }' || true)
 
 # A source folder of the engine or the game that no level names is a fault of this list.

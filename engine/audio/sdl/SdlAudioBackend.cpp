@@ -20,7 +20,7 @@ int mixerVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUM
 // The content file for `file`, or null after one log line saying why it stays silent.
 std::optional<std::string> soundPath(const std::string& file) {
     auto path = ContentResolver::getInstance().resolve(file);
-    if (!path) logWarningOnce("AUDIO", file, "no sound file '%s'; it stays silent", file.c_str());
+    if (!path) logMissingOnce("AUDIO", file, "no sound file '%s'; it stays silent", file.c_str());
     return path;
 }
 
@@ -70,7 +70,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
             SDL_RWclose(stream);
         }
         if (!c)
-            logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
+            logMissingOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
                            Mix_GetError());
     }
     // Failures are cached too, so a missing file is looked up once.
@@ -86,7 +86,7 @@ Mix_Music* SdlAudioBackend::music(const std::string& file) {
     if (auto path = soundPath(file)) {
         m = Mix_LoadMUS(path->c_str());
         if (!m)
-            logWarningOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
+            logMissingOnce("AUDIO", file, "cannot decode '%s' (%s); it stays silent", file.c_str(),
                            Mix_GetError());
     }
     musics_[file] = m;

@@ -9,7 +9,6 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteActions.h"
 
 namespace engine {
 namespace {
@@ -34,12 +33,6 @@ TEST_F(ActionTest, InstantActionsActOnTheFirstFrame) {
              return Place::create({3.f, 4.f});
          },
          [](const Sprite* s) { return s->getPosition() == Vec2(3.f, 4.f); }},
-        {"FlipX", [] { return FlipX::create(true); },
-         [](const Sprite* s) { return s->isFlippedX() && s->getScaleX() == 1.f; }},
-        {"FlipY", [] { return FlipY::create(true); },
-         [](const Sprite* s) { return s->isFlippedY(); }},
-        {"FlipX back", [] { return FlipX::create(true)->reverse(); },
-         [](const Sprite* s) { return !s->isFlippedX(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -49,20 +42,6 @@ TEST_F(ActionTest, InstantActionsActOnTheFirstFrame) {
         EXPECT_TRUE(row.done(sprite));
         EXPECT_EQ(sprite->getNumberOfRunningActions(), 0u);
     }
-}
-
-TEST_F(ActionTest, FlipOnANodeThatIsNoSpriteIsSkippedWithOneWarning) {
-    std::vector<std::string> lines;
-    const int sink = addLogSink([&](LogLevel, const std::string& line) { lines.push_back(line); });
-    resetWarningsOnce();
-    node()->runAction(FlipX::create(true));
-    node()->runAction(FlipX::create(false));
-    frames(1);
-    removeLogSink(sink);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("ACTION"), std::string::npos);
-    EXPECT_NE(lines[0].find("FlipX"), std::string::npos);
-    EXPECT_TRUE(idle());
 }
 
 TEST_F(ActionTest, CallbacksRunInOrderWithTheirTarget) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
-#include "engine/action/CardinalSplineActions.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
 
@@ -54,11 +53,6 @@ const std::vector<EndCase>& endCases() {
              return BezierBy::create(1.f, {{1.f, 2.f}, {3.f, 4.f}, {7.f, -3.f}});
          },
          [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(17.f, 17.f)); }},
-        {"CardinalSplineTo", noSetUp,
-         [] {
-             return CardinalSplineTo::create(1.f, {{10, 20}, {50, 90}, {-3, 7}}, 0.f);
-         },
-         [](const Node* n) { EXPECT_EQ(n->getPosition(), Vec2(-3.f, 7.f)); }},
         {"ScaleTo", noSetUp, [] { return ScaleTo::create(0.4f, 0.7f); },
          [](const Node* n) {
              EXPECT_EQ(n->getScaleX(), 0.7f);

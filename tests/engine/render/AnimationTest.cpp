@@ -2,7 +2,6 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/Animation.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/Sprite.h"
 
 using namespace engine;
@@ -72,16 +71,10 @@ TEST_F(AnimationTest, StoppedEarlyRestoresTheFirstPictureAndLoopsRepeat) {
     EXPECT_EQ(sprite->getPictureName(), "frame3.png");
 }
 
-TEST_F(AnimationTest, CacheAndNamedFrames) {
-    auto& cache = AnimationCache::getInstance();
-    EXPECT_EQ(cache.getAnimation("walk"), nullptr);
-    EXPECT_EQ(cache.getAnimation("walk"), nullptr);
-    EXPECT_EQ(warningsContaining("walk"), 1u);
+TEST_F(AnimationTest, NamedFramesNotInAnySheetAndEmptyAnimations) {
     Animation* animation = Animation::create();
     animation->addSpriteFrameWithName("nothing.png");  // not in any sheet
     EXPECT_TRUE(animation->getFrames().empty());
-    cache.addAnimation(animation, "walk");
-    EXPECT_EQ(cache.getAnimation("walk"), animation);
     EXPECT_EQ(Animate::create(nullptr), nullptr);
     // An animation with no frames runs its time and changes nothing.
     Sprite* sprite = Sprite::create("frame1.png");

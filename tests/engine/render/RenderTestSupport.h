@@ -11,7 +11,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentResolver.h"
-#include "engine/render/AnimationCache.h"
 #include "engine/render/Image.h"
 #include "engine/render/ReferenceRenderer.h"
 #include "engine/render/SpriteFrame.h"
@@ -32,7 +31,6 @@ protected:
         ContentResolver::getInstance().setContentRoot(dir_.string());
         TextureCache::getInstance().removeAllTextures();
         SpriteFrameCache::getInstance().removeSpriteFrames();
-        AnimationCache::getInstance().removeAll();
         resetWarningsOnce();
         sink_ = addLogSink([this](LogLevel level, const std::string& line) {
             if (level == LogLevel::Warning) warnings_.push_back(line);
@@ -42,7 +40,6 @@ protected:
         removeLogSink(sink_);
         TextureCache::getInstance().removeAllTextures();
         SpriteFrameCache::getInstance().removeSpriteFrames();
-        AnimationCache::getInstance().removeAll();
         ContentResolver::getInstance().setContentRoot(".");
         std::filesystem::remove_all(dir_);
         EngineTest::TearDown();

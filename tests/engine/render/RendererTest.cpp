@@ -12,6 +12,24 @@ using namespace engine::testing;
 
 namespace {
 
+// A node that fills its box with its colour, as a dimming overlay would: the fills the
+// renderer must weigh against the pictures around them.
+class FillNode : public Node {
+public:
+    static FillNode* create(const Color4B& color, float width, float height) {
+        FillNode* node = createAutoreleased<FillNode>();
+        node->setContentSize(Size{width, height});
+        node->setColor(Color3B{color.r, color.g, color.b});
+        node->setOpacity(color.a);
+        return node;
+    }
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld, float opacity) override {
+        const Color3B& c = getColor();
+        renderer.fillRect(nodeToWorld, getContentSize(),
+                          Color4B{c.r, c.g, c.b, static_cast<uint8_t>(opacity + 0.5f)});
+    }
+};
+
 Color4B unpack(uint32_t p) {
     return Color4B{static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
                    static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 24)};
@@ -612,4 +630,71 @@ TEST_F(RendererTest, ClearAndReadBackGiveStraightAlpha) {
     EXPECT_NEAR(p[1], 100, 1);
     EXPECT_EQ(p[3], 128);
     EXPECT_EQ(str(unpack(r.getPixels()[1])), str(Color4B{100, 50, 0, 128}));
+}
+
+// A tree's draws under later opaque ones are left out, and the picture stays the same to the
+// bit: random trees of opaque and soft pictures, 1:1 (on and off the grid), flipped,
+// scaled, turned and tinted, opaque and translucent fills, under clips, drawn with and
+// without skipping, in both samplings; and a stencil part-way through.
+TEST_F(RendererTest, SkippingHiddenDrawsKeepsEveryPixel) {
+    std::mt19937 random(4242);
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    RefPtr<Texture> opaque(Texture::createWithImage(makeImage(40, 30, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(6 * x), static_cast<uint8_t>(8 * y), 77, 255};
+    })));
+    RefPtr<Texture> soft(discTexture(24));
+    RefPtr<Texture> backdrop(Texture::createWithImage(makeImage(96, 80, [](int x, int y) {
+        return Color4B{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 3), 200, 255};
+    })));
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        Scene* root = Scene::create();
+        root->addChild(Sprite::createWithTexture(backdrop));
+        root->getChildren().back()->setAnchorPoint({0, 0});
+        Node* parent = root;
+        if (round % 4 == 1) {
+            auto* clip = ClippingRectangleNode::create(Rect{7.3f, 5.6f, 70.f, 60.f});
+            root->addChild(clip);
+            parent = clip;
+        }
+        for (int i = 0; i < 12; ++i) {
+            const int kind = static_cast<int>(random() % 6);
+            Node* node = nullptr;
+            if (kind == 5) {
+                node = FillNode::create(
+                    Color4B{90, 200, 10, random() % 2 ? uint8_t{255} : uint8_t{120}},
+                    10.f + 50.f * unit(random), 10.f + 40.f * unit(random));
+            } else {
+                Sprite* s = Sprite::createWithTexture(kind < 3 ? opaque.get() : soft.get());
+                if (kind == 1) s->setScale(0.5f + unit(random));
+                if (kind == 2) s->setRotation(unit(random) * 360.f);
+                if (kind == 3) s->setFlippedX(true);
+                if (random() % 5 == 0) s->setColor(Color3B{200, 120, 255});
+                if (random() % 5 == 0) s->setOpacity(150);
+                node = s;
+            }
+            const bool onGrid = random() % 3 != 0;
+            node->setPosition(std::floor(96 * unit(random)) + (onGrid ? 0.f : unit(random)),
+                              std::floor(80 * unit(random)) + (onGrid ? 0.f : unit(random)));
+            (i % 3 == 0 ? root : parent)->addChild(node);
+        }
+        if (round % 8 == 3) {
+            // A stencil half-way: what comes after it is drawn as it comes.
+            auto* clipping = ClippingNode::create(Sprite::createWithTexture(soft));
+            clipping->addChild(Sprite::createWithTexture(opaque));
+            clipping->setPosition(30, 30);
+            root->addChild(clipping);
+            root->addChild(Sprite::createWithTexture(opaque));
+        }
+        for (Sampling sampling : {Sampling::Nearest, Sampling::Bilinear}) {
+            Renderer skipping(96, 80), every(96, 80);
+            every.setSkipsHidden(false);
+            for (Renderer* r : {&skipping, &every}) {
+                r->setSampling(sampling);
+                r->clear(Color4B{1, 2, 3, 255});
+                r->drawTree(*root);
+            }
+            EXPECT_TRUE(samePixels(skipping, every));
+        }
+    }
 }

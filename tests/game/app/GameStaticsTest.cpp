@@ -2,9 +2,20 @@
 // `set`, and goes back to its initial value with resetGameStatics.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
+#include "game/app/GameMain.h"
 #include "game/app/GameReset.h"
+#include "game/app/RoomTable.h"
+#include "game/mediators/DropMediator.h"
+#include "game/mediators/GameOther.h"
+#include "game/mission/MacheLayer.h"
+#include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeBag.h"
+#include "game/rooms/MakeUpMediator.h"
+#include "game/street/SelectScene.h"
 #include "hosts/common/GameStateTable.h"
 #include "support/GameAppTest.h"
 
@@ -66,9 +77,39 @@ TEST_F(GameStaticsTest, InitialValuesAreTheGamesLaunchValues) {
     EXPECT_EQ(state["StartScene.isSound"], true);
 }
 
+// The statics that are no dump values register their resets where they are defined; one of
+// each folder stands for the rest. The pointers are never followed.
+TEST_F(GameStaticsTest, EveryRegisteredStaticGoesBackToItsLaunchValue) {
+    auto fake = [](auto*& slot) {
+        using Pointer = std::remove_reference_t<decltype(slot)>;
+        slot = reinterpret_cast<Pointer>(std::uintptr_t{64});
+    };
+    fake(GameMain::gameMainInstance);
+    fake(MacheLayer::macheLayer);
+    fake(MakeBag::makeBagMediatorInstance);
+    fake(MakeUpMediator::makeupMediatorInstance);
+    fake(DressUpMediator::dressupMediatorInstance);
+    fake(SelectScene::selectScene);
+    DropMediator::_curListType = 3;
+    GameOther::isLightCircleShow = true;
+    MacheLayer::onLastGiftDelivered = [] {};
+
+    resetGameStatics();
+    EXPECT_EQ(GameMain::gameMainInstance, nullptr);
+    EXPECT_EQ(MacheLayer::macheLayer, nullptr);
+    EXPECT_EQ(MakeBag::makeBagMediatorInstance, nullptr);
+    EXPECT_EQ(MakeUpMediator::makeupMediatorInstance, nullptr);
+    EXPECT_EQ(DressUpMediator::dressupMediatorInstance, nullptr);
+    EXPECT_EQ(SelectScene::selectScene, nullptr);
+    EXPECT_EQ(DropMediator::_curListType, 0);
+    EXPECT_FALSE(GameOther::isLightCircleShow);
+    EXPECT_FALSE(MacheLayer::onLastGiftDelivered);
+}
+
 TEST_F(GameStaticsTest, SetRefusesValuesThatDoNotFit) {
     std::string error;
-    EXPECT_FALSE(gamestate::set("GameScene._houseIndex", 6, &error)) << "no such room";
+    EXPECT_FALSE(gamestate::set("GameScene._houseIndex", RoomTable::kRoomCount, &error))
+        << "no such room";
     EXPECT_FALSE(gamestate::set("GameOther._isShowGirl", true, &error)) << "a bool is no number";
     EXPECT_FALSE(gamestate::set("GameOther.machedata[0]", "x", &error));
     // A script's string may hold any bytes: refused with a message, never thrown.

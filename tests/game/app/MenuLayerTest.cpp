@@ -159,6 +159,22 @@ TEST_F(MenuLayerTest, ACollapseOnlyTouchClosesAnOpenMenuAndLeavesAClosedOneAlone
     EXPECT_FALSE(menu()->isOpen());
 }
 
+// A collapse asked for again while the menu closes (a second caller, the menu button tapped
+// during the 0.2 s) neither restarts it nor clicks again.
+TEST_F(MenuLayerTest, ACollapseUnderWayIsNotStartedAgain) {
+    enter(HOUSE_SPA);
+    open();
+    const int before = effectsPlayed("buttonup.mp3");
+    const Vec2 room{400.f, 400.f};
+    EXPECT_EQ(offer(room, true), 1);
+    app().advance(0.1f);
+    EXPECT_EQ(offer(room, true), 1);
+    EXPECT_EQ(offer(centre(MenuLayer::_XMenuSprite), false), 1);
+    EXPECT_EQ(effectsPlayed("buttonup.mp3") - before, 1);
+    app().advance(0.11f);
+    EXPECT_FALSE(menu()->isOpen()) << "closed when the first collapse ends";
+}
+
 TEST_F(MenuLayerTest, EveryCallAppliesTheBannerOffset) {
     enter(HOUSE_SPA);
     GameScene::menuOffY = -120.f;

@@ -10,8 +10,8 @@
 #include "game/app/MenuLayer.h"
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
-#include "game/rooms/RoomStandIn.h"
 #include "support/GameAppTest.h"
+#include "support/RoomStandIn.h"
 
 namespace {
 

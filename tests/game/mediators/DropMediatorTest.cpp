@@ -9,9 +9,9 @@
 #include "engine/base/Color.h"
 #include "engine/particle/ParticleSystem.h"
 #include "game/app/GameScene.h"
-#include "game/app/HouseType.h"
 #include "game/mediators/DropMediator.h"
 #include "game/mediators/GameOther.h"
+#include "game/mediators/HouseType.h"
 
 using engine::Color3B;
 using engine::Node;
@@ -51,11 +51,15 @@ TEST_F(DropMediatorTest, IconOffsetAndTiltFollowTheToolName) {
         float tilt;
     };
     const Case cases[] = {
-        {"xiufuye_spa1", {50, -20}, 0},   {"shower1_maskx", {10, -35}, 0},
-        {"niezi2_mask", {35, -35}, 45},   {"browclipper4_mask", {35, -35}, 45},
-        {"brush3_mask", {45, -45}, -45},  {"baoshi4_mask", {0, 0}, 0},
-        {"lipstick2", {35, -45}, -30},    {"spone1_mask", {50, -50}, 30},
-        {"mobang_shoes", {50, -50}, -30}, {"cup", {50, -50}, 0},
+        {"xiufuye_spa1", {50, -20}, 0},
+        {"niezi2_mask", {35, -35}, 45},
+        {"browclipper4_mask", {35, -35}, 45},
+        {"brush3_mask", {45, -45}, -45},
+        {"baoshi4_mask", {0, 0}, 0},
+        {"lipstick2", {35, -45}, -30},
+        {"spone1_mask", {50, -50}, 30},
+        {"mobang_shoes", {50, -50}, -30},
+        {"cup", {50, -50}, 0},
     };
     engine::Touch* touch = makeTouch({400, 400});
     for (const Case& c : cases) {
@@ -100,6 +104,11 @@ TEST_F(DropMediatorTest, SwappedPicturesAndShownAgainTools) {
         room_->onDropBegin(touch);
         EXPECT_EQ(room_->getDropIcon()->getPictureName(), c.picture);
         EXPECT_EQ(tool->isVisible(), c.itemShown);
+        if (std::string(c.name) == "shower1_mask") {
+            // The spray is held near its head, measured on its own picture.
+            const engine::Size size = room_->getDropIcon()->getContentSize();
+            EXPECT_EQ(room_->getDropOffset(), Vec2(0.1f * size.width, -0.35f * size.height));
+        }
         room_->onDropEndCallBack();
         tool->removeFromParent();
     }

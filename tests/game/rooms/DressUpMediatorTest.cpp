@@ -44,7 +44,7 @@ protected:
     void saveBag(int shape) {
         engine::RenderTexture* bag = engine::RenderTexture::create(120, 100);
         bag->setTag(shape);
-        auto& bags = GameScene::gameScene->getSavedBags();
+        auto& bags = GameScene::gameScene->savedBags();
         bags.insert(bags.begin(), engine::RefPtr<engine::RenderTexture>(bag));
     }
     // Opens list `type` and lets its slide finish.

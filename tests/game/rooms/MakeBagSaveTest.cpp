@@ -20,7 +20,7 @@ namespace {
 
 class MakeBagSaveTest : public game::testing::BagRoomTest {
 protected:
-    SavedBagStore::Pictures& bags() { return GameScene::gameScene->getSavedBags(); }
+    SavedBagStore::Pictures& bags() { return GameScene::gameScene->savedBags(); }
     void pressLeftButton() {
         ASSERT_TRUE(MenuLayer::leftMenuSprite && MenuLayer::leftMenuSprite->isVisible());
         app().tap(centre(MenuLayer::leftMenuSprite));

@@ -82,8 +82,8 @@ TEST_F(ShowMediatorTest, AMadeUpFaceIsWornAndBlinksAndTheChosenOutfitAndBag) {
     data->setMessionDressIndex(9);  // not worn before all missions are done
     engine::RenderTexture* bag = engine::RenderTexture::create(120, 100);
     bag->setTag(5);
-    GameScene::gameScene->getSavedBags().insert(GameScene::gameScene->getSavedBags().begin(),
-                                                engine::RefPtr<engine::RenderTexture>(bag));
+    GameScene::gameScene->savedBags().insert(GameScene::gameScene->savedBags().begin(),
+                                             engine::RefPtr<engine::RenderTexture>(bag));
     data->setBagIndex(1);
 
     ShowMediator* r = enterStage();

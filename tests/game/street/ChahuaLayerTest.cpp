@@ -15,8 +15,8 @@
 #include "engine/skeleton/SkeletonData.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/SpineNode.h"
+#include "game/mission/MacheLayer.h"
 #include "game/street/ChahuaLayer.h"
-#include "game/street/MacheLayer.h"
 #include "game/street/SelectScene.h"
 #include "support/GameAppTest.h"
 

@@ -4,6 +4,10 @@
 #include "game/app/RoomTable.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/Names.h"
+#include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeUpMediator.h"
+#include "game/rooms/MaskMediator.h"
 
 bool TrayTestRoom::init(const std::string& file, int pages) {
     if (!ButtonMediator::init()) return false;
@@ -62,4 +66,41 @@ RoomClass TrayTestRoom::roomClass(const std::string& file, int pages) {
                 return room;
             },
             std::move(keys)};
+}
+
+DropMediator::DragLook TrayTestRoom::dragLook(const std::string& name) {
+    struct Row {
+        const char* name;
+        bool whole;
+        DragLook look;
+    };
+    static const Row kRows[] = {
+        {"naiping", true, {.copiesFrame = true}},
+        {"kuang_xguang_gongju", true, {.fliesHome = false}},
+    };
+    if (const Row* row = firstMatch(kRows, name)) return row->look;
+    if (MaskMediator::toolNamed(name)) return MaskMediator::toolLook(name);
+    if (name == "mobang_shoes") return DressUpMediator::toolLook(name);
+    return MakeUpMediator::toolLook(name);
+}
+
+ButtonMediator::TrayRole TrayTestRoom::trayRole(const std::string& name) {
+    using Press = TrayRole::Press;
+    static const TrayRow kRows[] = {
+        {"pingzi", true, {.press = Press::Flash, .staysInTray = true}},
+        {"yingzi", true, {.press = Press::Ignored}},
+        {"naiping", true, {.shadowIsChild = true}},
+        {"tuopan_yueqi", false, {.ignoredGroup = true}},
+        {"_muchai_xue_dongwu", false, {.press = Press::PicksOther, .other = "muchai_dongwu"}},
+        {"dahuoshi1_dongwu", false, {.press = Press::Refused}},
+        {"tuopan_dongwu", false, {.press = Press::Refused}},
+        {"naifen_dongwu", false, {.press = Press::Box}},
+        {"reshuihu_dongwu", false, {.press = Press::Box}},
+    };
+    for (const TrayRow& row : kRows)
+        if (nameMatches(name, row.name, row.whole)) return row.role;
+    if (MaskMediator::toolNamed(name)) return MaskMediator::toolNamed(name)->tray;
+    const TrayRole dressUp = DressUpMediator::boxRole(name);
+    if (dressUp.press != Press::Pick) return dressUp;
+    return MakeUpMediator::boxRole(name);
 }

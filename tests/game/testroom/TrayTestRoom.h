@@ -23,6 +23,11 @@ public:
     void onVirtualDropBegin(engine::Touch* touch) override;
     void onVirtualDropMove(engine::Touch* touch) override;
     void onVirtualDropEnd(engine::Touch* touch) override;
+    // The test content's own tools, then the rooms' tables, so the framework's drags can be
+    // tried on any room's tool names.
+    DragLook dragLook(const std::string& name) override;
+    TrayRole trayRole(const std::string& name) override;
+    const char* trayDeskName() override { return "zhuomian_mask"; }
     bool onVirtualAutoDrop() override { return autoDrop; }
     bool onVirtualDrop() override { return allowDrop; }
     void onVirtualEnd(engine::Touch* touch, const std::string& name) override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Node.h"
 #include "hosts/script/MonkeyChecks.h"
@@ -49,25 +52,19 @@ TEST(MonkeyChecks, EventLinesMustBeWellFormed) {
     }
 }
 
-TEST(MonkeyChecks, TellsBrokenSeamsFromTheHostsAndThePlayersDoing) {
-    const struct {
-        const char* text;
-        LogVerdict verdict;
-    } kCases[] = {
-        {"IMAGE: missing picture 'anniu1.png'", LogVerdict::BrokenSeam},
-        {"UI: scene dressup_ui.csb: missing or unreadable", LogVerdict::BrokenSeam},
-        {"ANIMATION: no animation named 'shifa'", LogVerdict::BrokenSeam},
-        {"GAME: room MaskMediator could not be built; tag 1111 stays empty",
-         LogVerdict::BrokenSeam},
-        {"CARRIAGE: mache61.csb has no mount guadian3", LogVerdict::BrokenSeam},
-        {"MENU: menu: the room for MakeBag::saveBagInfo is not built; step skipped",
-         LogVerdict::NotBuilt},
-        {"AUDIO: no audio device (none); sound stays silent", LogVerdict::Fine},
-        {"PHOTO: photo: a photo layer is already open; no second one is made", LogVerdict::Fine},
-        {"HOST: save: cannot write out/Album/x.png: No space left on device", LogVerdict::Fine},
-        {"banner:26", LogVerdict::Fine},
+TEST(MonkeyChecks, ABrokenSeamIsALogLineMarkedMissing) {
+    using J = nlohmann::ordered_json;
+    auto log = [](const char* text) {
+        return J{{"time", 0.5}, {"frame", 30u}, {"kind", "log"}, {"text", text}};
     };
-    for (const auto& c : kCases) EXPECT_EQ(judgeLogLine(c.text), c.verdict) << c.text;
+    J missing = log("IMAGE: missing picture 'anniu1.png'");
+    missing["missing"] = true;
+    EXPECT_TRUE(isBrokenSeam(missing));
+    // The text alone decides nothing: the same words without the mark, and other warnings.
+    EXPECT_FALSE(isBrokenSeam(log("IMAGE: missing picture 'anniu1.png'")));
+    EXPECT_FALSE(isBrokenSeam(log("AUDIO: no audio device (none); sound stays silent")));
+    J notLog = {{"time", 0.5}, {"frame", 30u}, {"kind", "host"}, {"missing", true}};
+    EXPECT_FALSE(isBrokenSeam(notLog));
 }
 
 }  // namespace

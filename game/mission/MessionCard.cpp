@@ -1,4 +1,4 @@
-#include "game/street/MessionCard.h"
+#include "game/mission/MessionCard.h"
 
 #include <utility>
 
@@ -7,9 +7,8 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/render/Sprite.h"
-#include "game/app/GameScene.h"
-#include "game/app/MenuLayer.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/mediators/RoomHost.h"
 
 using namespace engine;
 
@@ -33,7 +32,7 @@ MessionCardLayers addMessionCardLayers(Node* card, const char* what) {
     card->setContentSize(win);
     layers.panel = GameReaderManager::getNodeReaderFile("renwu.csb", "center", 0);
     if (!layers.panel) {
-        logWarning("MISSION", "renwu.csb has no panel; %s shows nothing", what);
+        logMissing("MISSION", "renwu.csb has no panel; %s shows nothing", what);
         layers.panel = Node::create();
     }
     card->addChild(layers.panel);
@@ -50,6 +49,5 @@ EventListener* swallowMessionTouches(Node* card, std::function<bool(Touch*, Even
 }
 
 void showMenuButtons(bool show) {
-    if (GameScene* host = GameScene::gameScene)
-        if (host->menuLayer) host->menuLayer->setButtonShow(show);
+    if (RoomHost* host = RoomHost::current()) host->showMenuButtons(show);
 }

@@ -1,4 +1,4 @@
-#include "game/rooms/RoomStandIn.h"
+#include "support/RoomStandIn.h"
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -16,9 +16,7 @@ void RoomStandIn::onEnter() {
     touches->onTouchBegan = [](Touch* touch, Event*) {
         RoomHost* host = RoomHost::current();
         if (!host) return false;
-        if (host->offerTouchToMenu(nullptr, touch, false)) return true;
-        host->offerTouchToMenu(nullptr, touch, true);
-        return false;
+        return host->offerTouchToMenu(touch);
     };
     Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touches,
                                                                                         this);

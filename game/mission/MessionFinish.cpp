@@ -1,4 +1,4 @@
-#include "game/rooms/MessionFinish.h"
+#include "game/mission/MessionFinish.h"
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/EaseActions.h"
@@ -13,12 +13,14 @@
 #include "game/app/GameSoundManager.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/street/MacheLayer.h"
-#include "game/street/MessionCard.h"
+#include "game/mission/MacheLayer.h"
+#include "game/mission/MessionCard.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 MessionFinish* MessionFinish::messionFinishLayer = nullptr;
+const StaticReset kReset{[] { MessionFinish::messionFinishLayer = nullptr; }};
 
 namespace {
 
@@ -125,7 +127,7 @@ int MessionFinish::showGift() {
 
     Node* spot = inLingjian(piece->cardNode);
     if (!spot) {
-        logWarning("MISSION", "renwu.csb has no %s; the reward flies from the card centre",
+        logMissing("MISSION", "renwu.csb has no %s; the reward flies from the card centre",
                    piece->cardNode);
         spot = inLingjian("gift_renwu");
     }

@@ -6,7 +6,7 @@
 
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
-#include "game/street/MacheLayer.h"
+#include "game/mission/MacheLayer.h"
 #include "mediators/ShellTestContent.h"
 #include "support/GameAppTest.h"
 

@@ -1,4 +1,4 @@
-#include "game/street/MessionPortrait.h"
+#include "game/mission/MessionPortrait.h"
 
 #include <cstdio>
 #include <string>
@@ -48,7 +48,7 @@ MessionPortrait MessionPortrait::showGirl(Node* frameBox, ClippingRectangleNode*
     if (portrait.holder)
         girl = SpineNode::createWithFile("renwu.json", "renwu.atlas", 1.f);
     else
-        logWarning("MISSION", "the request card has no girl_dressup; no girl is shown");
+        logMissing("MISSION", "the request card has no girl_dressup; no girl is shown");
     if (girl) {
         girl->update(0.f);
         const Rect box = girl->getBoundingBox();
@@ -97,7 +97,7 @@ void MessionPortrait::updateHair(float faceRotationBase) const {
     if (!girl) return;
     Bone* face = girl->findBone("lian_guge");
     if (!face) {
-        logWarningOnce("MISSION", "lian_guge",
+        logMissingOnce("MISSION", "lian_guge",
                        "renwu has no bone lian_guge; the hair layer stays put");
         return;
     }

@@ -1,4 +1,4 @@
-#include "game/rooms/ShowMession.h"
+#include "game/mission/ShowMession.h"
 
 #include <cstdio>
 #include <string>
@@ -13,17 +13,18 @@
 #include "engine/render/ClippingRectangleNode.h"
 #include "engine/render/Sprite.h"
 #include "engine/skeleton/SkeletonAnimation.h"
-#include "game/app/GameScene.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
-#include "game/rooms/DressUpMediator.h"
+#include "game/mediators/RoomHost.h"
+#include "game/mission/MessionCard.h"
 #include "game/state/GameData.h"
+#include "game/state/GameStatic.h"
 #include "game/state/MessionAnswer.h"
-#include "game/street/MessionCard.h"
 
 using namespace engine;
 
 ShowMession* ShowMession::messionLayer = nullptr;
+const StaticReset kReset{[] { ShowMession::messionLayer = nullptr; }};
 
 namespace {
 
@@ -42,8 +43,6 @@ ShowMession::~ShowMession() {
 bool ShowMession::init(bool check) {
     if (!Layer::init()) return false;
     _isTouchEnabled = true;
-    if (check && DressUpMediator::dressupMediatorInstance)
-        DressUpMediator::dressupMediatorInstance->setRoomTouchEnabled(false);
     _isCheck = check;
 
     const MessionCardLayers layers = addMessionCardLayers(this, "the request card");
@@ -144,8 +143,7 @@ void ShowMession::isFinshMession() {
             }
             runAction(Sequence::create(DelayTime::create(4.f), CallFunc::create([this] {
                                            leave([this] {
-                                               GameScene::setLoading(GameScene::gameScene,
-                                                                     HOUSE_STREET, 0.f);
+                                               RoomHost::switchRoom(HOUSE_STREET);
                                                removeFromParent();
                                            });
                                        })));
@@ -156,7 +154,7 @@ void ShowMession::showAnimation(Node* node, bool right) {
     if (!node) return;
     SkeletonAnimation* mark = SkeletonAnimation::createWithFile("duicuo.json", "duicuo.atlas", 1.f);
     if (!mark) {
-        logWarningOnce("MISSION", "duicuo", "duicuo skeleton missing; the marks are not shown");
+        logMissingOnce("MISSION", "duicuo", "duicuo skeleton missing; the marks are not shown");
         return;
     }
     node->addChild(mark);

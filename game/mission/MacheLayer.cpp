@@ -1,4 +1,4 @@
-#include "game/street/MacheLayer.h"
+#include "game/mission/MacheLayer.h"
 
 #include <string>
 #include <vector>
@@ -12,11 +12,16 @@
 #include "engine/render/Sprite.h"
 #include "game/mediators/GameOther.h"
 #include "game/mediators/GameReaderManager.h"
+#include "game/state/GameStatic.h"
 
 using namespace engine;
 
 MacheLayer* MacheLayer::macheLayer = nullptr;
 std::function<void()> MacheLayer::onLastGiftDelivered;
+const StaticReset kReset{[] {
+    MacheLayer::macheLayer = nullptr;
+    MacheLayer::onLastGiftDelivered = nullptr;
+}};
 
 namespace {
 constexpr int kWheels[4] = {1, 3, 9, 10};
@@ -93,7 +98,7 @@ void MacheLayer::onRun() {
         for (int i = 0; i < 14; ++i) {
             Node* mount = mache->getChildByName(GameOther::macheStrs[i]);
             if (!mount) {
-                logWarning("CARRIAGE", "mache61.csb has no mount %s",
+                logMissing("CARRIAGE", "mache61.csb has no mount %s",
                            GameOther::macheStrs[i].c_str());
                 continue;
             }
@@ -180,7 +185,7 @@ void MacheLayer::changeThing(Sprite* sprite, const Vec2& position, int type) {
     std::string target;
     if (GameOther::_isShowGirl != 0) {
         if (type < 0 || type >= 7) {
-            logWarning("CARRIAGE", "no gift of type %d", type);
+            logMissing("CARRIAGE", "no gift of type %d", type);
             return;
         }
         target = GameOther::giftStrs[type];
@@ -193,7 +198,7 @@ void MacheLayer::changeThing(Sprite* sprite, const Vec2& position, int type) {
     } else if (type == 13) {
         target = "cheding";
     } else {
-        logWarning("CARRIAGE", "no carriage part of type %d", type);
+        logMissing("CARRIAGE", "no carriage part of type %d", type);
         return;
     }
 
@@ -226,7 +231,7 @@ void MacheLayer::flyToTargets(Sprite* sprite, const Vec2& position, const std::s
     std::vector<Node*> targets;
     for (Node* child : mache->getChildren())
         if (child->getName().find(text) != std::string::npos) targets.push_back(child);
-    if (targets.empty()) logWarning("CARRIAGE", "no mount named like %s", text.c_str());
+    if (targets.empty()) logMissing("CARRIAGE", "no mount named like %s", text.c_str());
 
     float s = GameOther::getWindowBigScale();
     bool first = true;
@@ -333,14 +338,14 @@ int MacheLayer::drawLevel(int index) {
 Node* MacheLayer::getMacheNode() const {
     Node* mache = _carriageNode ? _carriageNode->getChildByName("mache") : nullptr;
     if (_carriageNode && !mache)
-        logWarningOnce("CARRIAGE", "mache61.csb/mache", "mache61.csb has no node mache");
+        logMissingOnce("CARRIAGE", "mache61.csb/mache", "mache61.csb has no node mache");
     return mache;
 }
 
 Node* MacheLayer::findNode(const std::string& name) const {
     Node* node = _carriageNode ? GameOther::seekNodeByName(_carriageNode, name) : nullptr;
     if (_carriageNode && !node)
-        logWarningOnce("CARRIAGE", "mache61.csb/" + name, "mache61.csb has no node %s",
+        logMissingOnce("CARRIAGE", "mache61.csb/" + name, "mache61.csb has no node %s",
                        name.c_str());
     return node;
 }
