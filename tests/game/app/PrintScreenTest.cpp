@@ -3,6 +3,7 @@
 // touches that are not its own, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,12 +79,19 @@ TEST_F(PrintScreenTest, APhotoHoldsTheEndOfAStrokeStillQueued) {
     engine::RenderTexture* shot = PrintScreenManager::getInstance()->printScreen();
     ASSERT_NE(shot, nullptr);
     EXPECT_TRUE(paint->getPendingRects().empty());
-    // The stroke's far end shows the paint's grey, not the canvas's yellow.
+    // The stroke's far end shows the paint's colour, not the canvas's (both read from the
+    // pictures themselves, at the stroke's end, 80 - 22 rows from their top).
     engine::RefPtr<engine::Image> picture(shot->newImage());
+    engine::RefPtr<engine::Image> paintPicture(engine::Image::createWithFile("anniu6.png"));
+    engine::RefPtr<engine::Image> canvasPicture(engine::Image::createWithFile("anniu5.png"));
+    ASSERT_TRUE(paintPicture && canvasPicture);
     const uint8_t* px = picture->pixelAt(400 - 40 + 60, 1024 - (500 - 40 + 22));
-    EXPECT_EQ(px[0], 0x9e);
-    EXPECT_EQ(px[1], 0x9e);
-    EXPECT_EQ(px[2], 0x9e);
+    const uint8_t* paintPx = paintPicture->pixelAt(60, 80 - 22);
+    const uint8_t* canvasPx = canvasPicture->pixelAt(60, 80 - 22);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(px[c], paintPx[c], 6) << c;
+    }
+    EXPECT_GT(std::abs(int(paintPx[2]) - int(canvasPx[2])), 40) << "the two pictures differ there";
 }
 
 TEST_F(PrintScreenTest, ThePhotoButtonShowsTheScreenshotWithTheRoomsPanelsHidden) {
