@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ContentAssembler.h"
@@ -82,8 +83,30 @@ TEST_F(ContentAssemblerTest, StaleOutputsAreRemovedAndOthersLeftAlone) {
     EXPECT_TRUE(fs::exists(path("out/unrelated.txt")));
     // Unchanged bytes are not rewritten.
     EXPECT_EQ(fs::last_write_time(path("out/kept.png")), keptTime);
-    EXPECT_EQ(testing::readFile(path("stamp")),
-              (std::vector<uint8_t>{'k', 'e', 'p', 't', '.', 'p', 'n', 'g', '\n'}));
+    const std::vector<uint8_t> stamp = testing::readFile(path("stamp"));
+    const std::string line(stamp.begin(), stamp.end());
+    EXPECT_EQ(line.substr(0, line.find('\t')), "kept.png");
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1);
+}
+
+// What packs the content (the browser build's preloaded files) is rebuilt when the stamp
+// changes: a picture whose bytes change under the same name changes it; an unchanged run
+// leaves the stamp's file as it was.
+TEST_F(ContentAssemblerTest, TheStampChangesWithWhatWasWrittenAndOnlyThen) {
+    std::string error;
+    auto writeWithWidth = [&](int width) {
+        ContentAssembler assembler;
+        GreyboxPicture picture = makePicture("p.png");
+        picture.width = width;
+        EXPECT_TRUE(assembler.addPicture(picture, &error));
+        EXPECT_TRUE(assembler.write(path("out"), renderer_, path("stamp"), &error)) << error;
+        return testing::readFile(path("stamp"));
+    };
+    const auto first = writeWithWidth(10);
+    const auto firstTime = fs::last_write_time(path("stamp"));
+    EXPECT_EQ(writeWithWidth(10), first);
+    EXPECT_EQ(fs::last_write_time(path("stamp")), firstTime);
+    EXPECT_NE(writeWithWidth(12), first);
 }
 
 TEST_F(ContentAssemblerTest, UnreadableSourceFailsTheWrite) {

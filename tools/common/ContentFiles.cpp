@@ -1,5 +1,6 @@
 #include "ContentFiles.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,17 @@ bool readWhole(const std::string& path, Bytes& into) {
     if (!in) return false;
     into.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// FNV-1a over a file's bytes, as hex; "-" when it cannot be read.
+std::string contentHash(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes)) return "-";
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 }  // namespace
@@ -60,13 +72,15 @@ bool updateStamp(const std::string& outDir, const std::string& stampPath,
         std::error_code ec;
         std::istringstream lines(old);
         for (std::string line; std::getline(lines, line);) {
+            line = line.substr(0, line.find('\t'));
             if (line.empty() || line.find('/') != std::string::npos || line.front() == '.')
                 continue;
             if (!written.contains(line)) fs::remove(fs::path(outDir) / line, ec);
         }
     }
     std::string list;
-    for (const std::string& name : names) list += name + "\n";
+    for (const std::string& name : names)
+        list += name + "\t" + contentHash((std::filesystem::path(outDir) / name).string()) + "\n";
     return writeIfChanged(stampPath, std::vector<uint8_t>(list.begin(), list.end()), error);
 }
 

@@ -26,8 +26,11 @@ bool writeIfChanged(const std::string& path, const std::vector<uint8_t>& bytes, 
 
 // Ends a run that wrote `names` into `outDir`: removes what the stamp at `stampPath` lists
 // from the previous run and this one did not write, then records `names` there, one a
-// line. Only plain names listed in our own stamp are ever removed: lines that are empty,
-// hold a '/' or start with '.' are skipped. Nothing to do without a stamp path.
+// line with a hash of the file's bytes after a tab, so the stamp changes whenever what was
+// written does (what packs the content, such as the browser build, depends on it) and stays
+// as it was otherwise. Only plain names listed in our own stamp are ever removed: lines
+// that are empty, hold a '/' or start with '.' are skipped. Nothing to do without a stamp
+// path.
 bool updateStamp(const std::string& outDir, const std::string& stampPath,
                  const std::vector<std::string>& names, std::string* error);
 
