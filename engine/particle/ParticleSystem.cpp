@@ -15,6 +15,15 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
 
+// Trigonometry in double, rounded to float: the desktop's and the browser build's C
+// libraries differ in the last bit of float sin, cos and atan2, which moved the odd
+// particle's edge pixels; their double results round to the same floats.
+float cosOf(float rad) { return static_cast<float>(std::cos(static_cast<double>(rad))); }
+float sinOf(float rad) { return static_cast<float>(std::sin(static_cast<double>(rad))); }
+float angleOf(const Vec2& v) {
+    return static_cast<float>(std::atan2(static_cast<double>(v.y), static_cast<double>(v.x)));
+}
+
 // NaN gives 0.
 float clamp01(float v) { return v > 0.f ? (v < 1.f ? v : 1.f) : 0.f; }
 
@@ -185,7 +194,7 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
         if (s.emitterMode == ParticleEmitterMode::Gravity) {
             float speed = vary(s.speed, s.speedVariance);
             float rad = angle * kDegToRad;
-            p.direction = Vec2{std::cos(rad) * speed, std::sin(rad) * speed};
+            p.direction = Vec2{cosOf(rad) * speed, sinOf(rad) * speed};
             p.radialAccel = vary(s.radialAcceleration, s.radialAccelerationVariance);
             p.tangentialAccel = vary(s.tangentialAcceleration, s.tangentialAccelerationVariance);
             if (s.rotationIsDirection) p.rotation = -angle;
@@ -199,7 +208,7 @@ void ParticleSystem::emit(int count, const Vec2& origin, float firstAdvance, flo
             p.radiusAngle = angle;
             p.degreesPerSecond = vary(s.rotatePerSecond, s.rotatePerSecondVariance);
             float rad = angle * kDegToRad;
-            p.pos = p.centre + Vec2{std::cos(rad), std::sin(rad)} * startRadius;
+            p.pos = p.centre + Vec2{cosOf(rad), sinOf(rad)} * startRadius;
         }
 
         // A particle due earlier in the frame has already lived part of it.
@@ -219,12 +228,12 @@ void ParticleSystem::advance(Particle& p, float dt) const {
         p.direction += accel * dt;
         p.pos += p.direction * dt;
         if (settings_.rotationIsDirection && p.direction.lengthSquared() > 0.f)
-            p.rotation = -p.direction.angle() / kDegToRad;
+            p.rotation = -angleOf(p.direction) / kDegToRad;
     } else {
         p.radiusAngle += p.degreesPerSecond * dt;
         p.radius += p.deltaRadius * dt;
         float rad = p.radiusAngle * kDegToRad;
-        p.pos = p.centre + Vec2{std::cos(rad), std::sin(rad)} * p.radius;
+        p.pos = p.centre + Vec2{cosOf(rad), sinOf(rad)} * p.radius;
     }
     p.color.r += p.deltaColor.r * dt;
     p.color.g += p.deltaColor.g * dt;
@@ -356,7 +365,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         const Size quad{p.size * unitW, p.size * unitH};
         // quad -> particle: centre the quad, spin it clockwise, move it to the particle.
         float rad = -p.rotation * kDegToRad;
-        float cs = std::cos(rad), sn = std::sin(rad);
+        float cs = cosOf(rad), sn = sinOf(rad);
         float hx = -quad.width / 2.f, hy = -quad.height / 2.f;
         AffineTransform local{
             cs, sn, -sn, cs, cs * hx - sn * hy + p.pos.x, sn * hx + cs * hy + p.pos.y};
