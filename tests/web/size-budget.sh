@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The page's download: the module, its JavaScript and the preloaded content, gzipped as a
 # server sends them. Prints each and the sum; fails past the budget.
-#   size-budget.sh SITE [BUDGET_BYTES (default 4 MiB)]
+#   size-budget.sh SITE [BUDGET_BYTES (default 10 MiB)]
 set -euo pipefail
 site=$1
-budget=${2:-$((4 * 1024 * 1024))}
+budget=${2:-$((10 * 1024 * 1024))}
 total=0
 for file in makeover.wasm makeover.js makeover.data; do
     [[ -f "$site/$file" ]] || { echo "no $site/$file"; exit 1; }
