@@ -61,14 +61,46 @@ struct QuadRows {
         : worldToQuad(m),
           size(s),
           ra(m.a != 0.f ? 1.f / m.a : 0.f),
-          rb(m.b != 0.f ? 1.f / m.b : 0.f) {}
+          rb(m.b != 0.f ? 1.f / m.b : 0.f),
+          upright(m.b == 0.f && m.c == 0.f) {}
 
     // The columns of world row wy whose pixel centres lie inside the quad, exactly as the
     // per-pixel test decides it.
-    void span(int wy, int& lo, int& hi) const {
+    void span(int wy, int& lo, int& hi) {
         const float cy = static_cast<float>(wy) + 0.5f;
         const float ax = worldToQuad.c * cy + worldToQuad.tx;
         const float ay = worldToQuad.d * cy + worldToQuad.ty;
+        const int boxLo = lo, boxHi = hi;
+        if (upright) {
+            // An upright quad's rows are all its columns or none: a column's quad x does
+            // not depend on the row (c is 0), a row's quad y not on the column (b is 0). The
+            // first row inside is solved; the others take its columns.
+            if (!(ay >= 0.f && ay < size.height)) {
+                hi = lo;
+                return;
+            }
+            if (solved && solvedBoxLo == boxLo && solvedBoxHi == boxHi) {
+                lo = solvedLo;
+                hi = solvedHi;
+                return;
+            }
+        }
+        solve(cy, ax, ay, lo, hi);
+        if (upright) {
+            solved = true;
+            solvedBoxLo = boxLo;
+            solvedBoxHi = boxHi;
+            solvedLo = lo;
+            solvedHi = hi;
+        }
+    }
+
+private:
+    bool upright;
+    bool solved = false;
+    int solvedBoxLo = 0, solvedBoxHi = 0, solvedLo = 0, solvedHi = 0;
+
+    void solve(float cy, float ax, float ay, int& lo, int& hi) const {
         const int boxLo = lo, boxHi = hi;
         solveSpan(ax, worldToQuad.a, ra, 0.f, size.width, lo, hi);
         solveSpan(ay, worldToQuad.b, rb, 0.f, size.height, lo, hi);
@@ -556,8 +588,10 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     };
     int i = from;
     for (; i + 4 <= to; i += 4) {
-        if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
-        if ((kLevel || kNearLevel) && !kClamp) prefetchAhead(s, u, v);
+        if (!kClamp && (!kLevel || ((i - from) & 15) == 0)) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            if (kLevel || kNearLevel) prefetchAhead(s, u, v);
+        }
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -794,6 +828,68 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                      : sampleRow<kBilinear, kMask, false, BlendMode::Additive>;
     return plain ? sampleRow<kBilinear, kMask, true, BlendMode::Normal>
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
+}
+
+// The pixels [from, to) of a level row (dv == 0, n pixels) whose samples can read a texel
+// that is not fully transparent; every pixel outside them samples zero, which draws
+// nothing, so the row is cut to them without changing a pixel (a shape's empty ends, a
+// disc's corners). From the texel rows' spans; u steps exactly as the row's pixels do.
+// The last row's answer: an upright picture's rows start at the same texel column, and
+// neighbouring rows mostly have the same spans, so most rows reuse it.
+struct LevelReach {
+    int64_t u = 0;
+    int first = 0, end = 0, n = -1;
+    int from = 0, to = 0;
+};
+
+void levelRowReach(const SampleSpan& s, bool bilinear, const Texture::RowSpan* spans, int n,
+                   LevelReach& last, int& from, int& to) {
+    const int64_t bias = bilinear ? kBilinearBias : 0;
+    const int iv = static_cast<int>((s.v + bias) >> 32);
+    int first = 1 << 16, end = -1;  // spans hold 16-bit columns
+    for (int r = iv; r <= iv + (bilinear ? 1 : 0); ++r) {
+        const Texture::RowSpan& span = spans[std::clamp(r, s.y0, s.y1 - 1)];
+        if (span.first >= span.end) continue;
+        first = std::min<int>(first, span.first);
+        end = std::max<int>(end, span.end);
+    }
+    from = 0;
+    to = n;
+    if (first >= end) {
+        to = 0;
+        return;
+    }
+    if (last.n == n && last.u == s.u && last.first == first && last.end == end) {
+        from = last.from;
+        to = last.to;
+        return;
+    }
+    // Texel columns iu = (u + bias) >> 32 that can reach [first, end) after clamping to the
+    // block (bilinear also reads iu + 1); no bound where the clamp reaches the span anyway.
+    const bool hasLow = first > s.x0, hasHigh = end < s.x1;
+    const int64_t low = static_cast<int64_t>(first - (bilinear ? 1 : 0)) << 32;
+    const int64_t high = static_cast<int64_t>(end) << 32;
+    const int64_t u = s.u + bias, du = s.du;
+    // The first k in [0, n] with u + du k >= t (du > 0) or u + du k < t (du < 0).
+    auto firstAtLeast = [&](int64_t t) -> int {
+        const int64_t diff = t - u;
+        if (diff <= 0) return 0;
+        return static_cast<int>(std::min<int64_t>(n, (diff + du - 1) / du));
+    };
+    auto firstBelow = [&](int64_t t) -> int {
+        const int64_t diff = u - t;
+        if (diff < 0) return 0;
+        return static_cast<int>(std::min<int64_t>(n, diff / -du + 1));
+    };
+    if (du > 0) {
+        if (hasLow) from = firstAtLeast(low);
+        if (hasHigh) to = firstAtLeast(high);
+    } else if (du < 0) {
+        if (hasHigh) from = firstBelow(high);
+        if (hasLow) to = firstBelow(low);
+    }
+    if (to < from) to = from;
+    last = LevelReach{s.u, first, end, n, from, to};
 }
 
 // Rounded half away from zero, as llround, without its call (once per sampled row).
@@ -1262,7 +1358,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
     }
 #endif
-    const QuadRows rows(worldToQuad, quadSize);
+    // Level rows (upright pictures) skip the pixels that sample only transparent texels.
+    const Texture::RowSpan* texelSpans = span.dv == 0 ? texture.getRowSpans() : nullptr;
+    LevelReach reach;
+    QuadRows rows(worldToQuad, quadSize);
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
         rows.span(wy, lo, hi);
@@ -1270,6 +1369,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
+        if (texelSpans) {
+            int from, to;
+            levelRowReach(span, bilinear, texelSpans, hi - lo, reach, from, to);
+            if (from >= to) continue;
+            span.u += span.du * from;
+            lo += from;
+            hi = lo + (to - from);
+        }
 #if defined(__SSE2__)
         if (fastFn) {
             fastFn(worldRow(wy) + lo, hi - lo, span, tint);
