@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define ENGINE_RENDER_AVX2 1
+#endif
 
 #include "engine/render/Image.h"
 #include "engine/render/PixelOps.h"
@@ -620,6 +624,74 @@ bool safeSample(const SampleSpan& s, int i) {
     return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
 }
 
+#if defined(ENGINE_RENDER_AVX2)
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// Eight premultiplied pixels scaled by `alpha` and blended over dst[0..7]: the lane
+// arithmetic of blendFour under a white tint, twice as wide.
+[[gnu::target("avx2"), gnu::always_inline]] inline void overEightAvx2(uint32_t* dst, __m256i quad,
+                                                                      uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257),
+                  k255 = _mm256_set1_epi16(255);
+    const __m256i opacity = _mm256_set1_epi16(static_cast<short>(alpha));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    if (alpha == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(quad, alphaMask),
+                                                                alphaMask)) == -1) {
+        _mm256_storeu_si256(out, quad);
+        return;
+    }
+    __m256i lo = _mm256_unpacklo_epi8(quad, zero), hi = _mm256_unpackhi_epi8(quad, zero);
+    if (alpha != 255) {
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, opacity), k128), k257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, opacity), k128), k257);
+    }
+    const __m256i invLo =
+        _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xff), 0xff));
+    const __m256i invHi =
+        _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xff), 0xff));
+    const __m256i d = _mm256_loadu_si256(out);
+    __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    dLo = _mm256_add_epi16(
+        lo, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dLo, invLo), k128), k257));
+    dHi = _mm256_add_epi16(
+        hi, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dHi, invHi), k128), k257));
+    _mm256_storeu_si256(out, _mm256_packus_epi16(dLo, dHi));
+}
+
+// A level nearest run inside the block under a white tint (its alpha the opacity),
+// source-over, eight pixels at a time: the lane arithmetic of blendFour, twice as wide.
+// Returns where it stopped (the last few pixels are left to the four-pixel loop).
+[[gnu::target("avx2")]] int sampleLevelNearestAvx2(uint32_t* dst, int from, int to,
+                                                   const SampleSpan& s, uint32_t alpha) {
+    const uint32_t* row = s.texels + static_cast<ptrdiff_t>(s.v >> 32) * s.stride;
+    const int64_t du = s.du;
+    int64_t u = s.u + du * from;
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        if (((i - from) & 15) == 0) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            prefetchAhead(s, u, s.v);
+        }
+        const uint32_t p0 = row[u >> 32], p1 = row[(u + du) >> 32], p2 = row[(u + 2 * du) >> 32],
+                       p3 = row[(u + 3 * du) >> 32], p4 = row[(u + 4 * du) >> 32],
+                       p5 = row[(u + 5 * du) >> 32], p6 = row[(u + 6 * du) >> 32],
+                       p7 = row[(u + 7 * du) >> 32];
+        u += 8 * du;
+        if ((p0 | p1 | p2 | p3 | p4 | p5 | p6 | p7) == 0) continue;
+        const __m256i quad = _mm256_setr_epi32(
+            static_cast<int>(p0), static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3),
+            static_cast<int>(p4), static_cast<int>(p5), static_cast<int>(p6), static_cast<int>(p7));
+        overEightAvx2(dst + i, quad, alpha);
+    }
+    return i;
+}
+#endif
+
 // A level bilinear run (scaled, not turned, inside the block): every pixel blends the same
 // two texel rows with the same vertical weight, so the rows are blended once per texel
 // into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
@@ -693,6 +765,82 @@ template <bool kTinted, bool kAdditive>
                                      tint);
 }
 
+#if defined(ENGINE_RENDER_AVX2)
+// The level bilinear chunk under a white tint, source-over, blending eight pixels at a time.
+[[gnu::target("avx2"), gnu::flatten]] void sampleLevelBilinearChunkAvx2(uint32_t* dst, int from,
+                                                                        int to, const SampleSpan& s,
+                                                                        const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t u = s.u + s.du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
+    const int64_t uLast = u + s.du * (to - 1 - from);
+    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
+    const int first = static_cast<int>(std::min(u, uLast) >> 32);
+    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
+    const uint32_t* bottom = top + s.stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i half5 = _mm_set1_epi32(16);
+    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
+    // Two texels of both rows to two 16-bit texels of the line.
+    auto blendRows = [&](__m128i t, __m128i b) {
+        t = _mm_unpacklo_epi8(t, zero);
+        b = _mm_unpacklo_epi8(b, zero);
+        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
+        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
+        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
+        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
+        return _mm_packs_epi32(l, r);
+    };
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    if (k < count) {
+        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    const int64_t du = s.du;
+    const int64_t base = static_cast<int64_t>(first) << 32;
+    auto sample = [&]() {
+        const int64_t at = u - base;
+        const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
+        const __m128i lr = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
+        const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+        u += du;
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
+    };
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i e = sample(), f = sample(), g = sample(), h = sample();
+        const __m128i low = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        const __m128i high = _mm_packus_epi16(_mm_packs_epi32(e, f), _mm_packs_epi32(g, h));
+        const __m256i quad = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        if (_mm256_testz_si256(quad, quad)) continue;
+        overEightAvx2(dst + i, quad, tint.a);
+    }
+    for (; i + 4 <= to; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        blendFour<false, false>(dst + i, quad, tint);
+    }
+    for (; i < to; ++i)
+        blendOne<false, false>(dst + i,
+                               static_cast<uint32_t>(_mm_cvtsi128_si32(
+                                   _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                               tint);
+}
+#endif
+
 template <bool kTinted, bool kAdditive>
 void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                          const Color4B& tint) {
@@ -702,6 +850,13 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
     for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
+#if defined(ENGINE_RENDER_AVX2)
+    if (!kTinted && !kAdditive && hasAvx2()) {
+        for (int i = from; i < to; i += kLevelChunk)
+            sampleLevelBilinearChunkAvx2(dst, i, std::min(to, i + kLevelChunk), s, tint);
+        return;
+    }
+#endif
     for (int i = from; i < to; i += kLevelChunk)
         sampleLevelBilinearChunk<kTinted, kAdditive>(dst, i, std::min(to, i + kLevelChunk), s,
                                                      tint);
@@ -797,10 +952,15 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
             sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (kBilinear && s.dv == 0 && s.du <= lineStep && s.du >= -lineStep)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
-        else if (s.dv == 0)
-            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
-        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
-                 s.du >= -kNearLevelWidth)
+        else if (s.dv == 0) {
+            int done = from;
+#if defined(ENGINE_RENDER_AVX2)
+            if (!kBilinear && !kTinted && !kAdditive && hasAvx2())
+                done = sampleLevelNearestAvx2(dst, from, to, s, tint.a);
+#endif
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, done, to, s, tint);
+        } else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
+                   s.du >= -kNearLevelWidth)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, false, true>(dst, from, to, s,
                                                                                   tint);
         else
