@@ -692,6 +692,74 @@ bool hasAvx2() {
 }
 #endif
 
+#if defined(ENGINE_RENDER_AVX2)
+// Two texels at `first` in the low half, two at `second` in the high half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i texelPairsAvx2(const uint32_t* first,
+                                                                          const uint32_t* second) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)), 1);
+}
+
+// A shrunk level bilinear run inside the block under a white tint, source-over: two
+// samples at once, bilinearPairsSse2 in each 128-bit half (its shortcuts for zero and
+// uniform texels give what the full blend gives), blended eight at a time. Returns where it
+// stopped (the last few pixels are left to the four-pixel loop).
+[[gnu::target("avx2")]] int sampleLevelShrunkAvx2(uint32_t* dst, int from, int to,
+                                                  const SampleSpan& s, uint32_t alpha) {
+    const int64_t du = s.du;
+    int64_t u = s.u + du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
+    const ptrdiff_t stride = s.stride;
+    const uint32_t* row = s.texels + static_cast<ptrdiff_t>(v >> 32) * stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wv = _mm256_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m256i half5 = _mm256_set1_epi32(16), half19 = _mm256_set1_epi32(1 << 18);
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        if (((i - from) & 15) == 0) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            prefetchAhead(s, u, v);
+        }
+        uint32_t px[8];
+        for (int k = 0; k < 8; k += 2) {
+            const int64_t u0 = u, u1 = u + du;
+            u += 2 * du;
+            const uint32_t* a = row + (u0 >> 32);
+            const uint32_t* b = row + (u1 >> 32);
+            const __m256i top = _mm256_unpacklo_epi8(texelPairsAvx2(a, b), zero);
+            const __m256i bottom =
+                _mm256_unpacklo_epi8(texelPairsAvx2(a + stride, b + stride), zero);
+            __m256i left = _mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), wv);
+            __m256i right = _mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), wv);
+            left = _mm256_srli_epi32(_mm256_add_epi32(left, half5), 5);
+            right = _mm256_srli_epi32(_mm256_add_epi32(right, half5), 5);
+            const __m256i lr = _mm256_unpacklo_epi16(_mm256_packs_epi32(left, zero),
+                                                     _mm256_packs_epi32(right, zero));
+            const uint32_t fu0 = static_cast<uint32_t>(u0 >> 20) & 0xfff,
+                           fu1 = static_cast<uint32_t>(u1 >> 20) & 0xfff;
+            const int w0 = static_cast<int>((4096 - fu0) | (fu0 << 16)),
+                      w1 = static_cast<int>((4096 - fu1) | (fu1 << 16));
+            const __m256i wu = _mm256_setr_epi32(w0, w0, w0, w0, w1, w1, w1, w1);
+            __m256i value =
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(lr, wu), half19), 19);
+            value = _mm256_packus_epi16(_mm256_packs_epi32(value, zero), zero);
+            px[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(value)));
+            px[k + 1] =
+                static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(value, 1)));
+        }
+        if ((px[0] | px[1] | px[2] | px[3] | px[4] | px[5] | px[6] | px[7]) == 0) continue;
+        const __m256i quad = _mm256_setr_epi32(static_cast<int>(px[0]), static_cast<int>(px[1]),
+                                               static_cast<int>(px[2]), static_cast<int>(px[3]),
+                                               static_cast<int>(px[4]), static_cast<int>(px[5]),
+                                               static_cast<int>(px[6]), static_cast<int>(px[7]));
+        overEightAvx2(dst + i, quad, alpha);
+    }
+    return i;
+}
+#endif
+
 // A level bilinear run (scaled, not turned, inside the block): every pixel blends the same
 // two texel rows with the same vertical weight, so the rows are blended once per texel
 // into a line of 16-bit values (the 1/128 units of bilinearPairsSse2) and each pixel then
@@ -952,6 +1020,12 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
             sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (kBilinear && s.dv == 0 && s.du <= lineStep && s.du >= -lineStep)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
+#if defined(ENGINE_RENDER_AVX2)
+        else if (kBilinear && !kTinted && !kAdditive && s.dv == 0 && hasAvx2()) {
+            const int done = sampleLevelShrunkAvx2(dst, from, to, s, tint.a);
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, done, to, s, tint);
+        }
+#endif
         else if (s.dv == 0) {
             int done = from;
 #if defined(ENGINE_RENDER_AVX2)
