@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>
+#define ENGINE_RENDER_AVX2 1
+#endif
 
 #include "engine/render/Image.h"
 #include "engine/render/PixelOps.h"
@@ -61,14 +65,46 @@ struct QuadRows {
         : worldToQuad(m),
           size(s),
           ra(m.a != 0.f ? 1.f / m.a : 0.f),
-          rb(m.b != 0.f ? 1.f / m.b : 0.f) {}
+          rb(m.b != 0.f ? 1.f / m.b : 0.f),
+          upright(m.b == 0.f && m.c == 0.f) {}
 
     // The columns of world row wy whose pixel centres lie inside the quad, exactly as the
     // per-pixel test decides it.
-    void span(int wy, int& lo, int& hi) const {
+    void span(int wy, int& lo, int& hi) {
         const float cy = static_cast<float>(wy) + 0.5f;
         const float ax = worldToQuad.c * cy + worldToQuad.tx;
         const float ay = worldToQuad.d * cy + worldToQuad.ty;
+        const int boxLo = lo, boxHi = hi;
+        if (upright) {
+            // An upright quad's rows are all its columns or none: a column's quad x does
+            // not depend on the row (c is 0), a row's quad y not on the column (b is 0). The
+            // first row inside is solved; the others take its columns.
+            if (!(ay >= 0.f && ay < size.height)) {
+                hi = lo;
+                return;
+            }
+            if (solved && solvedBoxLo == boxLo && solvedBoxHi == boxHi) {
+                lo = solvedLo;
+                hi = solvedHi;
+                return;
+            }
+        }
+        solve(cy, ax, ay, lo, hi);
+        if (upright) {
+            solved = true;
+            solvedBoxLo = boxLo;
+            solvedBoxHi = boxHi;
+            solvedLo = lo;
+            solvedHi = hi;
+        }
+    }
+
+private:
+    bool upright;
+    bool solved = false;
+    int solvedBoxLo = 0, solvedBoxHi = 0, solvedLo = 0, solvedHi = 0;
+
+    void solve(float cy, float ax, float ay, int& lo, int& hi) const {
         const int boxLo = lo, boxHi = hi;
         solveSpan(ax, worldToQuad.a, ra, 0.f, size.width, lo, hi);
         solveSpan(ay, worldToQuad.b, rb, 0.f, size.height, lo, hi);
@@ -556,8 +592,10 @@ template <bool kBilinear, bool kTinted, bool kAdditive, bool kClamp, bool kLevel
     };
     int i = from;
     for (; i + 4 <= to; i += 4) {
-        if (!kClamp) prefetchAt<true>(dst + i, s.aheadDst);
-        if ((kLevel || kNearLevel) && !kClamp) prefetchAhead(s, u, v);
+        if (!kClamp && (!kLevel || ((i - from) & 15) == 0)) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            if (kLevel || kNearLevel) prefetchAhead(s, u, v);
+        }
         const uint32_t a = sample(), b = sample(), c = sample(), d = sample();
         if ((a | b | c | d) == 0) continue;
         // Built in registers: four narrow stores read back as one wide load would stall.
@@ -585,6 +623,142 @@ bool safeSample(const SampleSpan& s, int i) {
     const int extra = kBilinear ? 1 : 0;
     return iu >= s.x0 && iu + extra < s.x1 && iv >= s.y0 && iv + extra < s.y1;
 }
+
+#if defined(ENGINE_RENDER_AVX2)
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+// Eight premultiplied pixels scaled by `alpha` and blended over dst[0..7]: the lane
+// arithmetic of blendFour under a white tint, twice as wide.
+[[gnu::target("avx2"), gnu::always_inline]] inline void overEightAvx2(uint32_t* dst, __m256i quad,
+                                                                      uint32_t alpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i k128 = _mm256_set1_epi16(128), k257 = _mm256_set1_epi16(257),
+                  k255 = _mm256_set1_epi16(255);
+    const __m256i opacity = _mm256_set1_epi16(static_cast<short>(alpha));
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    __m256i* out = reinterpret_cast<__m256i*>(dst);
+    if (alpha == 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(quad, alphaMask),
+                                                                alphaMask)) == -1) {
+        _mm256_storeu_si256(out, quad);
+        return;
+    }
+    __m256i lo = _mm256_unpacklo_epi8(quad, zero), hi = _mm256_unpackhi_epi8(quad, zero);
+    if (alpha != 255) {
+        lo = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(lo, opacity), k128), k257);
+        hi = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(hi, opacity), k128), k257);
+    }
+    const __m256i invLo =
+        _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xff), 0xff));
+    const __m256i invHi =
+        _mm256_sub_epi16(k255, _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xff), 0xff));
+    const __m256i d = _mm256_loadu_si256(out);
+    __m256i dLo = _mm256_unpacklo_epi8(d, zero), dHi = _mm256_unpackhi_epi8(d, zero);
+    dLo = _mm256_add_epi16(
+        lo, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dLo, invLo), k128), k257));
+    dHi = _mm256_add_epi16(
+        hi, _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(dHi, invHi), k128), k257));
+    _mm256_storeu_si256(out, _mm256_packus_epi16(dLo, dHi));
+}
+
+// A level nearest run inside the block under a white tint (its alpha the opacity),
+// source-over, eight pixels at a time: the lane arithmetic of blendFour, twice as wide.
+// Returns where it stopped (the last few pixels are left to the four-pixel loop).
+[[gnu::target("avx2")]] int sampleLevelNearestAvx2(uint32_t* dst, int from, int to,
+                                                   const SampleSpan& s, uint32_t alpha) {
+    const uint32_t* row = s.texels + static_cast<ptrdiff_t>(s.v >> 32) * s.stride;
+    const int64_t du = s.du;
+    int64_t u = s.u + du * from;
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        if (((i - from) & 15) == 0) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            prefetchAhead(s, u, s.v);
+        }
+        const uint32_t p0 = row[u >> 32], p1 = row[(u + du) >> 32], p2 = row[(u + 2 * du) >> 32],
+                       p3 = row[(u + 3 * du) >> 32], p4 = row[(u + 4 * du) >> 32],
+                       p5 = row[(u + 5 * du) >> 32], p6 = row[(u + 6 * du) >> 32],
+                       p7 = row[(u + 7 * du) >> 32];
+        u += 8 * du;
+        if ((p0 | p1 | p2 | p3 | p4 | p5 | p6 | p7) == 0) continue;
+        const __m256i quad = _mm256_setr_epi32(
+            static_cast<int>(p0), static_cast<int>(p1), static_cast<int>(p2), static_cast<int>(p3),
+            static_cast<int>(p4), static_cast<int>(p5), static_cast<int>(p6), static_cast<int>(p7));
+        overEightAvx2(dst + i, quad, alpha);
+    }
+    return i;
+}
+#endif
+
+#if defined(ENGINE_RENDER_AVX2)
+// Two texels at `first` in the low half, two at `second` in the high half.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i texelPairsAvx2(const uint32_t* first,
+                                                                          const uint32_t* second) {
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(first))),
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(second)), 1);
+}
+
+// A shrunk level bilinear run inside the block under a white tint, source-over: two
+// samples at once, bilinearPairsSse2 in each 128-bit half (its shortcuts for zero and
+// uniform texels give what the full blend gives), blended eight at a time. Returns where it
+// stopped (the last few pixels are left to the four-pixel loop).
+[[gnu::target("avx2")]] int sampleLevelShrunkAvx2(uint32_t* dst, int from, int to,
+                                                  const SampleSpan& s, uint32_t alpha) {
+    const int64_t du = s.du;
+    int64_t u = s.u + du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
+    const ptrdiff_t stride = s.stride;
+    const uint32_t* row = s.texels + static_cast<ptrdiff_t>(v >> 32) * stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wv = _mm256_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m256i half5 = _mm256_set1_epi32(16), half19 = _mm256_set1_epi32(1 << 18);
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        if (((i - from) & 15) == 0) {
+            prefetchAt<true>(dst + i, s.aheadDst);
+            prefetchAhead(s, u, v);
+        }
+        uint32_t px[8];
+        for (int k = 0; k < 8; k += 2) {
+            const int64_t u0 = u, u1 = u + du;
+            u += 2 * du;
+            const uint32_t* a = row + (u0 >> 32);
+            const uint32_t* b = row + (u1 >> 32);
+            const __m256i top = _mm256_unpacklo_epi8(texelPairsAvx2(a, b), zero);
+            const __m256i bottom =
+                _mm256_unpacklo_epi8(texelPairsAvx2(a + stride, b + stride), zero);
+            __m256i left = _mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), wv);
+            __m256i right = _mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), wv);
+            left = _mm256_srli_epi32(_mm256_add_epi32(left, half5), 5);
+            right = _mm256_srli_epi32(_mm256_add_epi32(right, half5), 5);
+            const __m256i lr = _mm256_unpacklo_epi16(_mm256_packs_epi32(left, zero),
+                                                     _mm256_packs_epi32(right, zero));
+            const uint32_t fu0 = static_cast<uint32_t>(u0 >> 20) & 0xfff,
+                           fu1 = static_cast<uint32_t>(u1 >> 20) & 0xfff;
+            const int w0 = static_cast<int>((4096 - fu0) | (fu0 << 16)),
+                      w1 = static_cast<int>((4096 - fu1) | (fu1 << 16));
+            const __m256i wu = _mm256_setr_epi32(w0, w0, w0, w0, w1, w1, w1, w1);
+            __m256i value =
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(lr, wu), half19), 19);
+            value = _mm256_packus_epi16(_mm256_packs_epi32(value, zero), zero);
+            px[k] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(value)));
+            px[k + 1] =
+                static_cast<uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(value, 1)));
+        }
+        if ((px[0] | px[1] | px[2] | px[3] | px[4] | px[5] | px[6] | px[7]) == 0) continue;
+        const __m256i quad = _mm256_setr_epi32(static_cast<int>(px[0]), static_cast<int>(px[1]),
+                                               static_cast<int>(px[2]), static_cast<int>(px[3]),
+                                               static_cast<int>(px[4]), static_cast<int>(px[5]),
+                                               static_cast<int>(px[6]), static_cast<int>(px[7]));
+        overEightAvx2(dst + i, quad, alpha);
+    }
+    return i;
+}
+#endif
 
 // A level bilinear run (scaled, not turned, inside the block): every pixel blends the same
 // two texel rows with the same vertical weight, so the rows are blended once per texel
@@ -659,6 +833,82 @@ template <bool kTinted, bool kAdditive>
                                      tint);
 }
 
+#if defined(ENGINE_RENDER_AVX2)
+// The level bilinear chunk under a white tint, source-over, blending eight pixels at a time.
+[[gnu::target("avx2"), gnu::flatten]] void sampleLevelBilinearChunkAvx2(uint32_t* dst, int from,
+                                                                        int to, const SampleSpan& s,
+                                                                        const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    int64_t u = s.u + s.du * from + kBilinearBias;
+    const int64_t v = s.v + kBilinearBias;
+    const int64_t uLast = u + s.du * (to - 1 - from);
+    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
+    const int first = static_cast<int>(std::min(u, uLast) >> 32);
+    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
+    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
+    const uint32_t* bottom = top + s.stride;
+    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+    const __m128i half5 = _mm_set1_epi32(16);
+    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
+    // Two texels of both rows to two 16-bit texels of the line.
+    auto blendRows = [&](__m128i t, __m128i b) {
+        t = _mm_unpacklo_epi8(t, zero);
+        b = _mm_unpacklo_epi8(b, zero);
+        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
+        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
+        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
+        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
+        return _mm_packs_epi32(l, r);
+    };
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    if (k < count) {
+        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
+        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
+        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+    }
+    const int64_t du = s.du;
+    const int64_t base = static_cast<int64_t>(first) << 32;
+    auto sample = [&]() {
+        const int64_t at = u - base;
+        const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
+        const __m128i lr = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
+        const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
+        u += du;
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
+    };
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i e = sample(), f = sample(), g = sample(), h = sample();
+        const __m128i low = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        const __m128i high = _mm_packus_epi16(_mm_packs_epi32(e, f), _mm_packs_epi32(g, h));
+        const __m256i quad = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+        if (_mm256_testz_si256(quad, quad)) continue;
+        overEightAvx2(dst + i, quad, tint.a);
+    }
+    for (; i + 4 <= to; i += 4) {
+        prefetchAt<true>(dst + i, s.aheadDst);
+        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
+        blendFour<false, false>(dst + i, quad, tint);
+    }
+    for (; i < to; ++i)
+        blendOne<false, false>(dst + i,
+                               static_cast<uint32_t>(_mm_cvtsi128_si32(
+                                   _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                               tint);
+}
+#endif
+
 template <bool kTinted, bool kAdditive>
 void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
                          const Color4B& tint) {
@@ -668,6 +918,13 @@ void sampleLevelBilinear(uint32_t* dst, int from, int to, const SampleSpan& s,
     for (int64_t t = (std::min(uFrom, uTo) >> 32) - 1, end = (std::max(uFrom, uTo) >> 32) + 2;
          t < end; t += 16)
         prefetchAt(s.texels, (aheadRow * s.stride + static_cast<intptr_t>(t)) * 4);
+#if defined(ENGINE_RENDER_AVX2)
+    if (!kTinted && !kAdditive && hasAvx2()) {
+        for (int i = from; i < to; i += kLevelChunk)
+            sampleLevelBilinearChunkAvx2(dst, i, std::min(to, i + kLevelChunk), s, tint);
+        return;
+    }
+#endif
     for (int i = from; i < to; i += kLevelChunk)
         sampleLevelBilinearChunk<kTinted, kAdditive>(dst, i, std::min(to, i + kLevelChunk), s,
                                                      tint);
@@ -763,10 +1020,21 @@ void sampleRowFast(uint32_t* dst, int n, const SampleSpan& s, const Color4B& tin
             sampleShiftedBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
         else if (kBilinear && s.dv == 0 && s.du <= lineStep && s.du >= -lineStep)
             sampleLevelBilinear<kTinted, kAdditive>(dst, from, to, s, tint);
-        else if (s.dv == 0)
-            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, from, to, s, tint);
-        else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
-                 s.du >= -kNearLevelWidth)
+#if defined(ENGINE_RENDER_AVX2)
+        else if (kBilinear && !kTinted && !kAdditive && s.dv == 0 && hasAvx2()) {
+            const int done = sampleLevelShrunkAvx2(dst, from, to, s, tint.a);
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, done, to, s, tint);
+        }
+#endif
+        else if (s.dv == 0) {
+            int done = from;
+#if defined(ENGINE_RENDER_AVX2)
+            if (!kBilinear && !kTinted && !kAdditive && hasAvx2())
+                done = sampleLevelNearestAvx2(dst, from, to, s, tint.a);
+#endif
+            sampleRowFastRange<kBilinear, kTinted, kAdditive, false, true>(dst, done, to, s, tint);
+        } else if (s.dv <= kNearLevelStep && s.dv >= -kNearLevelStep && s.du <= kNearLevelWidth &&
+                   s.du >= -kNearLevelWidth)
             sampleRowFastRange<kBilinear, kTinted, kAdditive, false, false, true>(dst, from, to, s,
                                                                                   tint);
         else
@@ -794,6 +1062,68 @@ SampleRowFn pickSampleRow(bool plain, BlendMode blend) {
                      : sampleRow<kBilinear, kMask, false, BlendMode::Additive>;
     return plain ? sampleRow<kBilinear, kMask, true, BlendMode::Normal>
                  : sampleRow<kBilinear, kMask, false, BlendMode::Normal>;
+}
+
+// The pixels [from, to) of a level row (dv == 0, n pixels) whose samples can read a texel
+// that is not fully transparent; every pixel outside them samples zero, which draws
+// nothing, so the row is cut to them without changing a pixel (a shape's empty ends, a
+// disc's corners). From the texel rows' spans; u steps exactly as the row's pixels do.
+// The last row's answer: an upright picture's rows start at the same texel column, and
+// neighbouring rows mostly have the same spans, so most rows reuse it.
+struct LevelReach {
+    int64_t u = 0;
+    int first = 0, end = 0, n = -1;
+    int from = 0, to = 0;
+};
+
+void levelRowReach(const SampleSpan& s, bool bilinear, const Texture::RowSpan* spans, int n,
+                   LevelReach& last, int& from, int& to) {
+    const int64_t bias = bilinear ? kBilinearBias : 0;
+    const int iv = static_cast<int>((s.v + bias) >> 32);
+    int first = 1 << 16, end = -1;  // spans hold 16-bit columns
+    for (int r = iv; r <= iv + (bilinear ? 1 : 0); ++r) {
+        const Texture::RowSpan& span = spans[std::clamp(r, s.y0, s.y1 - 1)];
+        if (span.first >= span.end) continue;
+        first = std::min<int>(first, span.first);
+        end = std::max<int>(end, span.end);
+    }
+    from = 0;
+    to = n;
+    if (first >= end) {
+        to = 0;
+        return;
+    }
+    if (last.n == n && last.u == s.u && last.first == first && last.end == end) {
+        from = last.from;
+        to = last.to;
+        return;
+    }
+    // Texel columns iu = (u + bias) >> 32 that can reach [first, end) after clamping to the
+    // block (bilinear also reads iu + 1); no bound where the clamp reaches the span anyway.
+    const bool hasLow = first > s.x0, hasHigh = end < s.x1;
+    const int64_t low = static_cast<int64_t>(first - (bilinear ? 1 : 0)) << 32;
+    const int64_t high = static_cast<int64_t>(end) << 32;
+    const int64_t u = s.u + bias, du = s.du;
+    // The first k in [0, n] with u + du k >= t (du > 0) or u + du k < t (du < 0).
+    auto firstAtLeast = [&](int64_t t) -> int {
+        const int64_t diff = t - u;
+        if (diff <= 0) return 0;
+        return static_cast<int>(std::min<int64_t>(n, (diff + du - 1) / du));
+    };
+    auto firstBelow = [&](int64_t t) -> int {
+        const int64_t diff = u - t;
+        if (diff < 0) return 0;
+        return static_cast<int>(std::min<int64_t>(n, diff / -du + 1));
+    };
+    if (du > 0) {
+        if (hasLow) from = firstAtLeast(low);
+        if (hasHigh) to = firstAtLeast(high);
+    } else if (du < 0) {
+        if (hasHigh) from = firstBelow(high);
+        if (hasLow) to = firstBelow(low);
+    }
+    if (to < from) to = from;
+    last = LevelReach{s.u, first, end, n, from, to};
 }
 
 // Rounded half away from zero, as llround, without its call (once per sampled row).
@@ -1262,7 +1592,10 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         fastFn = bilinear ? pickFastRow<true>(white, blend) : pickFastRow<false>(white, blend);
     }
 #endif
-    const QuadRows rows(worldToQuad, quadSize);
+    // Level rows (upright pictures) skip the pixels that sample only transparent texels.
+    const Texture::RowSpan* texelSpans = span.dv == 0 ? texture.getRowSpans() : nullptr;
+    LevelReach reach;
+    QuadRows rows(worldToQuad, quadSize);
     for (int wy = box.y0; wy < box.y1; ++wy) {
         int lo = box.x0, hi = box.x1;
         rows.span(wy, lo, hi);
@@ -1270,6 +1603,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, bool rota
         const Vec2 t = m.apply(Vec2{lo + 0.5f, wy + 0.5f});
         span.u = toFixed(t.x);
         span.v = toFixed(t.y);
+        if (texelSpans) {
+            int from, to;
+            levelRowReach(span, bilinear, texelSpans, hi - lo, reach, from, to);
+            if (from >= to) continue;
+            span.u += span.du * from;
+            lo += from;
+            hi = lo + (to - from);
+        }
 #if defined(__SSE2__)
         if (fastFn) {
             fastFn(worldRow(wy) + lo, hi - lo, span, tint);
