@@ -8,6 +8,5 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     (void)greybox::ManifestParser::parse(text, "fuzz.json");
-    (void)greybox::ManifestParser::parseColor(text);
     return 0;
 }

@@ -37,7 +37,7 @@ TEST_F(GreyboxToolTest, DrawsEveryPictureFromItsArtAndCopiesFiles) {
         {"name":"brow%d.png","range":[1,3],"size":[120,40],"art":"face/brow.svg",
          "params":{"color":["#804020","#202020"]}},
         {"name":"ball.png","size":[30,30]},
-        {"name":"old.png","size":[30,30],"color":"#2040E0FF","shape":"ellipse"}]})");
+        {"name":"old.png","size":[30,30]}]})");
     writeFile("art/face/brow.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="40">)"
               R"(<rect x="10" width="100" height="40" rx="8" fill="{{color}}"/></svg>)");
@@ -116,13 +116,10 @@ TEST_F(GreyboxToolTest, TheLabelledFlavourWritesNamesOnPictures) {
 }
 
 TEST_F(GreyboxToolTest, ContentFaultsExitWithOneAndAClearMessage) {
-    writeFile("bad.json", R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#00000")");
-    writeFile("one.json", R"({"pictures":[{"name":"twin.png","size":[4,4],"color":"#000000FF"}]})");
-    writeFile(
-        "two.json",
-        R"({"pictures":[{"name":"tw%cn.png","range":[1,1],"size":[4,4],"color":"#000000FF"}]})");
-    writeFile("three.json",
-              R"({"pictures":[{"name":"twin.png","size":[4,4],"color":"#FFFFFFFF"}]})");
+    writeFile("bad.json", R"({"pictures":[{"name":"a.png","size":[10,10])");
+    writeFile("one.json", R"({"pictures":[{"name":"twin.png","size":[4,4]}]})");
+    writeFile("two.json", R"({"pictures":[{"name":"tw%cn.png","range":[1,1],"size":[4,4]}]})");
+    writeFile("three.json", R"({"pictures":[{"name":"twin.png","size":[4,4]}]})");
 
     ToolRun bad = run("--out " + path("out") + " " + path("bad.json"));
     EXPECT_EQ(bad.status, 1);
@@ -165,9 +162,9 @@ TEST_F(GreyboxToolTest, ContentFaultsExitWithOneAndAClearMessage) {
 // Each room keeps its own manifest; with --source, messages tell same-named ones apart.
 TEST_F(GreyboxToolTest, ManifestsOfSeveralRoomsMeetInOneRoot) {
     writeFile("content/rooms/spa/pictures/room.json",
-              R"({"pictures":[{"name":"mud.png","size":[4,4],"color":"#604020FF"}]})");
+              R"({"pictures":[{"name":"mud.png","size":[4,4]}]})");
     writeFile("content/rooms/bag/pictures/room.json",
-              R"({"pictures":[{"name":"bag1.png","size":[4,4],"color":"#C04080FF"}]})");
+              R"({"pictures":[{"name":"bag1.png","size":[4,4]}]})");
     const std::string both = path("content/rooms/spa/pictures/room.json") + " " +
                              path("content/rooms/bag/pictures/room.json");
     ToolRun r = run("--out " + path("out") + " --source " + path("content") + " " + both);
@@ -176,7 +173,7 @@ TEST_F(GreyboxToolTest, ManifestsOfSeveralRoomsMeetInOneRoot) {
     EXPECT_TRUE(fs::exists(path("out/bag1.png")));
 
     writeFile("content/rooms/bag/pictures/room.json",
-              R"({"pictures":[{"name":"mud.png","size":[4,4],"color":"#C04080FF"}]})");
+              R"({"pictures":[{"name":"mud.png","size":[4,4]}]})");
     ToolRun twins = run("--out " + path("out") + " --source " + path("content") + " " + both);
     EXPECT_EQ(twins.status, 1);
     EXPECT_EQ(twins.output,

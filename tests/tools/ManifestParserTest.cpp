@@ -15,50 +15,45 @@ std::vector<std::string> names(const ManifestResult& result) {
     return out;
 }
 
-TEST(ManifestParserTest, PatternsExpandOverTheirRangeAndCycleColours) {
+TEST(ManifestParserTest, PatternsExpandOverTheirRange) {
     ManifestResult r = ManifestParser::parse(R"({"pictures":[
-        {"name":"brow%d.png","range":[1,4],"size":[120,40],"colors":["#804020FF","#102030"],"shape":"roundrect"},
-        {"name":"eye%02d.png","range":[9,10],"size":[8,9],"color":"#00FF0080","label":false},
-        {"name":"100%%_%d.png","range":[-1,0],"size":[1,1],"color":"#000000FF"},
-        {"name":"plain.png","size":[3,4],"color":"#11223344"}]})",
+        {"name":"brow%d.png","range":[1,4],"size":[120,40]},
+        {"name":"eye%02d.png","range":[9,10],"size":[8,9]},
+        {"name":"100%%_%d.png","range":[-1,0],"size":[1,1]},
+        {"name":"plain.png","size":[3,4],"comment":"ok"}]})",
                                              "face.json");
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_EQ(names(r), (std::vector<std::string>{"brow1.png", "brow2.png", "brow3.png",
                                                   "brow4.png", "eye09.png", "eye10.png",
                                                   "100%_-1.png", "100%_0.png", "plain.png"}));
-    EXPECT_EQ(r.pictures[0].sketch->color, (Rgba{0x80, 0x40, 0x20, 0xFF}));
-    EXPECT_EQ(r.pictures[1].sketch->color, (Rgba{0x10, 0x20, 0x30, 0xFF}));
-    EXPECT_EQ(r.pictures[2].sketch->color, r.pictures[0].sketch->color);
-    EXPECT_EQ(r.pictures[0].sketch->shape, Shape::RoundRect);
     EXPECT_EQ(r.pictures[3].width, 120);
     EXPECT_EQ(r.pictures[3].height, 40);
     EXPECT_EQ(r.pictures[3].source, "face.json: pictures[0]");
-    // Defaults: a rect; the range number of each member.
-    EXPECT_EQ(r.pictures[8].sketch->shape, Shape::Rect);
+    // The range number of each member.
     EXPECT_EQ(r.pictures[4].index, 9);
     EXPECT_EQ(r.pictures[6].index, -1);
-    EXPECT_EQ(r.pictures[8].sketch->color, (Rgba{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(r.pictures[8].index, 0);
     EXPECT_TRUE(r.warnings.empty());
 }
 
-TEST(ManifestParserTest, AreasAndGradientStops) {
-    ManifestResult r = ManifestParser::parse(R"({"pictures":[
-        {"name":"strip.png","size":[40,300],"shape":"gradient","stops":["#FFFFFF","#FF000080"]},
-        {"name":"pocket.png","size":[300,400],"color":"#FFFFFF","area":[50,290,240,110]}]})",
-                                             "bag.json");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.pictures.size(), 2u);
-    EXPECT_EQ(r.pictures[0].sketch->stops,
-              (std::vector<Rgba>{{255, 255, 255, 255}, {255, 0, 0, 0x80}}));
-    EXPECT_EQ(r.pictures[0].sketch->color, (Rgba{255, 255, 255, 255})) << "the first stop";
-    EXPECT_EQ(r.pictures[0].sketch->area, Area{}) << "the whole picture";
-    EXPECT_EQ(r.pictures[1].sketch->area, (Area{50, 290, 240, 110}));
-    EXPECT_TRUE(r.pictures[1].sketch->stops.empty());
+// The keys that drew a picture before it had art are refused, saying what to do instead.
+TEST(ManifestParserTest, OldDrawingKeysAreRefused) {
+    for (const char* key : {"color", "colors", "shape", "area", "stops", "parts", "label"}) {
+        ManifestResult r = ManifestParser::parse(
+            std::string(
+                R"({"pictures":[{"name":"a.png","size":[4,4]},{"name":"b.png","size":[4,4],")") +
+                key + R"(":"#000000FF"}]})",
+            "m.json");
+        EXPECT_EQ(r.error, std::string("m.json: pictures[1] \"") + key +
+                               "\" is an old drawing key, no longer read: give the picture art "
+                               "under content/art/ instead (see docs/content-format.md)");
+        EXPECT_TRUE(r.pictures.empty()) << key;
+    }
 }
 
 TEST(ManifestParserTest, UnknownKeysAreAcceptedWithAWarning) {
     ManifestResult r = ManifestParser::parse(
-        R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colour":"#FF0000FF","comment":"ok"}]})",
+        R"({"pictures":[{"name":"a.png","size":[1,1],"colour":"#FF0000FF","comment":"ok"}]})",
         "a.json");
     ASSERT_TRUE(r.ok()) << r.error;
     ASSERT_EQ(r.warnings.size(), 1u);
@@ -70,7 +65,7 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         const char* text;
         const char* error;  // expected message (or its start, for the JSON library's text)
     };
-    const std::string ok = R"("size":[1,1],"color":"#000000FF")";
+    const std::string ok = R"("size":[1,1])";
     const Case cases[] = {
         {R"({"pictures":[)", "m.json: malformed JSON ("},
         {"", "m.json: malformed JSON ("},
@@ -78,52 +73,28 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         {"[]", "m.json: the top level must be an object with a \"pictures\" array"},
         {R"({"pics":[]})", "m.json: needs a \"pictures\" array"},
         {R"({"pictures":[7]})", "m.json: pictures[0] is not an object"},
-        {R"({"pictures":[{"size":[1,1],"color":"#000000FF"}]})",
-         "m.json: pictures[0] needs a \"name\" string"},
-        {R"({"pictures":[{"name":"a%d.png","size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"size":[1,1]}]})", "m.json: pictures[0] needs a \"name\" string"},
+        {R"({"pictures":[{"name":"a%d.png","size":[1,1]}]})",
          "m.json: pictures[0] name 'a%d.png' is a pattern and needs a \"range\""},
-        {R"({"pictures":[{"name":"a%s.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a%s.png","range":[1,2],"size":[1,1]}]})",
          "m.json: pictures[0] name 'a%s.png' may hold one %d and no other conversion"},
-        {R"({"pictures":[{"name":"a%d_%d.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a%d_%d.png","range":[1,2],"size":[1,1]}]})",
          "m.json: pictures[0] name 'a%d_%d.png' may hold one %d and no other conversion"},
-        {R"({"pictures":[{"name":"a.png","range":[1,2],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a.png","range":[1,2],"size":[1,1]}]})",
          "m.json: pictures[0] \"range\" given but name 'a.png' has no %d"},
-        {R"({"pictures":[{"name":"a%d.png","range":[3,1],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a%d.png","range":[3,1],"size":[1,1]}]})",
          "m.json: pictures[0] \"range\" [3, 1] is reversed"},
-        {R"({"pictures":[{"name":"a%d.png","range":[1],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a%d.png","range":[1],"size":[1,1]}]})",
          "m.json: pictures[0] \"range\" must be [first, last] with two integers"},
-        {R"({"pictures":[{"name":"a%d.png","range":[0,99999],"size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a%d.png","range":[0,99999],"size":[1,1]}]})",
          "m.json: pictures[0] \"range\" is too large (at most 10000 pictures)"},
-        {R"({"pictures":[{"name":"a.png","color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a.png"}]})",
          "m.json: pictures[0] needs a \"size\" [width, height]"},
-        {R"({"pictures":[{"name":"a.png","size":[1,"2"],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a.png","size":[1,"2"]}]})",
          "m.json: pictures[0] \"size\" must be [width, height] with two integers"},
-        {R"({"pictures":[{"name":"a.png","size":[0,5],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"a.png","size":[0,5]}]})",
          "m.json: pictures[0] \"size\" 0x5 is outside 1..8192"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"ellipse"}]})",
-         "m.json: pictures[0] needs a \"color\" (or \"colors\")"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"red"}]})",
-         "m.json: pictures[0] \"color\" must be \"#RRGGBBAA\""},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"colors":[]}]})",
-         "m.json: pictures[0] \"colors\" must be a non-empty array"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","colors":["#000000FF"]}]})",
-         "m.json: pictures[0] give \"color\" or \"colors\", not both"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","shape":"star"}]})",
-         "m.json: pictures[0] \"shape\" must be rect, roundrect, ellipse, frame, blank, stripes, "
-         "dots or gradient"},
-        {R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#000000FF","area":[0,0,10]}]})",
-         "m.json: pictures[0] \"area\" must be [x, y, width, height] with four integers"},
-        {R"({"pictures":[{"name":"a.png","size":[10,10],"color":"#000000FF","area":[5,0,6,4]}]})",
-         "m.json: pictures[0] \"area\" must lie inside the 10x10 picture"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","stops":["#000000"]}]})",
-         "m.json: pictures[0] \"stops\" belong to the gradient shape"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"gradient","stops":["#000000"]}]})",
-         "m.json: pictures[0] \"stops\" must be an array of two or more colours"},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"shape":"gradient","stops":["#0","#1"]}]})",
-         "m.json: pictures[0] every entry of \"stops\" must be \"#RRGGBBAA\""},
-        {R"({"pictures":[{"name":"a.png","size":[1,1],"color":"#000000FF","label":1}]})",
-         "m.json: pictures[0] \"label\" must be true or false"},
-        {R"({"pictures":[{"name":"sub/a.png","size":[1,1],"color":"#000000FF"}]})",
+        {R"({"pictures":[{"name":"sub/a.png","size":[1,1]}]})",
          "m.json: pictures[0] name 'sub/a.png' is not a plain file name"},
     };
     for (const Case& c : cases) {
@@ -133,54 +104,10 @@ TEST(ManifestParserTest, FaultsNameTheFileAndTheEntry) {
         EXPECT_EQ(r.error.substr(0, std::string(c.error).size()), c.error) << r.error;
     }
     // A fault in a later entry rejects the whole manifest.
-    ManifestResult r =
-        ManifestParser::parse(R"({"pictures":[{"name":"a.png",)" + ok +
-                                  R"(},{"name":"b.png","size":[1,1],"shape":"ellipse"}]})",
-                              "m.json");
-    EXPECT_EQ(r.error, "m.json: pictures[1] needs a \"color\" (or \"colors\")");
+    ManifestResult r = ManifestParser::parse(
+        R"({"pictures":[{"name":"a.png",)" + ok + R"(},{"name":"b.png","size":[0,1]}]})", "m.json");
+    EXPECT_EQ(r.error, "m.json: pictures[1] \"size\" 0x1 is outside 1..8192");
     EXPECT_TRUE(r.pictures.empty());
-}
-
-TEST(ManifestParserTest, Colours) {
-    EXPECT_EQ(ManifestParser::parseColor("#0aFf10C0"), (Rgba{0x0A, 0xFF, 0x10, 0xC0}));
-    EXPECT_EQ(ManifestParser::parseColor("#102030"), (Rgba{0x10, 0x20, 0x30, 0xFF}));
-    for (const char* bad : {"", "#", "102030FF", "#1020304", "#10203G40", "#102030FF00"})
-        EXPECT_FALSE(ManifestParser::parseColor(bad).has_value()) << bad;
-}
-
-TEST(ManifestParserTest, PartsTakeABoxInsideThePictureAndCycleTheirColours) {
-    ManifestResult r = ManifestParser::parse(R"({"pictures":[
-        {"name":"eye%d.png","range":[1,3],"size":[40,20],"shape":"blank","parts":[
-          {"shape":"ellipse","rect":[0,0,20,20],"color":"#FFFFFFFF"},
-          {"rect":[30,5,10,10],"colors":["#0000FFFF","#00FF00FF"]}]}]})",
-                                             "face.json");
-    ASSERT_TRUE(r.ok()) << r.error;
-    ASSERT_EQ(r.pictures.size(), 3u);
-    ASSERT_EQ(r.pictures[2].sketch->parts.size(), 2u);
-    const GreyboxPart& iris = r.pictures[2].sketch->parts[1];
-    EXPECT_EQ(iris.shape, Shape::Rect);
-    EXPECT_EQ(iris.x, 30);
-    EXPECT_EQ(iris.height, 10);
-    EXPECT_EQ(iris.color, (Rgba{0, 0, 0xFF, 0xFF}));  // third picture: back to the first colour
-    EXPECT_EQ(r.pictures[1].sketch->parts[1].color, (Rgba{0, 0xFF, 0, 0xFF}));
-    EXPECT_EQ(r.pictures[0].sketch->parts[0].shape, Shape::Ellipse);
-
-    const char* faults[][2] = {
-        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":{}})",
-         "\"parts\" must be an array"},
-        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[5,5,6,1],"color":"#000"}]})",
-         "\"parts\"[0] \"rect\" must lie inside the picture"},
-        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[0,0,1,1]}]})",
-         "\"parts\"[0] needs a \"color\" (or \"colors\")"},
-        {R"({"name":"a.png","size":[10,10],"shape":"blank","parts":[{"rect":[0,0,1,1],"color":"#000000","size":1}]})",
-         "\"parts\"[0] has an unknown key 'size'"},
-    };
-    for (const auto& fault : faults) {
-        ManifestResult bad =
-            ManifestParser::parse(std::string(R"({"pictures":[)") + fault[0] + "]}", "m.json");
-        EXPECT_EQ(bad.error, std::string("m.json: pictures[0] ") + fault[1]) << fault[0];
-        EXPECT_TRUE(bad.pictures.empty());
-    }
 }
 
 TEST(ManifestParserTest, ArtTemplatesTakeParamsCycledOverTheRange) {
@@ -196,10 +123,8 @@ TEST(ManifestParserTest, ArtTemplatesTakeParamsCycledOverTheRange) {
               (std::map<std::string, std::string>{
                   {"color", "#6D4C41"}, {"variant", "2"}, {"stroke", "3"}, {"ink", "#5D4037"}}));
     EXPECT_EQ(r.pictures[1].params.at("color"), "#F9A825");
-    EXPECT_FALSE(r.pictures[0].sketch) << "no old drawing keys: no sketch";
-    // A picture with no drawing keys and no art is accepted: it becomes the placeholder.
+    // A picture with no art is accepted: it becomes the placeholder.
     EXPECT_TRUE(r.pictures[3].art.empty());
-    EXPECT_FALSE(r.pictures[3].sketch);
     EXPECT_EQ(r.pictures[3].stem(), "title");
     EXPECT_TRUE(r.warnings.empty());
 

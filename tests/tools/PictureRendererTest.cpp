@@ -150,84 +150,14 @@ TEST_F(PictureRendererTest, ATemplateIsFilledForEachMember) {
     EXPECT_EQ(second->pixelAt(6, 6)[1], 0xFF);
 }
 
-TEST_F(PictureRendererTest, PlaceholdersKeepTheOldShapesOrAreNeutral) {
-    GreyboxPicture mask = picture("mask1.png", 40, 20);
-    mask.sketch = Sketch{};
-    mask.sketch->shape = Shape::Ellipse;
-    mask.sketch->color = {0x7F, 0xB3, 0x6B, 0xE6};
-    mask.sketch->parts.push_back({Shape::Rect, 0, 0, 4, 4, {0, 0, 255, 255}});
+TEST_F(PictureRendererTest, APictureWithNoArtIsANeutralCard) {
     RenderedPicture out;
     std::string error;
-    ASSERT_TRUE(render(mask, out, &error)) << error;
-    EXPECT_EQ(out.kind, ArtKind::Placeholder);
-    auto image = testing::decodePng(out.png);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixelAt(39, 19)[3], 0) << "outside the ellipse";
-    // The colour, give or take cairo's premultiplied rounding.
-    const uint8_t* middle = image->pixelAt(20, 10);
-    const int colour[4] = {0x7F, 0xB3, 0x6B, 0xE6};
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(middle[c], colour[c], 1) << c;
-    EXPECT_EQ(image->pixelAt(1, 1)[2], 255) << "a part over the shape";
-
-    GreyboxPicture blank = picture("hit.png", 10, 10);
-    blank.sketch = Sketch{};
-    blank.sketch->shape = Shape::Blank;
-    ASSERT_TRUE(render(blank, out, &error)) << error;
-    auto clear = testing::decodePng(out.png);
-    ASSERT_TRUE(clear);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(clear->pixelAt(i, i)[3], 0);
-
     ASSERT_TRUE(render(picture("new.png", 30, 30), out, &error)) << error;
+    EXPECT_EQ(out.kind, ArtKind::Placeholder);
     auto neutral = testing::decodePng(out.png);
     ASSERT_TRUE(neutral);
     EXPECT_EQ(neutral->pixelAt(8, 20)[3], 255);
-}
-
-// The old drawing keys' shapes, as placeholders draw them: where each leaves the picture
-// clear and where it fills it.
-TEST_F(PictureRendererTest, PlaceholderShapesFillWhereTheOldShapesDid) {
-    struct Case {
-        Shape shape;
-        int clearX, clearY;  // a pixel the shape leaves transparent (-1: none)
-        int fullX, fullY;    // a pixel it covers
-    };
-    const Case cases[] = {
-        {Shape::Rect, -1, -1, 0, 0},       {Shape::RoundRect, 0, 0, 32, 32},
-        {Shape::Ellipse, 2, 2, 32, 32},    {Shape::Frame, 32, 32, 1, 32},
-        {Shape::Stripes, 4, 4, 1, 1},      {Shape::Dots, 0, 0, 6, 6},
-        {Shape::Gradient, -1, -1, 32, 63},
-    };
-    for (const Case& c : cases) {
-        GreyboxPicture p = picture("shape.png", 64, 64);
-        p.sketch = Sketch{};
-        p.sketch->shape = c.shape;
-        p.sketch->color = {200, 40, 40, 255};
-        if (c.shape == Shape::Gradient) p.sketch->stops = {{0, 0, 255, 255}, {255, 0, 0, 255}};
-        RenderedPicture out;
-        std::string error;
-        ASSERT_TRUE(render(p, out, &error)) << error;
-        auto image = testing::decodePng(out.png);
-        ASSERT_TRUE(image);
-        const int shape = static_cast<int>(c.shape);
-        if (c.clearX >= 0) EXPECT_EQ(image->pixelAt(c.clearX, c.clearY)[3], 0) << shape;
-        EXPECT_EQ(image->pixelAt(c.fullX, c.fullY)[3], 255) << shape;
-        if (c.shape == Shape::Gradient) {
-            EXPECT_GT(image->pixelAt(32, 1)[2], 240) << "the first stop on top";
-            EXPECT_GT(image->pixelAt(32, 62)[0], 240) << "the last at the bottom";
-        }
-    }
-    // An area keeps the shape inside it.
-    GreyboxPicture pocket = picture("pocket.png", 64, 64);
-    pocket.sketch = Sketch{};
-    pocket.sketch->area = {32, 32, 32, 32};
-    pocket.sketch->color = {10, 20, 30, 255};
-    RenderedPicture out;
-    std::string error;
-    ASSERT_TRUE(render(pocket, out, &error)) << error;
-    auto image = testing::decodePng(out.png);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixelAt(10, 10)[3], 0);
-    EXPECT_EQ(image->pixelAt(40, 40)[3], 255);
 }
 
 TEST_F(PictureRendererTest, TheQaFlavourStampsTheNameOnEveryKind) {

@@ -3,7 +3,6 @@
 // message naming the file and the entry; nothing is half accepted.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,6 @@ public:
     // `sourceName` prefixes every message (usually the manifest's file name).
     static ManifestResult parse(const std::string& text, const std::string& sourceName);
 
-    // "#RRGGBBAA" or "#RRGGBB" (opaque); nothing when malformed.
-    static std::optional<Rgba> parseColor(const std::string& text);
     // The number of "%d" conversions in `pattern` ("%%" is a literal percent sign, "%0Nd"
     // pads); -1 when it holds any other conversion.
     static int countConversions(const std::string& pattern);

@@ -3,8 +3,8 @@
 #include "CairoCanvas.h"
 #include "ContentFiles.h"
 #include "LabelStamp.h"
+#include "PlaceholderSvg.h"
 #include "PngEncoder.h"
-#include "SketchSvg.h"
 #include "SvgRenderer.h"
 #include "TemplateExpander.h"
 #include "engine/base/AutoreleasePool.h"
@@ -86,7 +86,7 @@ bool PictureRenderer::render(const GreyboxPicture& picture, RenderedPicture& out
         }
         default:
             sourceName = picture.source + " (placeholder of " + picture.name + ")";
-            svg = SketchSvg::build(picture);
+            svg = PlaceholderSvg::build(picture.width, picture.height);
             break;
     }
     CairoCanvas canvas(picture.width, picture.height);
