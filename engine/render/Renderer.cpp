@@ -770,46 +770,51 @@ bool hasAvx2() {
 constexpr int kLevelChunk = 64;
 constexpr int kLevelMaxStep = 1;
 
-template <bool kTinted, bool kAdditive>
-[[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
-                                               const Color4B& tint) {
-    const __m128i zero = _mm_setzero_si128();
-    int64_t u = s.u + s.du * from + kBilinearBias;
-    const int64_t v = s.v + kBilinearBias;
-    const int64_t uLast = u + s.du * (to - 1 - from);
-    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
-    const int first = static_cast<int>(std::min(u, uLast) >> 32);
-    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
-    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
-    const uint32_t* bottom = top + s.stride;
-    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
-    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
-    const __m128i half5 = _mm_set1_epi32(16);
-    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
-    // Two texels of both rows to two 16-bit texels of the line.
-    auto blendRows = [&](__m128i t, __m128i b) {
-        t = _mm_unpacklo_epi8(t, zero);
-        b = _mm_unpacklo_epi8(b, zero);
-        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
-        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
-        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
-        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
-        return _mm_packs_epi32(l, r);
-    };
-    int k = 0;
-    for (; k + 2 <= count; k += 2) {
-        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
-        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+constexpr int kLevelLineSize = (kLevelChunk * kLevelMaxStep + 2 + 1) * 4;
+
+// Blends the two texel rows of a level chunk once into `line` (kLevelLineSize values, on the
+// caller's stack); sample() then gives the next pixel, left to right, unpacked to 32 bits.
+// The line stays outside this object so that u lives in a register, not beside the line's
+// stores. Force-inlined so that the chunk loops, AVX2 ones included, keep their prefetches.
+struct LevelLine {
+    [[gnu::always_inline]] LevelLine(const SampleSpan& s, int from, int to, int16_t* line)
+        : line(line), u(s.u + s.du * from + kBilinearBias), du(s.du) {
+        const __m128i zero = _mm_setzero_si128();
+        const int64_t v = s.v + kBilinearBias;
+        const int64_t uLast = u + du * (to - 1 - from);
+        // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
+        const int first = static_cast<int>(std::min(u, uLast) >> 32);
+        const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
+        const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
+        const uint32_t* bottom = top + s.stride;
+        const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
+        const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
+        const __m128i half5 = _mm_set1_epi32(16);
+        // Two texels of both rows to two 16-bit texels of the line.
+        auto blendRows = [&](__m128i t, __m128i b) {
+            t = _mm_unpacklo_epi8(t, zero);
+            b = _mm_unpacklo_epi8(b, zero);
+            __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
+            __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
+            l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
+            r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
+            return _mm_packs_epi32(l, r);
+        };
+        int k = 0;
+        for (; k + 2 <= count; k += 2) {
+            const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
+            _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+        }
+        if (k < count) {
+            const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
+            const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
+            _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
+        }
+        base = static_cast<int64_t>(first) << 32;
     }
-    if (k < count) {
-        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
-        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
-        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
-    }
-    const int64_t du = s.du;
-    const int64_t base = static_cast<int64_t>(first) << 32;
-    auto sample = [&]() {
+
+    [[gnu::always_inline]] __m128i sample() {
         const int64_t at = u - base;
         const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
@@ -817,20 +822,39 @@ template <bool kTinted, bool kAdditive>
         const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
         u += du;
         return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
-    };
-    int i = from;
+    }
+
+    int16_t* const line;
+    int64_t u;
+    const int64_t du;
+    int64_t base = 0;
+};
+
+// The chunk's pixels from i on, four at a time and then one by one.
+template <bool kTinted, bool kAdditive>
+[[gnu::always_inline]] inline void blendLevelTail(uint32_t* dst, int i, int to, const SampleSpan& s,
+                                                  LevelLine& line, const Color4B& tint) {
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= to; i += 4) {
         prefetchAt<true>(dst + i, s.aheadDst);
-        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
+        const __m128i a = line.sample(), b = line.sample(), c = line.sample(), d = line.sample();
         const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
         blendFour<kTinted, kAdditive>(dst + i, quad, tint);
     }
     for (; i < to; ++i)
         blendOne<kTinted, kAdditive>(dst + i,
-                                     static_cast<uint32_t>(_mm_cvtsi128_si32(
-                                         _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
+                                     static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(
+                                         _mm_packs_epi32(line.sample(), zero), zero))),
                                      tint);
+}
+
+template <bool kTinted, bool kAdditive>
+[[gnu::flatten]] void sampleLevelBilinearChunk(uint32_t* dst, int from, int to, const SampleSpan& s,
+                                               const Color4B& tint) {
+    alignas(16) int16_t texels[kLevelLineSize];
+    LevelLine line(s, from, to, texels);
+    blendLevelTail<kTinted, kAdditive>(dst, from, to, s, line, tint);
 }
 
 #if defined(ENGINE_RENDER_AVX2)
@@ -838,74 +862,20 @@ template <bool kTinted, bool kAdditive>
 [[gnu::target("avx2"), gnu::flatten]] void sampleLevelBilinearChunkAvx2(uint32_t* dst, int from,
                                                                         int to, const SampleSpan& s,
                                                                         const Color4B& tint) {
-    const __m128i zero = _mm_setzero_si128();
-    int64_t u = s.u + s.du * from + kBilinearBias;
-    const int64_t v = s.v + kBilinearBias;
-    const int64_t uLast = u + s.du * (to - 1 - from);
-    // Texels first..last + 1 of the two rows; the caller keeps them inside the block.
-    const int first = static_cast<int>(std::min(u, uLast) >> 32);
-    const int count = static_cast<int>(std::max(u, uLast) >> 32) - first + 2;
-    const uint32_t* top = s.texels + (v >> 32) * static_cast<ptrdiff_t>(s.stride) + first;
-    const uint32_t* bottom = top + s.stride;
-    const uint32_t fv = static_cast<uint32_t>(v >> 20) & 0xfff;
-    const __m128i wv = _mm_set1_epi32(static_cast<int>((4096 - fv) | (fv << 16)));
-    const __m128i half5 = _mm_set1_epi32(16);
-    alignas(16) int16_t line[(kLevelChunk * kLevelMaxStep + 2 + 1) * 4];
-    // Two texels of both rows to two 16-bit texels of the line.
-    auto blendRows = [&](__m128i t, __m128i b) {
-        t = _mm_unpacklo_epi8(t, zero);
-        b = _mm_unpacklo_epi8(b, zero);
-        __m128i l = _mm_madd_epi16(_mm_unpacklo_epi16(t, b), wv);
-        __m128i r = _mm_madd_epi16(_mm_unpackhi_epi16(t, b), wv);
-        l = _mm_srli_epi32(_mm_add_epi32(l, half5), 5);
-        r = _mm_srli_epi32(_mm_add_epi32(r, half5), 5);
-        return _mm_packs_epi32(l, r);
-    };
-    int k = 0;
-    for (; k + 2 <= count; k += 2) {
-        const __m128i t = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + k));
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom + k));
-        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
-    }
-    if (k < count) {
-        const __m128i t = _mm_cvtsi32_si128(static_cast<int>(top[k]));
-        const __m128i b = _mm_cvtsi32_si128(static_cast<int>(bottom[k]));
-        _mm_store_si128(reinterpret_cast<__m128i*>(line + k * 4), blendRows(t, b));
-    }
-    const int64_t du = s.du;
-    const int64_t base = static_cast<int64_t>(first) << 32;
-    auto sample = [&]() {
-        const int64_t at = u - base;
-        const uint32_t fu = static_cast<uint32_t>(at >> 20) & 0xfff;
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (at >> 32) * 4));
-        const __m128i lr = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
-        const __m128i wu = _mm_set1_epi32(static_cast<int>((4096 - fu) | (fu << 16)));
-        u += du;
-        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(lr, wu), _mm_set1_epi32(1 << 18)), 19);
-    };
+    alignas(16) int16_t texels[kLevelLineSize];
+    LevelLine line(s, from, to, texels);
     int i = from;
     for (; i + 8 <= to; i += 8) {
         prefetchAt<true>(dst + i, s.aheadDst);
-        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
-        const __m128i e = sample(), f = sample(), g = sample(), h = sample();
+        const __m128i a = line.sample(), b = line.sample(), c = line.sample(), d = line.sample();
+        const __m128i e = line.sample(), f = line.sample(), g = line.sample(), h = line.sample();
         const __m128i low = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
         const __m128i high = _mm_packus_epi16(_mm_packs_epi32(e, f), _mm_packs_epi32(g, h));
         const __m256i quad = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
         if (_mm256_testz_si256(quad, quad)) continue;
         overEightAvx2(dst + i, quad, tint.a);
     }
-    for (; i + 4 <= to; i += 4) {
-        prefetchAt<true>(dst + i, s.aheadDst);
-        const __m128i a = sample(), b = sample(), c = sample(), d = sample();
-        const __m128i quad = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(quad, zero)) == 0xffff) continue;
-        blendFour<false, false>(dst + i, quad, tint);
-    }
-    for (; i < to; ++i)
-        blendOne<false, false>(dst + i,
-                               static_cast<uint32_t>(_mm_cvtsi128_si32(
-                                   _mm_packus_epi16(_mm_packs_epi32(sample(), zero), zero))),
-                               tint);
+    blendLevelTail<false, false>(dst, i, to, s, line, tint);
 }
 #endif
 
